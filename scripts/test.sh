@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything with AddressSanitizer and
+# UndefinedBehaviorSanitizer, and runs every test headless.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPAGERPROG_SANITIZE=ON >/dev/null
+cmake --build build-test
+
+export QT_QPA_PLATFORM=offscreen
+# Any sanitizer report ends the test with a failure. Leaks in our code are
+# reported; one-time allocations inside the system libraries are not ours.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:halt_on_error=1:strict_string_checks=1
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
+cd build-test
+ctest --output-on-failure --timeout 300 -j"$(nproc)"

@@ -1,0 +1,194 @@
+#include "app/main_window.h"
+
+#include "app/log_messages.h"
+#include "app/main_window_layout.h"
+#include "app/toolkit.h"
+#include "settings/address_rows.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGroupBox>
+#include <QLayout>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QScreen>
+#include <QTabWidget>
+
+namespace {
+// A dropped path is taken into a buffer of 256 characters.
+constexpr int kDroppedPathLength = 255;
+} // namespace
+
+TForm1::TForm1(QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+{
+  setObjectName("Form1");
+  setWindowTitle("M61QX Programmer");
+
+  // 1. The controls with their defaults.
+  const WindowParts parts = BuildMainWindowLayout(fields_);
+  setCentralWidget(parts.central);
+  PageControl1 = parts.pages;
+  hwPll_ = parts.hwPll;
+  hwMisc_ = parts.hwMisc;
+  hwLcdDriver_ = parts.hwLcdDriver;
+  hwDecoder_ = parts.hwDecoder;
+  PageControl1->setCurrentIndex(PageSettings);
+  BuildMenus();
+  BindRules();
+
+  // 2. Every run's log starts with the version line.
+  About1Click();
+  // 3. No pager yet.
+  SetTransferMenus(false);
+  // 4.-6. Find the cradle.
+  InitPortDiscovery();
+  StartProbe();
+  // 7.
+  ChooseDecimalSeparator();
+  // 8.
+  fields_.check("ota")->hide();
+  PageControl1->setTabVisible(PageHardware, false);
+  hwDecoder_->hide();
+  hwLcdDriver_->hide();
+  hwMisc_->hide();
+  // 9.
+  QGuiApplication::setApplicationDisplayName(AppTitle);
+  setWindowTitle(QGuiApplication::applicationDisplayName());
+  // 10.
+  fields_.edit("contrast")->setEnabled(false);
+  ConnectPager->setVisible(false);
+  // 11.
+  Method28aClick(fields_);
+  // 12.
+  setAcceptDrops(true);
+
+  // Sized to its content, centred, never maximised.
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+  adjustSize();
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    move(screen->availableGeometry().center() - rect().center());
+}
+
+TForm1::~TForm1()
+{
+  SendEndCommand();
+  setAcceptDrops(false);
+  ClosePort();
+  EndPortDiscovery();
+}
+
+void TForm1::BuildMenus()
+{
+  QMenuBar* bar = menuBar();
+  auto item = [this](QAction*& slot, const QString& name, const QString& text,
+                     void (TForm1::*handler)()) {
+    slot = new QAction(text, this);
+    slot->setObjectName(name);
+    connect(slot, &QAction::triggered, this,
+            [this, handler] { tk::Guarded([&] { (this->*handler)(); }); });
+    return slot;
+  };
+
+  QMenu* file = bar->addMenu("&File");
+  file->setObjectName("File1");
+  file->addAction(item(Open1, "Open1", "&Open...", &TForm1::Open1Click));
+  Open1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  file->addAction(item(Save1, "Save1", "&Save...", &TForm1::Save1Click));
+  Save1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  file->addSeparator();
+  file->addAction(item(Exit1, "Exit1", "E&xit", &TForm1::Exit1Click));
+
+  bar->addAction(item(ConnectPager, "ConnectPager", "&Connect", &TForm1::ConnectPagerClick));
+  ConnectPager->setToolTip("Connect to Pager");
+  bar->addAction(item(WriteToPager, "WriteToPager", "&Write_To_Pager", &TForm1::WriteToPagerClick));
+  bar->addAction(
+      item(ReadFromPager, "ReadFromPager", "&Read_From_Pager", &TForm1::ReadFromPagerClick));
+
+  QMenu* help = bar->addMenu("&Help");
+  help->setObjectName("Help1");
+  // The check mark changes by toggling; the window follows the mark.
+  Repair1 = new QAction("&Repair", this);
+  Repair1->setObjectName("Repair1");
+  Repair1->setCheckable(true);
+  connect(Repair1, &QAction::toggled, this, [this] { ShowRepairState(); });
+  help->addAction(Repair1);
+  help->addAction(item(About1, "About1", "&About", &TForm1::About1Click));
+}
+
+void TForm1::BindRules()
+{
+  tk::OnClick(fields_.check("method28a"), [this] { Method28aClick(fields_); });
+}
+
+void TForm1::ChooseDecimalSeparator()
+{
+  try {
+    tk::StrToFloat(QStringLiteral("475.1"));
+  } catch (const tk::ConvertError&) {
+    fields_.DecimalSeparatorChar = QLatin1Char(',');
+    tk::SetText(fields_.edit("channelfreq"), QStringLiteral("471,00000"));
+  }
+}
+
+void TForm1::SetTransferMenus(bool on)
+{
+  ReadFromPager->setEnabled(on);
+  WriteToPager->setEnabled(on);
+}
+
+void TForm1::Open1Click() {}
+void TForm1::Save1Click() {}
+
+void TForm1::Exit1Click()
+{
+  close();
+}
+
+void TForm1::ConnectPagerClick() {}
+void TForm1::WriteToPagerClick() {}
+void TForm1::ReadFromPagerClick() {}
+
+void TForm1::Repair1Click()
+{
+  Repair1->toggle();
+}
+
+void TForm1::ShowRepairState()
+{
+  const bool repair = Repair1->isChecked();
+  fields_.list("pll")->setEnabled(repair);
+  PageControl1->setTabVisible(PageHardware, repair);
+}
+
+void TForm1::About1Click()
+{
+  AppendLog(AboutText);
+}
+
+void TForm1::LoadSettingsFile(const QString&) {}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event)
+{
+  if (event->mimeData()->hasUrls())
+    event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event)
+{
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (urls.isEmpty())
+    return;
+  event->acceptProposedAction();
+  // Only the first dropped file is taken.
+  const QString path = urls.first().toLocalFile().left(kDroppedPathLength);
+  if (!path.isEmpty())
+    tk::Guarded([&] { LoadSettingsFile(path); });
+}

@@ -1,0 +1,297 @@
+#include "app/main_window_layout.h"
+
+#include "app/toolkit.h"
+#include "settings/field_table.h"
+#include "settings/fields.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMap>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QFont FontFor(FieldFont kind, const QFont& base)
+{
+  QFont font = base;
+  switch (kind) {
+  case FieldFont::Normal:
+    break;
+  case FieldFont::Fixed:
+    font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    break;
+  case FieldFont::LargeBoldFixed:
+    font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSize(14);
+    font.setBold(true);
+    break;
+  case FieldFont::Notice:
+    font.setPointSize(16);
+    font.setBold(true);
+    break;
+  }
+  return font;
+}
+
+void SetTextColor(QWidget* w, QPalette::ColorRole role, const QColor& color)
+{
+  QPalette p = w->palette();
+  p.setColor(role, color);
+  w->setPalette(p);
+}
+
+QWidget* MakeControl(const FieldDescriptor& d)
+{
+  QWidget* w = nullptr;
+  switch (d.kind) {
+  case FieldKind::Text: {
+    auto* edit = new QLineEdit(d.text);
+    tk::SetMaxLength(edit, d.maxLength);
+    edit->setReadOnly(d.flags & ReadOnly);
+    if (d.flags & UpperCase)
+      tk::SetUpperCase(edit);
+    edit->setFont(FontFor(d.font, edit->font()));
+    // Wide enough for the longest permitted text, no wider.
+    const QFontMetrics fm(edit->font());
+    const int chars = std::max(d.maxLength, 2);
+    const int perChar = d.font == FieldFont::Normal ? fm.averageCharWidth() + 1
+                                                    : fm.horizontalAdvance(QLatin1Char('M'));
+    edit->setFixedWidth(perChar * chars + 14);
+    w = edit;
+    break;
+  }
+  case FieldKind::List: {
+    auto* list = new QComboBox;
+    list->addItems(d.items);
+    list->setCurrentIndex(d.index);
+    list->setFont(FontFor(d.font, list->font()));
+    if (d.flags & ShowAllItems)
+      list->setMaxVisibleItems(int(d.items.size()));
+    w = list;
+    break;
+  }
+  case FieldKind::Check: {
+    auto* box = new QCheckBox(d.text);
+    box->setChecked(d.checked);
+    w = box;
+    break;
+  }
+  case FieldKind::Label: {
+    auto* label = new QLabel(d.text);
+    label->setFont(FontFor(d.font, label->font()));
+    if (d.font == FieldFont::Notice)
+      SetTextColor(label, QPalette::WindowText, Qt::red);
+    w = label;
+    break;
+  }
+  case FieldKind::Button:
+    w = new QPushButton(d.text);
+    break;
+  case FieldKind::Progress: {
+    auto* bar = new QProgressBar;
+    bar->setRange(0, 100);
+    bar->setValue(0);
+    bar->setTextVisible(false);
+    w = bar;
+    break;
+  }
+  case FieldKind::Log: {
+    auto* log = new QPlainTextEdit;
+    log->setReadOnly(true);
+    log->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    log->setLineWrapMode(QPlainTextEdit::NoWrap);
+    SetTextColor(log, QPalette::Text, Qt::red);
+    const QFontMetrics fm(log->font());
+    log->setFixedHeight(fm.lineSpacing() * 4 + 2 * log->frameWidth() +
+                        int(log->document()->documentMargin() * 2));
+    w = log;
+    break;
+  }
+  }
+  w->setObjectName(d.name);
+  if (!d.hint.isEmpty())
+    w->setToolTip(d.hint);
+  if (d.flags & Disabled)
+    w->setEnabled(false);
+  if (d.flags & Hidden)
+    w->setHidden(true);
+  // A drop anywhere on the window is a file to load, not text for a field.
+  w->setAcceptDrops(false);
+  return w;
+}
+
+QGroupBox* Group(const QString& name, const QString& caption, QGridLayout*& grid)
+{
+  auto* box = new QGroupBox(caption);
+  box->setObjectName(name);
+  grid = new QGridLayout(box);
+  return box;
+}
+
+QWidget* Page(const QString& name)
+{
+  auto* page = new QWidget;
+  page->setObjectName(name);
+  return page;
+}
+
+} // namespace
+
+WindowParts BuildMainWindowLayout(Fields& fields)
+{
+  WindowParts parts;
+  QMap<Area, QGridLayout*> grids;
+
+  parts.central = new QWidget;
+  parts.central->setObjectName("centralWidget");
+  auto* column = new QVBoxLayout(parts.central);
+
+  // Top panel.
+  auto* top = new QWidget;
+  top->setObjectName("customerShow");
+  grids[Area::Top] = new QGridLayout(top);
+  grids[Area::Top]->setContentsMargins(0, 0, 0, 0);
+  grids[Area::Top]->setColumnStretch(2, 1);
+  column->addWidget(top);
+
+  // Page control, tabs on the left.
+  parts.pages = new QTabWidget;
+  parts.pages->setObjectName("PageControl1");
+  parts.pages->setTabPosition(QTabWidget::West);
+  column->addWidget(parts.pages);
+
+  QWidget* addresses = Page("TabSheet1");
+  {
+    auto* outer = new QVBoxLayout(addresses);
+    auto* box = new QGroupBox("Addresses");
+    box->setObjectName("GroupAddresses");
+    auto* inside = new QVBoxLayout(box);
+    grids[Area::AddressGrid] = new QGridLayout;
+    grids[Area::AddressNames] = new QGridLayout;
+    inside->addLayout(grids[Area::AddressGrid]);
+    inside->addSpacing(8);
+    inside->addLayout(grids[Area::AddressNames]);
+    outer->addWidget(box);
+    outer->addStretch(1);
+  }
+
+  QWidget* folders = Page("TabSheet4");
+  {
+    auto* outer = new QVBoxLayout(folders);
+    outer->addWidget(Group("GroupFolders", "Folders", grids[Area::Folders]));
+    outer->addStretch(1);
+  }
+
+  QWidget* settings = Page("TabSheet2");
+  {
+    auto* outer = new QHBoxLayout(settings);
+    auto* left = new QVBoxLayout;
+    left->addWidget(Group("GroupHelloMessage", "Hello message", grids[Area::HelloMessage]));
+    left->addWidget(Group("GroupTonePatterns", "Tone patterns", grids[Area::TonePatterns]));
+    grids[Area::SettingsLeft] = new QGridLayout;
+    left->addLayout(grids[Area::SettingsLeft]);
+    left->addStretch(1);
+    outer->addLayout(left);
+    for (Area a : {Area::SettingsMiddle, Area::SettingsRight, Area::SettingsChecks}) {
+      auto* col = new QVBoxLayout;
+      grids[a] = new QGridLayout;
+      col->addLayout(grids[a]);
+      col->addStretch(1);
+      outer->addSpacing(12);
+      outer->addLayout(col);
+    }
+  }
+
+  QWidget* hardware = Page("TabSheet3");
+  {
+    auto* grid = new QGridLayout(hardware);
+    parts.hwPll = Group("hw_pll", "PLL", grids[Area::HwPll]);
+    parts.hwMisc = Group("hw_misc", "Misc", grids[Area::HwMisc]);
+    parts.hwLcdDriver = Group("hw_lcddrv", "LCD driver", grids[Area::HwLcdDriver]);
+    parts.hwDecoder = Group("hw_decoder", "Decoder", grids[Area::HwDecoder]);
+    grid->addWidget(parts.hwPll, 0, 0, Qt::AlignTop);
+    grid->addWidget(parts.hwMisc, 1, 0, Qt::AlignTop);
+    grid->addWidget(parts.hwLcdDriver, 0, 1, 2, 1, Qt::AlignTop);
+    grid->addWidget(parts.hwDecoder, 0, 2, 2, 1, Qt::AlignTop);
+    grid->setRowStretch(2, 1);
+    grid->setColumnStretch(3, 1);
+  }
+
+  parts.pages->addTab(addresses, "Addresses");
+  parts.pages->addTab(folders, "Folders");
+  parts.pages->addTab(settings, "Settings");
+  parts.pages->addTab(hardware, "Hardware");
+
+  // The log, with the transfer progress lying over its upper part.
+  auto* logArea = new QWidget;
+  logArea->setObjectName("logArea");
+  grids[Area::Log] = new QGridLayout(logArea);
+  grids[Area::Log]->setContentsMargins(0, 0, 0, 0);
+  auto* overlay = new QHBoxLayout;
+  overlay->setContentsMargins(4, 4, 20, 0);
+  column->addWidget(logArea);
+
+  // Rows of the areas laid out in table order: the row in use and the next free one.
+  QMap<Area, int> currentRow;
+  QMap<Area, int> nextRow;
+  for (const FieldDescriptor& d : FieldTable()) {
+    QWidget* w = MakeControl(d);
+    fields.add(w);
+    if (d.kind == FieldKind::Log)
+      fields.setLog(static_cast<QPlainTextEdit*>(w));
+    if (d.area == Area::Log) {
+      if (d.kind == FieldKind::Log)
+        grids[Area::Log]->addWidget(w, 0, 0);
+      else
+        overlay->addWidget(w, d.kind == FieldKind::Progress ? 1 : 0);
+      continue;
+    }
+
+    QGridLayout* grid = grids.value(d.area);
+    int row = d.row;
+    if (row < 0)
+      row = (d.flags & SameRow) ? currentRow.value(d.area) : nextRow.value(d.area);
+    currentRow[d.area] = row;
+    nextRow[d.area] = std::max(nextRow.value(d.area), row + 1);
+    if (d.suffix.isEmpty()) {
+      grid->addWidget(w, row, d.col, 1, d.span, Qt::AlignLeft | Qt::AlignVCenter);
+    } else {
+      // The unit stands right after its field.
+      auto* cell = new QHBoxLayout;
+      auto* suffix = new QLabel(d.suffix);
+      suffix->setObjectName("Lbl_" + d.name + "_suffix");
+      fields.add(suffix);
+      cell->addWidget(w);
+      cell->addWidget(suffix);
+      cell->addStretch(1);
+      grid->addLayout(cell, row, d.col, 1, d.span);
+    }
+    if (!d.label.isEmpty()) {
+      auto* label = new QLabel(d.label);
+      label->setObjectName(LabelName(d));
+      label->setBuddy(w);
+      fields.add(label);
+      grid->addWidget(label, row, d.col - 1);
+    }
+  }
+  grids[Area::Log]->addLayout(overlay, 0, 0, Qt::AlignTop);
+
+  // Controls keep to the top left of their grids.
+  for (auto it = grids.cbegin(); it != grids.cend(); ++it) {
+    if (it.key() == Area::Top || it.key() == Area::Log)
+      continue;
+    it.value()->setColumnStretch(it.value()->columnCount(), 1);
+    it.value()->setRowStretch(it.value()->rowCount(), 1);
+  }
+  return parts;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+// Builds the main window's controls from the field table into their grids.
+
+class Fields;
+class QGroupBox;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+class QWidget;
+
+struct WindowParts {
+  QWidget* central = nullptr;
+  QTabWidget* pages = nullptr; // PageControl1
+  QGroupBox* hwPll = nullptr;
+  QGroupBox* hwMisc = nullptr;
+  QGroupBox* hwLcdDriver = nullptr;
+  QGroupBox* hwDecoder = nullptr;
+};
+
+// Tab indexes of the page control, in the order the tabs stand.
+enum PageIndex { PageAddresses = 0, PageFolders = 1, PageSettings = 2, PageHardware = 3 };
+
+// Creates every control of the field table with its default, registers it
+// in `fields` and lays it out; returns the containers the window keeps.
+WindowParts BuildMainWindowLayout(Fields& fields);

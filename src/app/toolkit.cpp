@@ -1,0 +1,286 @@
+#include "app/toolkit.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
+#include <QValidator>
+
+#include <algorithm>
+#include <charconv>
+#include <utility>
+
+namespace tk {
+
+namespace {
+
+constexpr const char* kLimitProperty = "tkMaxLength";
+constexpr const char* kUpperProperty = "tkUpperCase";
+
+// Keeps whatever is typed or pasted in upper case.
+class UpperCaseValidator : public QValidator {
+public:
+  using QValidator::QValidator;
+  State validate(QString& input, int&) const override
+  {
+    input = input.toUpper();
+    return Acceptable;
+  }
+};
+
+// Runs the exit rule when the focus leaves the field for another field.
+// Window switches, popups and the menu bar only borrow the focus; the
+// "other" reason is what a rule uses to put the focus somewhere, and two
+// fields that both take the focus back must not chase each other forever.
+class ExitFilter : public QObject {
+public:
+  ExitFilter(QWidget* field, Rule rule) : QObject(field), rule_(std::move(rule))
+  {
+    field->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject*, QEvent* event) override
+  {
+    if (event->type() != QEvent::FocusOut)
+      return false;
+    switch (static_cast<QFocusEvent*>(event)->reason()) {
+    case Qt::ActiveWindowFocusReason:
+    case Qt::PopupFocusReason:
+    case Qt::MenuBarFocusReason:
+    case Qt::OtherFocusReason:
+      return false;
+    default:
+      Guarded(rule_);
+      return false;
+    }
+  }
+
+private:
+  Rule rule_;
+};
+
+bool IsControlCharacter(QChar c)
+{
+  return c.unicode() < 0x20 || c.unicode() == 0x7F;
+}
+
+class KeyFilter : public QObject {
+public:
+  KeyFilter(QLineEdit* edit, KeyRule rule) : QObject(edit), edit_(edit), rule_(std::move(rule))
+  {
+    edit->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject*, QEvent* event) override
+  {
+    if (event->type() != QEvent::KeyPress)
+      return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    // Shortcuts (paste, copy, select all) pass untouched: pasted text does
+    // not go through the key rule.
+    if (key->matches(QKeySequence::Paste) ||
+        (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+      return false;
+    const QString typed = key->text();
+    if (typed.isEmpty())
+      return false;
+
+    QString kept;
+    for (QChar c : typed) {
+      if (IsControlCharacter(c)) {
+        kept += c;
+        continue;
+      }
+      QChar k = c;
+      if (!Guarded([&] { rule_(k); }))
+        k = QChar();
+      if (!k.isNull())
+        kept += k;
+    }
+    if (kept == typed)
+      return false;
+    // Dropped or replaced: the field sees only what the rule let through.
+    const QString printable = [&] {
+      QString s;
+      for (QChar c : kept)
+        if (!IsControlCharacter(c))
+          s += c;
+      return s;
+    }();
+    if (!printable.isEmpty())
+      edit_->insert(printable);
+    return true;
+  }
+
+private:
+  QLineEdit* edit_;
+  KeyRule rule_;
+};
+
+void DefaultReport(const QString& message)
+{
+  QMessageBox::critical(QApplication::activeWindow(), QGuiApplication::applicationDisplayName(),
+                        message);
+}
+
+ErrorReporter& Reporter()
+{
+  static ErrorReporter reporter = DefaultReport;
+  return reporter;
+}
+
+} // namespace
+
+ConvertError::ConvertError(const QString& message) : std::runtime_error(message.toStdString()) {}
+
+int StrToInt(const QString& text)
+{
+  const QByteArray bytes = text.toLatin1();
+  const char* first = bytes.constData();
+  const char* last = first + bytes.size();
+  if (first != last && *first == '+')
+    ++first;
+  int value = 0;
+  const auto [end, ec] = std::from_chars(first, last, value);
+  // toLatin1 turns characters it cannot map into '?', which never parses.
+  if (first == last || ec != std::errc() || end != last || text.size() != bytes.size())
+    throw ConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+  return value;
+}
+
+double StrToFloat(const QString& text)
+{
+  QLocale locale;
+  locale.setNumberOptions(locale.numberOptions() | QLocale::RejectGroupSeparator);
+  bool ok = false;
+  const double value = locale.toDouble(text, &ok);
+  if (!ok)
+    throw ConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+  return value;
+}
+
+int MaxLength(const QLineEdit* edit)
+{
+  const QVariant limit = edit->property(kLimitProperty);
+  return limit.isValid() ? limit.toInt() : edit->maxLength();
+}
+
+void SetMaxLength(QLineEdit* edit, int limit)
+{
+  edit->setProperty(kLimitProperty, limit);
+  edit->setMaxLength(std::max(limit, int(edit->text().size())));
+  // A text set by program may be longer than the limit; typing may shorten
+  // it but never lengthen it again past the limit.
+  QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
+    edit->setMaxLength(std::max(MaxLength(edit), int(text.size())));
+  });
+}
+
+void SetUpperCase(QLineEdit* edit)
+{
+  edit->setProperty(kUpperProperty, true);
+  edit->setValidator(new UpperCaseValidator(edit));
+}
+
+bool IsUpperCase(const QLineEdit* edit)
+{
+  return edit->property(kUpperProperty).toBool();
+}
+
+void SetText(QLineEdit* edit, const QString& text)
+{
+  const QString value = IsUpperCase(edit) ? text.toUpper() : text;
+  if (value == edit->text())
+    return;
+  const int keep = std::max(MaxLength(edit), int(value.size()));
+  // Raise the limit before a longer text, lower it only after a shorter one,
+  // so that QLineEdit never cuts the text.
+  if (keep > edit->maxLength())
+    edit->setMaxLength(keep);
+  edit->setText(value);
+  edit->setMaxLength(keep);
+}
+
+void ClearAndInsert(QLineEdit* edit, const QString& text)
+{
+  edit->clear();
+  edit->setMaxLength(MaxLength(edit));
+  edit->insert(IsUpperCase(edit) ? text.toUpper() : text);
+}
+
+void SelectItem(QComboBox* list, int index)
+{
+  list->setCurrentIndex(index >= 0 && index < list->count() ? index : -1);
+}
+
+void SetItemText(QComboBox* list, int index, const QString& text)
+{
+  list->setItemText(index, text);
+}
+
+void SetChecked(QCheckBox* box, bool checked)
+{
+  box->setChecked(checked);
+}
+
+void SetFocus(QWidget* field)
+{
+  field->setFocus(Qt::OtherFocusReason);
+}
+
+void OnChange(QLineEdit* edit, Rule rule)
+{
+  QObject::connect(edit, &QLineEdit::textChanged, edit,
+                   [rule = std::move(rule)] { Guarded(rule); });
+}
+
+void OnClick(QCheckBox* box, Rule rule)
+{
+  QObject::connect(box, &QCheckBox::toggled, box, [rule = std::move(rule)] { Guarded(rule); });
+}
+
+void OnPick(QComboBox* list, Rule rule)
+{
+  QObject::connect(list, &QComboBox::activated, list, [rule = std::move(rule)] { Guarded(rule); });
+}
+
+void OnExit(QWidget* field, Rule rule)
+{
+  new ExitFilter(field, std::move(rule));
+}
+
+void OnKey(QLineEdit* edit, KeyRule rule)
+{
+  new KeyFilter(edit, std::move(rule));
+}
+
+ErrorReporter SetErrorReporter(ErrorReporter reporter)
+{
+  return std::exchange(Reporter(), reporter ? std::move(reporter) : ErrorReporter(DefaultReport));
+}
+
+void ReportError(const QString& message)
+{
+  Reporter()(message);
+}
+
+bool Guarded(const std::function<void()>& fn)
+{
+  try {
+    fn();
+    return true;
+  } catch (const ConvertError& e) {
+    ReportError(e.message());
+  } catch (const std::exception& e) {
+    ReportError(QString::fromUtf8(e.what()));
+  } catch (...) {
+    ReportError(QString());
+  }
+  return false;
+}
+
+} // namespace tk

@@ -1,0 +1,56 @@
+#include "settings/fields.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+
+#include <stdexcept>
+
+void Fields::add(QWidget* control)
+{
+  controls_.insert(control->objectName(), control);
+}
+
+QWidget* Fields::widget(const QString& name) const
+{
+  QWidget* w = controls_.value(name, nullptr);
+  if (!w)
+    throw std::logic_error("no control named " + name.toStdString());
+  return w;
+}
+
+template <class W> W* Fields::typed(const QString& name) const
+{
+  W* w = qobject_cast<W*>(widget(name));
+  if (!w)
+    throw std::logic_error("control " + name.toStdString() + " is of another kind");
+  return w;
+}
+
+QLineEdit* Fields::edit(const QString& name) const
+{
+  return typed<QLineEdit>(name);
+}
+QComboBox* Fields::list(const QString& name) const
+{
+  return typed<QComboBox>(name);
+}
+QCheckBox* Fields::check(const QString& name) const
+{
+  return typed<QCheckBox>(name);
+}
+QLabel* Fields::label(const QString& name) const
+{
+  return typed<QLabel>(name);
+}
+
+void Fields::AppendLog(const QString& text)
+{
+  if (!log_)
+    return;
+  log_->appendPlainText(text);
+  log_->verticalScrollBar()->setValue(log_->verticalScrollBar()->maximum());
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+// The settings fields as the editing rules, the codec and the files see
+// them: the controls of the main window by their control names, the message
+// log, and the few values of the run that the rules share.
+
+#include <QChar>
+#include <QHash>
+#include <QString>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QWidget;
+
+class Fields {
+public:
+  // Registers a control under its objectName.
+  void add(QWidget* control);
+
+  // The control of that name; a missing name is a programming error, raised
+  // as an exception that the guarded rule reports.
+  QWidget* widget(const QString& name) const;
+  QLineEdit* edit(const QString& name) const;
+  QComboBox* list(const QString& name) const;
+  QCheckBox* check(const QString& name) const;
+  QLabel* label(const QString& name) const;
+  bool contains(const QString& name) const { return controls_.contains(name); }
+
+  void setLog(QPlainTextEdit* log) { log_ = log; }
+  // Adds text as a new last line of the message log.
+  void AppendLog(const QString& text);
+
+  // "." or ",": the separator of the user's locale, inserted into the
+  // channel frequency text.
+  QChar DecimalSeparatorChar = QLatin1Char('.');
+
+private:
+  template <class W> W* typed(const QString& name) const;
+
+  QHash<QString, QWidget*> controls_;
+  QPlainTextEdit* log_ = nullptr;
+};

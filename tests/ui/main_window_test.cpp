@@ -1,0 +1,231 @@
+// Start-up, menus, Help > Repair and About, dropped files, the window itself.
+
+#include "app/log_messages.h"
+#include "app/main_window.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTest>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Records the files that reach the loader instead of loading them.
+class RecordingForm : public TForm1 {
+public:
+  QStringList loads;
+  void LoadSettingsFile(const QString& path) override { loads << path; }
+};
+
+QStringList LogLines(TForm1& form)
+{
+  return form.fields().widget("Memo1")->property("plainText").toString().split('\n');
+}
+
+void Drop(QWidget& target, const QStringList& paths)
+{
+  QMimeData data;
+  QList<QUrl> urls;
+  for (const QString& p : paths)
+    urls << QUrl::fromLocalFile(p);
+  data.setUrls(urls);
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&target, &enter);
+  ASSERT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&target, &drop);
+  EXPECT_TRUE(drop.isAccepted());
+}
+
+} // namespace
+
+TEST(StartUp, WindowOpensWithTheVersionLineTitleAndSettingsTab)
+{
+  TForm1 form;
+  EXPECT_EQ(LogLines(form), QStringList{AboutText});
+  EXPECT_EQ(form.windowTitle(), AppTitle);
+  EXPECT_EQ(QGuiApplication::applicationDisplayName(), AppTitle);
+
+  QTabWidget* pages = form.PageControl1;
+  EXPECT_EQ(pages->tabPosition(), QTabWidget::West);
+  ASSERT_EQ(pages->count(), 4);
+  const QStringList tabs = {"Addresses", "Folders", "Settings", "Hardware"};
+  const QStringList sheets = {"TabSheet1", "TabSheet4", "TabSheet2", "TabSheet3"};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(pages->tabText(i), tabs[i]);
+    EXPECT_EQ(pages->widget(i)->objectName(), sheets[i]);
+  }
+  EXPECT_EQ(pages->currentIndex(), 2);
+  EXPECT_FALSE(pages->isTabVisible(3));
+  EXPECT_TRUE(pages->isTabVisible(0) && pages->isTabVisible(1) && pages->isTabVisible(2));
+
+  // Only the PLL group of the hardware tab can ever appear.
+  for (const char* hidden : {"hw_misc", "hw_lcddrv", "hw_decoder"})
+    EXPECT_TRUE(form.findChild<QGroupBox*>(hidden)->isHidden()) << hidden;
+  EXPECT_FALSE(form.findChild<QGroupBox*>("hw_pll")->isHidden());
+}
+
+TEST(StartUp, UrgentCallColumnsFollowTheIndividualAssignment)
+{
+  TForm1 form;
+  Fields& f = form.fields();
+  auto expectIndividual = [&](bool individual) {
+    for (QChar x : QStringLiteral("ABCD")) {
+      EXPECT_EQ(f.label(QStringLiteral("LblUrgentCall") + x)->isHidden(), !individual);
+      for (int n = 1; n <= 8; ++n)
+        EXPECT_EQ(f.check(QStringLiteral("UrgentCall%1%2").arg(n).arg(x))->isHidden(), !individual);
+    }
+    EXPECT_EQ(f.list("urgcalltype")->isHidden(), individual);
+    EXPECT_EQ(f.label("LblUrgentCallType")->isHidden(), individual);
+  };
+  expectIndividual(true);
+
+  f.check("UrgentCall3B")->setChecked(true);
+  f.list("urgcalltype")->setCurrentIndex(2);
+  f.check("method28a")->setChecked(false);
+  expectIndividual(false);
+  f.check("method28a")->setChecked(true);
+  expectIndividual(true);
+  // Only visibility changes.
+  EXPECT_TRUE(f.check("UrgentCall3B")->isChecked());
+  EXPECT_EQ(f.list("urgcalltype")->currentIndex(), 2);
+}
+
+TEST(StartUp, PointLocaleKeepsTheDefaultFrequency)
+{
+  if (QLocale().decimalPoint() != QStringLiteral("."))
+    GTEST_SKIP() << "needs a locale with a decimal point";
+  TForm1 form;
+  EXPECT_EQ(form.fields().DecimalSeparatorChar, QLatin1Char('.'));
+  EXPECT_EQ(form.fields().edit("channelfreq")->text(), "457.00000");
+}
+
+// Run by ctest under de_DE.UTF-8.
+TEST(CommaLocale, DefaultFrequencyBecomesTheWholeCommaText)
+{
+  if (QLocale().decimalPoint() != QStringLiteral(","))
+    GTEST_SKIP() << "needs a locale with a decimal comma";
+  TForm1 form;
+  EXPECT_EQ(form.fields().DecimalSeparatorChar, QLatin1Char(','));
+  EXPECT_EQ(form.fields().edit("channelfreq")->text(), "471,00000");
+}
+
+TEST(Menus, CaptionsShortcutsAndStatesAtStart)
+{
+  TForm1 form;
+  const QList<QAction*> bar = form.menuBar()->actions();
+  QStringList captions;
+  for (QAction* a : bar)
+    captions << a->text();
+  EXPECT_EQ(captions,
+            (QStringList{"&File", "&Connect", "&Write_To_Pager", "&Read_From_Pager", "&Help"}));
+  // Write and Read are commands on the bar itself.
+  EXPECT_EQ(form.WriteToPager->menu(), nullptr);
+  EXPECT_EQ(form.ReadFromPager->menu(), nullptr);
+  EXPECT_FALSE(form.WriteToPager->isEnabled());
+  EXPECT_FALSE(form.ReadFromPager->isEnabled());
+  EXPECT_FALSE(form.ConnectPager->isVisible());
+  EXPECT_EQ(form.ConnectPager->toolTip(), "Connect to Pager");
+
+  const QList<QAction*> file = bar[0]->menu()->actions();
+  ASSERT_EQ(file.size(), 4);
+  EXPECT_EQ(file[0]->text(), "&Open...");
+  EXPECT_EQ(file[0]->shortcut(), QKeySequence("Ctrl+O"));
+  EXPECT_EQ(file[1]->text(), "&Save...");
+  EXPECT_EQ(file[1]->shortcut(), QKeySequence("Ctrl+S"));
+  EXPECT_TRUE(file[2]->isSeparator());
+  EXPECT_EQ(file[3]->text(), "E&xit");
+
+  const QList<QAction*> help = bar[4]->menu()->actions();
+  ASSERT_EQ(help.size(), 2);
+  EXPECT_EQ(help[0]->text(), "&Repair");
+  EXPECT_TRUE(help[0]->isCheckable());
+  EXPECT_FALSE(help[0]->isChecked());
+  EXPECT_EQ(help[1]->text(), "&About");
+
+  form.SetTransferMenus(true);
+  EXPECT_TRUE(form.WriteToPager->isEnabled());
+  EXPECT_TRUE(form.ReadFromPager->isEnabled());
+}
+
+TEST(Menus, RepairTogglesTheMarkTheHardwareTabAndThePllChip)
+{
+  TForm1 form;
+  QComboBox* pll = form.fields().list("pll");
+  EXPECT_TRUE(pll->isEnabled()); // enabled at start, on a hidden tab
+
+  form.Repair1Click();
+  EXPECT_TRUE(form.Repair1->isChecked());
+  EXPECT_TRUE(pll->isEnabled());
+  EXPECT_TRUE(form.PageControl1->isTabVisible(3));
+
+  form.Repair1Click();
+  EXPECT_FALSE(form.Repair1->isChecked());
+  EXPECT_FALSE(pll->isEnabled());
+  EXPECT_FALSE(form.PageControl1->isTabVisible(3));
+
+  // From the menu, as the user picks it.
+  form.Repair1->trigger();
+  EXPECT_TRUE(form.Repair1->isChecked());
+  EXPECT_TRUE(form.PageControl1->isTabVisible(3));
+  EXPECT_EQ(LogLines(form).size(), 1); // no log line of its own
+}
+
+TEST(Menus, AboutAddsTheVersionLineEachTime)
+{
+  TForm1 form;
+  form.About1Click();
+  form.About1->trigger();
+  EXPECT_EQ(LogLines(form), (QStringList{AboutText, AboutText, AboutText}));
+}
+
+TEST(Menus, ExitClosesTheWindowAndConnectDoesNothing)
+{
+  TForm1 form;
+  form.show();
+  form.ConnectPagerClick();
+  EXPECT_EQ(LogLines(form).size(), 1);
+  form.Exit1->trigger();
+  EXPECT_FALSE(form.isVisible());
+}
+
+TEST(DroppedFiles, OnlyTheFirstReachesTheLoaderCutTo255Characters)
+{
+  RecordingForm form;
+  EXPECT_TRUE(form.acceptDrops());
+  Drop(form, {"/tmp/a.bin", "/tmp/b.bin", "/tmp/c.csv"});
+  EXPECT_EQ(form.loads, QStringList{"/tmp/a.bin"});
+
+  const QString longPath = "/tmp/" + QString(300, 'x') + ".bin";
+  Drop(form, {longPath});
+  ASSERT_EQ(form.loads.size(), 2);
+  EXPECT_EQ(form.loads[1], longPath.left(255));
+
+  // Fields do not swallow a drop as text.
+  for (const char* name : {"address1", "channelfreq", "Memo1"})
+    EXPECT_FALSE(form.fields().widget(name)->acceptDrops()) << name;
+}
+
+TEST(Window, SizedToContentMinimisableNotMaximisableAndFitsALaptopScreen)
+{
+  TForm1 form;
+  form.show();
+  const Qt::WindowFlags flags = form.windowFlags();
+  EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
+  EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+  EXPECT_EQ(form.minimumSize(), form.maximumSize());
+  // 1366 x 768 less a title bar and a task bar.
+  EXPECT_LE(form.width(), 1366);
+  EXPECT_LE(form.height(), 768 - 70);
+}

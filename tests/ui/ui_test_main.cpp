@@ -1,0 +1,18 @@
+#include "app/application.h"
+#include "app/toolkit.h"
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  ::testing::InitGoogleTest(&argc, argv);
+  Application app(argc, argv);
+  // A modal error box would hang a headless run; a test that expects a
+  // report installs its own observer.
+  tk::SetErrorReporter([](const QString& message) {
+    ADD_FAILURE() << "unexpected error report: " << message.toStdString();
+  });
+  return RUN_ALL_TESTS();
+}

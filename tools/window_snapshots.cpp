@@ -1,0 +1,25 @@
+// Saves a picture of the main window on each of its tabs, for looking at
+// the layout without a display: window_snapshots OUTDIR
+#include "app/application.h"
+#include "app/main_window.h"
+
+#include <QDir>
+#include <QTabWidget>
+
+int main(int argc, char** argv)
+{
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  Application app(argc, argv);
+  const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
+  TForm1 form;
+  form.Repair1Click(); // shows the tab "Hardware"
+  form.show();
+  const char* names[] = {"addresses", "folders", "settings", "hardware"};
+  for (int i = 0; i < form.PageControl1->count(); ++i) {
+    form.PageControl1->setCurrentIndex(i);
+    QCoreApplication::processEvents();
+    form.grab().save(QDir(out).filePath(QStringLiteral("tab-%1.png").arg(names[i])));
+  }
+  return 0;
+}
