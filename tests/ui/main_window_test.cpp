@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // Records the files that reach the loader instead of loading them.
@@ -228,4 +230,93 @@ TEST(Window, SizedToContentMinimisableNotMaximisableAndFitsALaptopScreen)
   // 1366 x 768 less a title bar and a task bar.
   EXPECT_LE(form.width(), 1366);
   EXPECT_LE(form.height(), 768 - 70);
+}
+
+TEST(Window, GroupCaptionsAndLabelsBeforeTheirFields)
+{
+  TForm1 form;
+  struct Case {
+    const char* group;
+    const char* caption;
+  };
+  const Case groups[] = {{"GroupAddresses", "Addresses"},
+                         {"GroupFolders", "Folders"},
+                         {"GroupHelloMessage", "Hello message"},
+                         {"GroupTonePatterns", "Tone patterns"},
+                         {"hw_pll", "PLL"},
+                         {"hw_misc", "Misc"},
+                         {"hw_lcddrv", "LCD driver"},
+                         {"hw_decoder", "Decoder"}};
+  for (const Case& c : groups)
+    EXPECT_EQ(form.findChild<QGroupBox*>(c.group)->title(), c.caption) << c.group;
+
+  const QStringList columns = {"PN",     "Fm", "Auto inc", "Permission", "Msg type", "A Tone", "UC",
+                               "B Tone", "UC", "C Tone",   "UC",         "D Tone",   "UC"};
+  QStringList shown;
+  QList<QLabel*> headers = form.findChild<QGroupBox*>("GroupAddresses")->findChildren<QLabel*>();
+  form.show();
+  form.PageControl1->setCurrentIndex(0);
+  QCoreApplication::processEvents();
+  // Column labels in order from left to right along the top row.
+  headers.erase(std::remove_if(headers.begin(), headers.end(),
+                               [&](QLabel* l) {
+                                 return l->isHidden() ||
+                                        l->y() != form.fields().label("LblPN")->y();
+                               }),
+                headers.end());
+  std::sort(headers.begin(), headers.end(), [](QLabel* a, QLabel* b) { return a->x() < b->x(); });
+  for (QLabel* l : headers)
+    shown << l->text();
+  EXPECT_EQ(shown.mid(0, columns.size()), columns);
+
+  struct LabelCase {
+    const char* field;
+    const char* caption;
+  };
+  const LabelCase labels[] = {
+      {"lcdholdtime", "LCD hold time"},
+      {"rangetime", "Out of range delay"},
+      {"channelfreq", "Channel freq"},
+      {"otaKillMsg", "OTA kill message"},
+      {"password", "Passcode:"},
+      {"serial", "Serial no."},
+      {"language", "Character set"},
+      {"bs1", "BS1"},
+      {"overheatVoltage", "Overheat voltage"},
+      {"tonepatternPon", "Power on"},
+  };
+  for (const LabelCase& c : labels) {
+    QWidget* field = form.fields().widget(c.field);
+    const QList<QLabel*> all = form.findChildren<QLabel*>();
+    const auto it =
+        std::find_if(all.begin(), all.end(), [&](QLabel* l) { return l->buddy() == field; });
+    ASSERT_NE(it, all.end()) << c.field;
+    EXPECT_EQ((*it)->text(), c.caption) << c.field;
+  }
+  EXPECT_EQ(form.fields().label("Lbl_rangetime_suffix")->text(), "sec");
+  EXPECT_EQ(form.fields().label("Lbl_channelfreq_suffix")->text(), "MHz@");
+}
+
+TEST(Window, FoldersFillTwoColumnsForEachGroupOfEightRowByRow)
+{
+  TForm1 form;
+  form.show();
+  form.PageControl1->setCurrentIndex(1);
+  QCoreApplication::processEvents();
+  auto at = [&](int k) {
+    return form.fields()
+        .widget("pubboxact" + QString::number(k, 16).toUpper())
+        ->mapTo(&form, QPoint());
+  };
+  // [1] [2] / [3] [4] / ... on the left, [9] [10] / [11] [12] / ... on the right.
+  auto column = [](int k) { return (k / 8) * 2 + k % 2; };
+  auto row = [](int k) { return (k % 8) / 2; };
+  for (int a = 0; a < 16; ++a)
+    for (int b = 0; b < 16; ++b) {
+      SCOPED_TRACE(testing::Message() << "[" << a + 1 << "] and [" << b + 1 << "]");
+      EXPECT_EQ(column(a) < column(b), at(a).x() < at(b).x());
+      EXPECT_EQ(column(a) == column(b), at(a).x() == at(b).x());
+      EXPECT_EQ(row(a) < row(b), at(a).y() < at(b).y());
+      EXPECT_EQ(row(a) == row(b), at(a).y() == at(b).y());
+    }
 }
