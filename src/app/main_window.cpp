@@ -50,6 +50,7 @@ TForm1::TForm1(QWidget* parent)
   SetTransferMenus(false);
   // 4.-6. Find the cradle.
   InitPortDiscovery();
+  fields_.image.CradlePortName.clear();
   StartProbe();
   // 7.
   ChooseDecimalSeparator();

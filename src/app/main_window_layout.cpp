@@ -196,8 +196,8 @@ WindowParts BuildMainWindowLayout(Fields& fields)
   {
     auto* outer = new QHBoxLayout(settings);
     auto* left = new QVBoxLayout;
-    left->addWidget(Group("GroupHelloMessage", "Hello message", grids[Area::HelloMessage]));
-    left->addWidget(Group("GroupTonePatterns", "Tone patterns", grids[Area::TonePatterns]));
+    left->addWidget(Group("GroupBox3", "Hello message", grids[Area::HelloMessage]));
+    left->addWidget(Group("GroupBox4", "Tone patterns", grids[Area::TonePatterns]));
     grids[Area::SettingsLeft] = new QGridLayout;
     left->addLayout(grids[Area::SettingsLeft]);
     left->addStretch(1);
@@ -269,7 +269,7 @@ WindowParts BuildMainWindowLayout(Fields& fields)
       // The unit stands right after its field.
       auto* cell = new QHBoxLayout;
       auto* suffix = new QLabel(d.suffix);
-      suffix->setObjectName("Lbl_" + d.name + "_suffix");
+      suffix->setObjectName(d.suffixName);
       fields.add(suffix);
       cell->addWidget(w);
       cell->addWidget(suffix);

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <utility>
 
 namespace tk {
@@ -158,7 +159,7 @@ double StrToFloat(const QString& text)
   locale.setNumberOptions(locale.numberOptions() | QLocale::RejectGroupSeparator);
   bool ok = false;
   const double value = locale.toDouble(text, &ok);
-  if (!ok)
+  if (!ok || !std::isfinite(value))
     throw ConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
   return value;
 }

@@ -47,9 +47,10 @@ struct F {
     d.labelName = name;
     return *this;
   }
-  F& suffix(const QString& text)
+  F& suffix(const QString& text, const QString& name)
   {
     d.suffix = text;
+    d.suffixName = name;
     return *this;
   }
 };
@@ -112,6 +113,7 @@ QStringList Numbered(int first, int last, const QString& pattern)
 }
 
 const QString kTones = QStringLiteral("ABCD");
+const QString kColumns = QStringLiteral("ABCD"); // the four folder columns
 
 std::vector<FieldDescriptor> BuildTable()
 {
@@ -132,7 +134,7 @@ std::vector<FieldDescriptor> BuildTable()
   // --- Tab "Addresses" ----------------------------------------------------
   area = Area::AddressGrid;
   const QStringList headers = {"PN", "Fm", "Auto inc", "Permission", "Msg type"};
-  const QStringList headerNames = {"LblPN", "LblFm", "LblAutoInc", "LblPermission", "LblMsgType"};
+  const QStringList headerNames = {"lblPN", "lblFm", "lblAutoInc", "lblPermission", "lblMsgType"};
   for (int i = 0; i < headers.size(); ++i)
     add(Caption(headerNames[i], headers[i]).at(0, 1 + i));
   for (int x = 0; x < 4; ++x) {
@@ -177,8 +179,8 @@ std::vector<FieldDescriptor> BuildTable()
   // --- Tab "Folders" ------------------------------------------------------
   area = Area::Folders;
   for (int c = 0; c < 4; ++c) {
-    add(Caption(QStringLiteral("LblFolderTitle%1").arg(c + 1), "Title").at(0, 3 * c + 1));
-    add(Caption(QStringLiteral("LblFolderLength%1").arg(c + 1), "Length").at(0, 3 * c + 2));
+    add(Caption(QStringLiteral("lblTitle%1").arg(kColumns[c]), "Title").at(0, 3 * c + 1));
+    add(Caption(QStringLiteral("lblLength%1").arg(kColumns[c]), "Length").at(0, 3 * c + 2));
   }
   for (int k = 0; k < 16; ++k) {
     // Folders 1..8 fill the two left columns, 9..16 the two right ones, row by row.
@@ -200,74 +202,86 @@ std::vector<FieldDescriptor> BuildTable()
   add(Edit("hellomsg1", " KALMO PAGING ", 14).font(FieldFont::LargeBoldFixed).col(0));
 
   area = Area::TonePatterns;
-  add(Edit("tonepatternA", "FFFC", 4).flags(UpperCase).label("A"));
-  add(Edit("tonepatternB", "CFFC", 4).flags(UpperCase | SameRow).label("B").col(3));
-  add(Edit("tonepatternC", "CCC0", 4).flags(UpperCase).label("C"));
-  add(Edit("tonepatternD", "264C", 4).flags(UpperCase | SameRow).label("D").col(3));
-  add(Edit("tonepatternPon", "A000", 4).flags(UpperCase).label("Power on"));
-  add(Edit("tonepatternLcell", "8000", 4).flags(UpperCase).label("Low cell"));
-  add(Edit("tonepatternUcall", "D1B1", 4).flags(UpperCase).label("Urgent call"));
+  add(Edit("tonepatternA", "FFFC", 4).flags(UpperCase).label("A", "Label1"));
+  add(Edit("tonepatternB", "CFFC", 4).flags(UpperCase | SameRow).label("B", "Label2").col(3));
+  add(Edit("tonepatternC", "CCC0", 4).flags(UpperCase).label("C", "Label3"));
+  add(Edit("tonepatternD", "264C", 4).flags(UpperCase | SameRow).label("D", "Label4").col(3));
+  add(Edit("tonepatternPon", "A000", 4).flags(UpperCase).label("Power on", "LblPowerOn"));
+  add(Edit("tonepatternLcell", "8000", 4).flags(UpperCase).label("Low cell", "LblLowCell"));
+  add(Edit("tonepatternUcall", "D1B1", 4).flags(UpperCase).label("Urgent call", "LblUrgentCall"));
 
   const QStringList seconds = QStringList{"Disabled"} + Numbered(1, 8, "%1s");
   const QStringList displayTimes = {"4 sec", "8 sec", "16 sec", "32 sec", "64 sec"};
 
   area = Area::SettingsLeft;
-  add(Edit("lcdholdtime", "20", 3).hint("1-255 sec, 0=always on").label("LCD hold time"));
-  add(List("lcd_on_time", seconds, 0).flags(Disabled).label("LCD ON"));
-  add(List("lcd_off_time", seconds, 0).flags(Disabled).label("LCD OFF"));
+  add(Edit("lcdholdtime", "20", 3)
+          .hint("1-255 sec, 0=always on")
+          .label("LCD hold time", "LblLCDHoldTime"));
+  add(List("lcd_on_time", seconds, 0).flags(Disabled).label("LCD ON", "L_lcd_on"));
+  add(List("lcd_off_time", seconds, 0).flags(Disabled).label("LCD OFF", "L_lcd_off"));
   add(Check("contrastUnlock", "LCD contrast", false));
   add(Edit("contrast", "10", 2).hint("range 01-63").flags(SameRow));
-  add(List("dateformat", {"DD/MM/YY", "MM/DD/YY", "YY/MM/DD"}, 0).label("Date format"));
-  add(List("autospace", {"Disabled", "Enabled"}, 1).label("Auto spacing"));
-  add(List("msgdisptime", displayTimes, 2).label("Msg display time"));
-  add(List("alerttime", displayTimes + QStringList{"120 sec", "Endless"}, 1).label("Alert time"));
+  add(List("dateformat", {"DD/MM/YY", "MM/DD/YY", "YY/MM/DD"}, 0)
+          .label("Date format", "LblDateFormat"));
+  add(List("autospace", {"Disabled", "Enabled"}, 1).label("Auto spacing", "LblAutoSpacing"));
+  add(List("msgdisptime", displayTimes, 2).label("Msg display time", "LblMsgDisplayTime"));
+  add(List("alerttime", displayTimes + QStringList{"120 sec", "Endless"}, 1)
+          .label("Alert time", "LblAlertTime"));
 
   area = Area::SettingsMiddle;
-  add(List("lowcell", {"0 sec", "16 sec"}, 1).label("Low cell delay"));
-  add(Edit("rangetime", "240", 3).hint("0: always on").label("Out of range delay").suffix("sec"));
-  add(List("pubcallno", {"Visible", "Invisible"}, 0).label("Public call no."));
-  add(List("baudrate", {"512 bps", "1200 bps", "2400 bps"}, 0).label("Baud rate"));
-  add(List("polarity", {"Normal", "Inverse"}, 0).label("Polarity"));
-  add(Edit("channelfreq", "457.00000", 9).label("Channel freq").suffix("MHz@"));
+  add(List("lowcell", {"0 sec", "16 sec"}, 1).label("Low cell delay", "LblLowCellDelay"));
+  add(Edit("rangetime", "240", 3)
+          .hint("0: always on")
+          .label("Out of range delay", "L_rangetime")
+          .suffix("sec", "L_rangetimeSec"));
+  add(List("pubcallno", {"Visible", "Invisible"}, 0).label("Public call no.", "LblPublicCallNo"));
+  add(List("baudrate", {"512 bps", "1200 bps", "2400 bps"}, 0).label("Baud rate", "LblBaudRate"));
+  add(List("polarity", {"Normal", "Inverse"}, 0).label("Polarity", "LblPolarity"));
+  add(Edit("channelfreq", "457.00000", 9)
+          .label("Channel freq", "LblChannelFreq")
+          .suffix("MHz@", "LblMHz"));
   add(List("channelspace", {"25 kHz", "20 kHz", "12.5 kHz", "10 kHz", "6.25 kHz", "5 kHz"}, 0)
           .flags(SameRow)
           .col(2));
   add(Edit("otaKillMsg", "PAGER DISABLED! CALL SERVICE PROVIDER!  ", 40)
-          .label("OTA kill message")
+          .label("OTA kill message", "LblOtaKillMsg")
           .col(1, 2));
-  add(List("backlight", {"9:1", "7:3", "5:5", "3:7"}, 1).label("Backlight intensity"));
+  add(List("backlight", {"9:1", "7:3", "5:5", "3:7"}, 1)
+          .label("Backlight intensity", "L_backlight"));
   add(Check("privateFunControl", "Del menu", true));
   add(List("delMenu", {"Protect, del, del all", "Del all, del, protect"}, 1)
           .flags(SameRow)
           .col(1, 2));
-  add(List("urgcallmode", {"Normal", "Continuous"}, 0).label("Urgent call mode"));
+  add(List("urgcallmode", {"Normal", "Continuous"}, 0)
+          .label("Urgent call mode", "LblUrgentCallMode"));
   add(List("urgcalltype", {"A tone", "B tone", "C tone", "D tone"}, 0)
           .label("Urgent call type", "LblUrgentCallType"));
 
   area = Area::SettingsRight;
-  add(List("pubfoldermode", {"Continuous", "Discontinuous"}, 0).label("Public folder mode"));
+  add(List("pubfoldermode", {"Continuous", "Discontinuous"}, 0)
+          .label("Public folder mode", "LblPublicFolderMode"));
   add(List("repeatcallcheck", {"CT independent", "CT dependent", "Disable"}, 0)
-          .label("Repeat call check"));
+          .label("Repeat call check", "LblRepeatCallCheck"));
   add(List("repeatcallreject", {"Disabled", "1-2 min", "2-3 min", "5-6 min", "10-11 min"}, 0)
-          .label("Repeat call rejection"));
+          .label("Repeat call rejection", "LblRepeatCallRejection"));
   add(List("numset", {"0-9,'NL'U'SP'-][", "0-9,ABCDE'SP'"}, 0)
           .font(FieldFont::Fixed)
-          .label("Numeric char. set"));
+          .label("Numeric char. set", "LblNumericCharSet"));
   add(List("language",
            {"U.S.", "GERMAN", "SWISS", "FRENCH", "SWEDEN", "PORTUGAL", "SPAIN", "U.K.", "ITALY",
             "DENMARK/NORWAY"},
            7)
           .flags(ShowAllItems)
-          .label("Character set"));
+          .label("Character set", "LblCharacterSet"));
   add(List("menulanguage",
            {"English", "German", "French", "Swedish", "Danish", "Norwegian", "Portuguese",
             "Spanish", "Italian", "Finnish", "Dutch"},
            0)
           .flags(ShowAllItems)
-          .label("Menu language"));
+          .label("Menu language", "LblMenuLanguage"));
   add(List("cmbNameDisplay", {"Address name", "Tone name", "Nothing"}, 2)
-          .label("Display before messages"));
-  add(Edit("password", "9530", 4).font(FieldFont::Fixed).label("Passcode:"));
+          .label("Display before messages", "LblNameDisplay"));
+  add(Edit("password", "9530", 4).font(FieldFont::Fixed).label("Passcode:", "L_password"));
   add(Edit("serial", "00000000", 8).font(FieldFont::Fixed).label("Serial no."));
 
   area = Area::SettingsChecks;

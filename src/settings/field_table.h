@@ -57,9 +57,10 @@ struct FieldDescriptor {
   int row = -1; // -1: the next row of the area (or the same, SameRow)
   int col = 1;
   int span = 1;
-  QString label;     // caption of a label standing before the control
-  QString labelName; // its control name; default "Lbl_" + name
-  QString suffix;    // caption of a label standing after the control
+  QString label;      // caption of a label standing before the control
+  QString labelName;  // its control name; default "Lbl_" + name
+  QString suffix;     // caption of a label standing after the control
+  QString suffixName; // its control name
 };
 
 const std::vector<FieldDescriptor>& FieldTable();

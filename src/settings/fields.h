@@ -4,6 +4,8 @@
 // them: the controls of the main window by their control names, the message
 // log, and the few values of the run that the rules share.
 
+#include "image/image_buffer.h"
+
 #include <QChar>
 #include <QHash>
 #include <QString>
@@ -36,6 +38,9 @@ public:
   // "." or ",": the separator of the user's locale, inserted into the
   // channel frequency text.
   QChar DecimalSeparatorChar = QLatin1Char('.');
+
+  // The run's one image buffer.
+  ImageBuffer image;
 
 private:
   template <class W> W* typed(const QString& name) const;

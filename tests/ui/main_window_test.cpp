@@ -239,14 +239,10 @@ TEST(Window, GroupCaptionsAndLabelsBeforeTheirFields)
     const char* group;
     const char* caption;
   };
-  const Case groups[] = {{"GroupAddresses", "Addresses"},
-                         {"GroupFolders", "Folders"},
-                         {"GroupHelloMessage", "Hello message"},
-                         {"GroupTonePatterns", "Tone patterns"},
-                         {"hw_pll", "PLL"},
-                         {"hw_misc", "Misc"},
-                         {"hw_lcddrv", "LCD driver"},
-                         {"hw_decoder", "Decoder"}};
+  const Case groups[] = {
+      {"GroupAddresses", "Addresses"}, {"GroupFolders", "Folders"}, {"GroupBox3", "Hello message"},
+      {"GroupBox4", "Tone patterns"},  {"hw_pll", "PLL"},           {"hw_misc", "Misc"},
+      {"hw_lcddrv", "LCD driver"},     {"hw_decoder", "Decoder"}};
   for (const Case& c : groups)
     EXPECT_EQ(form.findChild<QGroupBox*>(c.group)->title(), c.caption) << c.group;
 
@@ -261,7 +257,7 @@ TEST(Window, GroupCaptionsAndLabelsBeforeTheirFields)
   headers.erase(std::remove_if(headers.begin(), headers.end(),
                                [&](QLabel* l) {
                                  return l->isHidden() ||
-                                        l->y() != form.fields().label("LblPN")->y();
+                                        l->y() != form.fields().label("lblPN")->y();
                                }),
                 headers.end());
   std::sort(headers.begin(), headers.end(), [](QLabel* a, QLabel* b) { return a->x() < b->x(); });
@@ -293,8 +289,8 @@ TEST(Window, GroupCaptionsAndLabelsBeforeTheirFields)
     ASSERT_NE(it, all.end()) << c.field;
     EXPECT_EQ((*it)->text(), c.caption) << c.field;
   }
-  EXPECT_EQ(form.fields().label("Lbl_rangetime_suffix")->text(), "sec");
-  EXPECT_EQ(form.fields().label("Lbl_channelfreq_suffix")->text(), "MHz@");
+  EXPECT_EQ(form.fields().label("L_rangetimeSec")->text(), "sec");
+  EXPECT_EQ(form.fields().label("LblMHz")->text(), "MHz@");
 }
 
 TEST(Window, FoldersFillTwoColumnsForEachGroupOfEightRowByRow)
