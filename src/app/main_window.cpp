@@ -4,6 +4,7 @@
 #include "app/main_window_layout.h"
 #include "app/toolkit.h"
 #include "settings/address_rows.h"
+#include "settings/rule_bindings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -126,7 +127,7 @@ void TForm1::BuildMenus()
 
 void TForm1::BindRules()
 {
-  tk::OnClick(fields_.check("method28a"), [this] { Method28aClick(fields_); });
+  BindEditingRules(fields_);
 }
 
 void TForm1::ChooseDecimalSeparator()

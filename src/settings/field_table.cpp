@@ -1,5 +1,7 @@
 #include "settings/field_table.h"
 
+#include "settings/field_names.h"
+
 #include <QHash>
 
 namespace {
@@ -138,7 +140,7 @@ std::vector<FieldDescriptor> BuildTable()
   for (int i = 0; i < headers.size(); ++i)
     add(Caption(headerNames[i], headers[i]).at(0, 1 + i));
   for (int x = 0; x < 4; ++x) {
-    add(Caption(QStringLiteral("LblTone%1").arg(kTones[x]),
+    add(Caption(QStringLiteral("lblTone%1").arg(kTones[x]),
                 QStringLiteral("%1 Tone").arg(kTones[x]))
             .at(0, 6 + 2 * x));
     add(Caption(QStringLiteral("LblUrgentCall%1").arg(kTones[x]), "UC").at(0, 7 + 2 * x));
@@ -146,18 +148,18 @@ std::vector<FieldDescriptor> BuildTable()
   const QStringList formats = {"Numeric", "Alpha", "Disable", "Tone"};
   for (int n = 1; n <= 8; ++n) {
     const QString N = QString::number(n);
-    add(Check("addr" + N + "en", "[" + N + "]", true).at(n, 0));
-    add(Edit("address" + N, QString::number(2004000 + 8 * (n - 1)), 7).at(n, 1));
-    add(Edit("frame" + N, "0", 1).flags(ReadOnly | Disabled).at(n, 2));
-    add(List("autoinc" + N, Numbered(0, 8, "%1"), 0).at(n, 3));
-    add(Check("permission" + N, " ", false).at(n, 4));
+    add(Check(names::AddrEn(n), "[" + N + "]", true).at(n, 0));
+    add(Edit(names::Address(n), QString::number(2004000 + 8 * (n - 1)), 7).at(n, 1));
+    add(Edit(names::Frame(n), "0", 1).flags(ReadOnly | Disabled).at(n, 2));
+    add(List(names::AutoInc(n), Numbered(0, 8, "%1"), 0).at(n, 3));
+    add(Check(names::Permission(n), " ", false).at(n, 4));
     const QString folders = n == 2 ? "1-4" : n == 3 ? "5-8" : "9-12";
-    add(List("msgtype" + N, {"Private", "Public"}, 0)
+    add(List(names::MsgType(n), {"Private", "Public"}, 0)
             .hint(n == 1 ? QString() : "Select Private will disable message folder " + folders)
             .at(n, 5));
     for (int x = 0; x < 4; ++x) {
-      add(List("addr" + N + "format" + kTones[x], formats, 1).at(n, 6 + 2 * x));
-      add(Check("UrgentCall" + N + kTones[x], QString(), false).at(n, 7 + 2 * x));
+      add(List(names::Format(n, x), formats, 1).at(n, 6 + 2 * x));
+      add(Check(names::UrgentCall(n, x), QString(), false).at(n, 7 + 2 * x));
     }
   }
 
@@ -169,11 +171,9 @@ std::vector<FieldDescriptor> BuildTable()
             .at(0, 2 + x));
   for (int n = 1; n <= 8; ++n) {
     const QString N = QString::number(n);
-    add(Edit("Capcode" + N + "Name", QString(), 16)
-            .label("[" + N + "]", "LblNameRow" + N)
-            .at(n, 1));
+    add(Edit(names::CapcodeName(n), QString(), 16).label("[" + N + "]", "LblNameRow" + N).at(n, 1));
     for (int x = 0; x < 4; ++x)
-      add(Edit("Capcode" + N + "Tone" + kTones[x], QString(), 16).at(n, 2 + x));
+      add(Edit(names::ToneName(n, x), QString(), 16).at(n, 2 + x));
   }
 
   // --- Tab "Folders" ------------------------------------------------------
@@ -186,15 +186,14 @@ std::vector<FieldDescriptor> BuildTable()
     // Folders 1..8 fill the two left columns, 9..16 the two right ones, row by row.
     const int row = 1 + (k % 8) / 2;
     const int base = 3 * ((k / 8) * 2 + k % 2);
-    const QString K = FolderSuffix(k);
-    add(Check("pubboxact" + K, QStringLiteral("[%1]").arg(k + 1), false)
+    add(Check(names::FolderActive(k), QStringLiteral("[%1]").arg(k + 1), false)
             .flags(Disabled)
             .at(row, base));
-    add(Edit("pubbox" + K, QStringLiteral("FOLDER %1").arg(k, 2, 10, QChar('0')), 9)
+    add(Edit(names::FolderTitle(k), QStringLiteral("FOLDER %1").arg(k, 2, 10, QChar('0')), 9)
             .font(FieldFont::Fixed)
             .flags(Disabled)
             .at(row, base + 1));
-    add(Edit("pubboxlength" + K, "1", 2).flags(Disabled).at(row, base + 2));
+    add(Edit(names::FolderLength(k), "1", 2).flags(Disabled).at(row, base + 2));
   }
 
   // --- Tab "Settings" -----------------------------------------------------
@@ -370,11 +369,6 @@ const FieldDescriptor* FindField(const QString& name)
     return h;
   }();
   return byName.value(name, nullptr);
-}
-
-QString FolderSuffix(int k)
-{
-  return QString::number(k, 16).toUpper();
 }
 
 QString LabelName(const FieldDescriptor& field)

@@ -67,7 +67,5 @@ const std::vector<FieldDescriptor>& FieldTable();
 // The descriptor of a control, or nullptr.
 const FieldDescriptor* FindField(const QString& name);
 
-// Suffix of folder k (0..15): its upper-case hexadecimal digit.
-QString FolderSuffix(int k);
 // Name of the label standing before a control with a label caption.
 QString LabelName(const FieldDescriptor& field);

@@ -42,6 +42,10 @@ public:
   // The run's one image buffer.
   ImageBuffer image;
 
+  // Firmware version of the last pager that identified itself.
+  uint8_t PagerFirmwareMajor = 3;
+  uint8_t PagerFirmwareMinor = 0;
+
 private:
   template <class W> W* typed(const QString& name) const;
 
