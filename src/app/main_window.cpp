@@ -3,6 +3,7 @@
 #include "app/log_messages.h"
 #include "app/main_window_layout.h"
 #include "app/toolkit.h"
+#include "files/binary_file.h"
 #include "settings/address_rows.h"
 #include "settings/rule_bindings.h"
 
@@ -12,6 +13,7 @@
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLayout>
 #include <QLineEdit>
@@ -22,8 +24,26 @@
 #include <QTabWidget>
 
 namespace {
+
 // A dropped path is taken into a buffer of 256 characters.
 constexpr int kDroppedPathLength = 255;
+
+QString RunFileDialog(QWidget* parent, TForm1::FileDialogKind kind)
+{
+  QFileDialog dialog(parent);
+  if (kind == TForm1::FileDialogKind::Open) {
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setNameFilters({"Pager Settings (*.bin *.eep)", "CSV (comma delimited) (*.csv)"});
+  } else {
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters({"Pager Settings (*.bin)", "CSV (comma delimited) (*.csv)"});
+  }
+  dialog.setDefaultSuffix("bin");
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    return QString();
+  return dialog.selectedFiles().first();
+}
+
 } // namespace
 
 TForm1::TForm1(QWidget* parent)
@@ -31,6 +51,7 @@ TForm1::TForm1(QWidget* parent)
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
   setObjectName("Form1");
+  chooseFile_ = [this](FileDialogKind kind) { return RunFileDialog(this, kind); };
   setWindowTitle("M61QX Programmer");
 
   // 1. The controls with their defaults.
@@ -146,8 +167,25 @@ void TForm1::SetTransferMenus(bool on)
   WriteToPager->setEnabled(on);
 }
 
-void TForm1::Open1Click() {}
-void TForm1::Save1Click() {}
+void TForm1::Open1Click()
+{
+  const QString path = chooseFile_(FileDialogKind::Open);
+  if (!path.isEmpty())
+    LoadSettingsFile(path);
+}
+
+void TForm1::Save1Click()
+{
+  if (!PrepareSave(fields_))
+    return;
+  const QString path = chooseFile_(FileDialogKind::Save);
+  if (path.isEmpty())
+    return;
+  if (KindOfFile(path) == FileKind::Csv)
+    ExportCsvFile(path);
+  else
+    SaveBinaryFile(fields_, path);
+}
 
 void TForm1::Exit1Click()
 {
@@ -175,7 +213,26 @@ void TForm1::About1Click()
   AppendLog(AboutText);
 }
 
-void TForm1::LoadSettingsFile(const QString&) {}
+void TForm1::LoadSettingsFile(const QString& path)
+{
+  // A file dropped during a transfer is ignored: the transfer owns the
+  // image and the settings until it ends.
+  if (fields_.TransferRunning)
+    return;
+  switch (KindOfFile(path)) {
+  case FileKind::Csv:
+    ImportCsvFile(path);
+    break;
+  case FileKind::Binary:
+    LoadBinaryFile(fields_, path);
+    break;
+  case FileKind::Other:
+    break;
+  }
+}
+
+void TForm1::ExportCsvFile(const QString&) {}
+void TForm1::ImportCsvFile(const QString&) {}
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event)
 {

@@ -4,6 +4,8 @@
 
 #include <QMainWindow>
 
+#include <functional>
+
 class QAction;
 class QTabWidget;
 class QGroupBox;
@@ -35,6 +37,11 @@ public:
   // Loads a settings file chosen by its extension.
   virtual void LoadSettingsFile(const QString& path);
 
+  // The open and save dialogs: the chosen path, or empty when cancelled.
+  enum class FileDialogKind { Open, Save };
+  using FileChooser = std::function<QString(FileDialogKind)>;
+  void SetFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
+
   QAction* Open1 = nullptr;
   QAction* Save1 = nullptr;
   QAction* Exit1 = nullptr;
@@ -53,6 +60,8 @@ private:
   void BindRules();
   void ChooseDecimalSeparator();
   void ShowRepairState();
+  void ExportCsvFile(const QString& path);
+  void ImportCsvFile(const QString& path);
 
   // The pager link's entry points; they take effect as the link lands.
   void InitPortDiscovery() {}
@@ -62,6 +71,7 @@ private:
   void EndPortDiscovery() {}
 
   Fields fields_;
+  FileChooser chooseFile_;
   QGroupBox* hwPll_ = nullptr;
   QGroupBox* hwMisc_ = nullptr;
   QGroupBox* hwLcdDriver_ = nullptr;

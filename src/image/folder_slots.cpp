@@ -12,9 +12,9 @@ AssignFolderSlots(const std::array<FolderSetting, kFolders>& folders)
       slots[k] = {imagemap::FolderDisabledFirst, 0};
       continue;
     }
-    const int last = start + folders[k].length - 1;
-    slots[k] = {uint8_t(start), uint8_t(last)};
-    start = last + 1;
+    // Stored as bytes; the next folder starts after the stored last slot.
+    slots[k] = {uint8_t(start), uint8_t(start + folders[k].length - 1)};
+    start = slots[k].last + 1;
   }
   return slots;
 }

@@ -191,7 +191,7 @@ inline constexpr Bits Pll{256, 2, 2};          // `pll` index 0..2
 inline constexpr Bits PllPrescaler{256, 0, 2}; // 0, 1, 2: divide by 1, 2, 4
 
 // Address record of row N = k+1, k = 0..7 (see address_record.h).
-constexpr Bytes AddressRecord(int k)
+constexpr Bytes AddressRecordAt(int k)
 {
   return {262 + 4 * k, 4};
 }
@@ -242,7 +242,7 @@ static_assert(Inside(Serial) && Inside(Password) && Inside(HelloMsg) && Inside(O
 static_assert(Inside(TonePattern(kTonePatterns - 1)) && TonePattern(kTonePatterns - 1).end() == 28);
 static_assert(Inside(AddrFormat(8, 3)) && AddrFormat(8, 3).byte == 67);
 static_assert(FolderTitle(15).end() == 216 && FolderLast(15).byte == 247);
-static_assert(AddressRecord(7).end() == 294);
+static_assert(AddressRecordAt(7).end() == 294);
 static_assert(Inside(UrgentCall(8, 3)) && UrgentCall(8, 3).byte == 301);
 static_assert(ToneName(8, 3).end() == 859 && CapcodeName(8).end() == 987);
 static_assert(CheckValue2Covers.end() == 298 && Inside(CheckValue2Stored) &&

@@ -46,6 +46,10 @@ public:
   uint8_t PagerFirmwareMajor = 3;
   uint8_t PagerFirmwareMinor = 0;
 
+  // Set by the pager link while a read or write transfer runs: nothing else
+  // may touch the image or the settings then.
+  bool TransferRunning = false;
+
 private:
   template <class W> W* typed(const QString& name) const;
 

@@ -1,0 +1,107 @@
+#include "files/binary_file.h"
+
+#include "app/log_messages.h"
+#include "image/decoder.h"
+#include "image/encoder.h"
+#include "image/image_buffer.h"
+#include "settings/address_rows.h"
+#include "settings/field_names.h"
+#include "settings/fields.h"
+#include "settings/folders.h"
+#include "settings/range_checks.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QSaveFile>
+
+#include <algorithm>
+
+namespace {
+
+constexpr qint64 kImageBytes = imagemap::kImageSize;
+
+void PadAddresses(Fields& f)
+{
+  for (int n = 1; n <= names::kRows; ++n)
+    FixedNumberExit(f.edit(names::Address(n)));
+}
+
+} // namespace
+
+FileKind KindOfFile(const QString& path)
+{
+  const QString name = QFileInfo(path).fileName();
+  const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+  const QString extension = dot < 0 ? QString() : name.mid(dot).toLower();
+  if (extension == QLatin1String(".csv"))
+    return FileKind::Csv;
+  if (extension == QLatin1String(".bin") || extension == QLatin1String(".eep"))
+    return FileKind::Binary;
+  return FileKind::Other;
+}
+
+void LoadBinaryFile(Fields& f, const QString& path)
+{
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    f.AppendLog(LogMessages[MsgLoadFailed]);
+    return;
+  }
+  const QByteArray bytes = file.read(kImageBytes);
+  file.close();
+  std::copy(bytes.begin(), bytes.end(), f.image.incoming());
+  Method28aClick(f);
+  if (bytes.size() < kImageBytes) {
+    f.AppendLog(LogMessages[MsgLoadFailed]);
+    return;
+  }
+  if (!AcceptIncomingImage(f.image)) {
+    f.AppendLog(LogMessages[MsgFileCorrupted]);
+    return;
+  }
+  f.AppendLog(LogMessages[MsgLoadedDataFrom] + path);
+  DecodeImage(f, f.image.outgoing()[imagemap::VersionByte.byte]);
+  msgtypeChange(f);
+  PadAddresses(f);
+}
+
+bool PrepareSave(Fields& f)
+{
+  if (!Bs1Exit(f) || !Bs3Exit(f) || !ContrastExit(f))
+    return false;
+  for (int n = 1; n <= names::kRows; ++n)
+    if (f.edit(names::Frame(n))->text().isEmpty())
+      return false;
+  if (!AddressesUnique(f)) {
+    f.AppendLog(LogMessages[MsgAddressUsed]);
+    return false;
+  }
+  PadAddresses(f);
+  return true;
+}
+
+void SaveBinaryFile(Fields& f, const QString& path)
+{
+  std::fill_n(f.image.outgoing(), imagemap::kImageSize, uint8_t(0));
+  if (!EncodeImage(f))
+    return;
+  f.image.outgoing()[imagemap::VersionByte.byte] = f.PagerFirmwareMajor;
+  // Written beside the target and renamed over it when complete: a failed
+  // save leaves the previous file as it was.
+  QSaveFile file(path);
+  // Unbuffered, so a short write (a full disk) shows in write()'s count:
+  // a buffered flush inside commit() can lose it and still report success.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+    f.AppendLog(LogMessages[MsgSaveFailed]);
+    return;
+  }
+  SealOutgoingImage(f.image);
+  const qint64 written = file.write(reinterpret_cast<const char*>(f.image.outgoing()), kImageBytes);
+  if (written != kImageBytes || !file.commit()) {
+    file.cancelWriting();
+    f.AppendLog(LogMessages[MsgSaveFailed]);
+    return;
+  }
+  f.AppendLog(LogMessages[MsgSavedDataTo] + path);
+}

@@ -1,0 +1,240 @@
+// File > Open, File > Save and dropped files with binary pager images.
+
+#include "app/log_messages.h"
+#include "field_snapshot.h"
+#include "form_fixture.h"
+#include "image/encoder.h"
+#include "image/image_buffer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+class BinaryFiles : public ShownForm {
+protected:
+  QTemporaryDir dir;
+  QStringList chosen; // what the dialogs were asked, in order
+  QString answer;     // what the next dialog returns
+
+  void SetUp() override
+  {
+    ShownForm::SetUp();
+    ASSERT_TRUE(dir.isValid());
+    form.SetFileChooser([this](TForm1::FileDialogKind kind) {
+      chosen << (kind == TForm1::FileDialogKind::Open ? "open" : "save");
+      return answer;
+    });
+  }
+
+  QString Path(const QString& name) const { return dir.filePath(name); }
+
+  QByteArray SaveAs(const QString& name)
+  {
+    answer = Path(name);
+    form.Save1Click();
+    QFile file(answer);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+
+  void Write(const QString& name, const QByteArray& bytes)
+  {
+    QFile file(Path(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  }
+
+  void Open(const QString& name)
+  {
+    answer = Path(name);
+    form.Open1Click();
+  }
+};
+
+// A valid image whose settings differ from the defaults in a visible way.
+QByteArray ChangedImage(int version = 3)
+{
+  TForm1 source;
+  Fields& f = source.fields();
+  f.PagerFirmwareMajor = uint8_t(version);
+  tk::SetText(f.edit("hellomsg1"), "FROM A FILE");
+  tk::SetText(f.edit("address4"), "12345");
+  tk::SetText(f.edit("rangetime"), "99");
+  std::fill_n(f.image.outgoing(), 1024, uint8_t(0));
+  EXPECT_TRUE(EncodeImage(f));
+  f.image.outgoing()[0] = uint8_t(version);
+  SealOutgoingImage(f.image);
+  return QByteArray(reinterpret_cast<const char*>(f.image.outgoing()), 1024);
+}
+
+} // namespace
+
+TEST_F(BinaryFiles, SavedFileIsOneImageThatLoadsAgain)
+{
+  tk::SetText(f.edit("Capcode3Name"), "Night shift");
+  const QByteArray saved = SaveAs("pager.bin");
+  ASSERT_EQ(saved.size(), 1024);
+  EXPECT_EQ(uint8_t(saved[0]), 3) << "the firmware version of the run";
+  EXPECT_EQ(Log().last(), LogMessages[MsgSavedDataTo] + Path("pager.bin"));
+  const auto settings = StoredSettings(f);
+
+  TForm1 other;
+  other.SetFileChooser([&](TForm1::FileDialogKind) { return Path("pager.bin"); });
+  other.Open1Click();
+  EXPECT_EQ(other.fields().widget("Memo1")->property("plainText").toString().split('\n').last(),
+            LogMessages[MsgLoadedDataFrom] + Path("pager.bin"));
+  EXPECT_EQ(Differences(settings, StoredSettings(other.fields())), QStringList());
+
+  // Saving under another name ending: .dat is a binary image too.
+  EXPECT_EQ(SaveAs("pager.dat").size(), 1024);
+}
+
+TEST_F(BinaryFiles, LoadOutcomesByFileContentAndName)
+{
+  const QByteArray image = ChangedImage();
+  QByteArray covered = image;
+  covered[200] = char(covered[200] ^ 1);
+  QByteArray uncovered = image;
+  uncovered[255] = 'u';
+  uncovered[600] = 'v';
+  struct Case {
+    const char* name;
+    QByteArray content;
+    QString line; // empty: no line at all
+    bool loaded;
+  };
+  const QString loaded = LogMessages[MsgLoadedDataFrom];
+  const Case cases[] = {
+      {"short.bin", image.left(1023), LogMessages[MsgLoadFailed], false},
+      {"long.bin", image + QByteArray(976, 'x'), loaded, true},
+      {"covered.bin", covered, LogMessages[MsgFileCorrupted], false},
+      {"uncovered.bin", uncovered, loaded, true},
+      {"UPPER.BIN", image, loaded, true},
+      {"Mixed.EeP", image, loaded, true},
+      {"wrong.txt", image, QString(), false},
+      {"noextension", image, QString(), false},
+      {"dir.bin/inside", image, QString(), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TForm1 fresh;
+    fresh.SetFileChooser([&](TForm1::FileDialogKind) { return Path(c.name); });
+    QDir().mkpath(QFileInfo(Path(c.name)).path());
+    Write(c.name, c.content);
+    const auto before = StoredSettings(fresh.fields());
+    fresh.Open1Click();
+    const QStringList log =
+        fresh.fields().widget("Memo1")->property("plainText").toString().split('\n');
+    if (c.line.isEmpty()) {
+      EXPECT_EQ(log.size(), 1);
+    } else {
+      EXPECT_EQ(log.last(), c.line == loaded ? loaded + Path(c.name) : c.line);
+    }
+    EXPECT_EQ(fresh.fields().edit("hellomsg1")->text() == "FROM A FILE   ", c.loaded);
+    if (c.loaded)
+      EXPECT_EQ(fresh.fields().edit("address4")->text(), "0012345") << "addresses padded";
+    else
+      EXPECT_EQ(Differences(before, StoredSettings(fresh.fields())), QStringList());
+  }
+
+  answer = Path("missing.bin");
+  form.Open1Click();
+  EXPECT_EQ(Log().last(), LogMessages[MsgLoadFailed]);
+}
+
+TEST_F(BinaryFiles, VersionByteOfAFileDecidesTheRangeTimeButNotTheRun)
+{
+  Write("old.bin", ChangedImage(2));
+  Open("old.bin");
+  EXPECT_EQ(Text("rangetime"), "99");
+  EXPECT_EQ(f.PagerFirmwareMajor, 3);
+  EXPECT_EQ(uint8_t(SaveAs("again.bin")[0]), 3);
+}
+
+TEST_F(BinaryFiles, SaveStopsBeforeTheDialogOnBadAddresses)
+{
+  struct Case {
+    const char* what;
+    const char* address2;
+    QStringList lines;
+  };
+  const Case cases[] = {
+      {"duplicate", "2004000", {LogMessages[MsgAddressUsed]}},
+      {"out of range", "2007665", {}},
+      {"empty", "", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tk::SetText(f.edit("address2"), c.address2);
+    chosen.clear();
+    const qsizetype mark = Log().size();
+    form.Save1Click();
+    EXPECT_TRUE(chosen.isEmpty()) << "no dialog";
+    EXPECT_EQ(LogSince(mark), c.lines);
+  }
+}
+
+TEST_F(BinaryFiles, FoldersOverTheTotalWriteNoFile)
+{
+  Pick("msgtype1", 1);
+
+  tk::SetText(f.edit("pubboxlength0"), "60");
+  tk::SetChecked(f.check("pubboxact0"), true);
+  tk::SetChecked(f.check("pubboxact1"), true);
+  tk::SetText(f.edit("pubboxlength1"), "40");
+  const qsizetype mark = Log().size();
+  EXPECT_TRUE(SaveAs("over.bin").isEmpty());
+  EXPECT_FALSE(QFile::exists(Path("over.bin")));
+  EXPECT_EQ(LogSince(mark), QStringList{LogMessages[MsgFoldersOver99]});
+}
+
+TEST_F(BinaryFiles, FailedSaveKeepsThePreviousFile)
+{
+  Write("keep.bin", QByteArray("previous contents"));
+  answer = Path("missing-dir/x.bin");
+  form.Save1Click();
+  EXPECT_EQ(Log().last(), LogMessages[MsgSaveFailed]);
+
+  // The disk fills after 100 bytes of the new image.
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit small = saved;
+  small.rlim_cur = 100;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  answer = Path("keep.bin");
+  form.Save1Click();
+  setrlimit(RLIMIT_FSIZE, &saved);
+  EXPECT_EQ(Log().last(), LogMessages[MsgSaveFailed]);
+  QFile file(Path("keep.bin"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), QByteArray("previous contents"));
+}
+
+TEST_F(BinaryFiles, DroppedFileLoadsUnlessATransferRuns)
+{
+  Write("drop.bin", ChangedImage());
+  auto drop = [&] {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(Path("drop.bin")), QUrl::fromLocalFile(Path("other.bin"))});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&form, &enter);
+    QDropEvent dropped(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&form, &dropped);
+  };
+  f.TransferRunning = true;
+  const qsizetype mark = Log().size();
+  drop();
+  EXPECT_TRUE(LogSince(mark).isEmpty());
+  EXPECT_EQ(Text("hellomsg1"), " KALMO PAGING ");
+  f.TransferRunning = false;
+  drop();
+  EXPECT_EQ(LogSince(mark), QStringList{LogMessages[MsgLoadedDataFrom] + Path("drop.bin")});
+  EXPECT_EQ(Text("hellomsg1"), "FROM A FILE   ");
+}

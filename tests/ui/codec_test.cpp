@@ -1,0 +1,393 @@
+// Encoding the settings into an image and decoding an image into them.
+
+#include "app/log_messages.h"
+#include "app/main_window.h"
+#include "app/toolkit.h"
+#include "field_snapshot.h"
+#include "image/decoder.h"
+#include "image/encoder.h"
+#include "image/value_text.h"
+#include "qt_printers.h"
+#include "settings/address_rows.h"
+#include "settings/field_names.h"
+#include "settings/folders.h"
+
+#include <QPlainTextEdit>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace names;
+
+namespace {
+
+using Image = std::vector<uint8_t>;
+
+Image Encode(Fields& f)
+{
+  std::fill_n(f.image.outgoing(), 1024, uint8_t(0));
+  EXPECT_TRUE(EncodeImage(f));
+  return Image(f.image.outgoing(), f.image.outgoing() + 1024);
+}
+
+void Decode(Fields& f, const Image& image, int version = 3)
+{
+  std::copy(image.begin(), image.end(), f.image.outgoing());
+  DecodeImage(f, version);
+}
+
+// What the load path runs after decoding.
+void DecodeAsLoaded(Fields& f, const Image& image)
+{
+  Decode(f, image);
+  msgtypeChange(f);
+  for (int n = 1; n <= kRows; ++n)
+    FixedNumberExit(f.edit(Address(n)));
+}
+
+QStringList LogLines(const Fields& f)
+{
+  return f.widget("Memo1")->property("plainText").toString().split('\n');
+}
+
+// A configuration that touches every stored field.
+void MakeBusy(Fields& f)
+{
+  tk::SetText(f.edit("serial"), "SN4711AB");
+  tk::SetText(f.edit("rangetime"), "600");
+  tk::SetChecked(f.check("outrangespecial"), true);
+  tk::SelectItem(f.list("lcd_opa"), 4);
+  tk::SetChecked(f.check("method28a"), false);
+  tk::SelectItem(f.list("urgcalltype"), 2);
+  tk::SelectItem(f.list("backlight"), 3);
+  const char* tones[] = {"0123", "4567", "89AB", "CDEF", "F00D", "BEEF", "1A2B"};
+  for (int i = 0; i < 7; ++i)
+    tk::SetText(f.edit(kTonePatterns[i]), tones[i]);
+  tk::SelectItem(f.list("msgdisptime"), 4);
+  tk::SelectItem(f.list("alerttime"), 6);
+  tk::SetText(f.edit("lcdholdtime"), "0");
+  tk::SelectItem(f.list("lcd_on_time"), 5);
+  tk::SelectItem(f.list("lcd_off_time"), 8);
+  tk::SelectItem(f.list("menulanguage"), 10);
+  tk::SelectItem(f.list("language"), 9);
+  tk::SetText(f.edit("contrast"), "63");
+  tk::SelectItem(f.list("autospace"), 0);
+  tk::SetChecked(f.check("rejectBadMsg"), true);
+  tk::SelectItem(f.list("pubcallno"), 1);
+  tk::SelectItem(f.list("lowcell"), 0);
+  tk::SetChecked(f.check("unreadRemind"), true);
+  tk::SelectItem(f.list("numset"), 1);
+  tk::SelectItem(f.list("pubfoldermode"), 1);
+  tk::SetText(f.edit("password"), "0042");
+  tk::SetChecked(f.check("handProgram"), false);
+  tk::SetChecked(f.check("msgInfoMode"), true);
+  tk::SelectItem(f.list("dateformat"), 2);
+  tk::SetChecked(f.check("ota"), true);
+  tk::SelectItem(f.list("repeatcallcheck"), 2);
+  tk::SelectItem(f.list("lcd_fosc"), 7);
+  tk::SelectItem(f.list("lcd_tc"), 4);
+  tk::SelectItem(f.list("lcd_bias"), 1);
+  tk::SetChecked(f.check("useInternalBuzzer"), true);
+  tk::SelectItem(f.list("cmbNameDisplay"), 1);
+  tk::SetChecked(f.check("showPowerOffMenu"), false);
+  f.widget("otaKillCmd")->setEnabled(true);
+  tk::SetChecked(f.check("otaKillCmd"), true);
+  tk::SetChecked(f.check("mostRecentMsg"), true);
+  tk::SetChecked(f.check("lockVibrate"), true);
+  tk::SetChecked(f.check("chargerBeepRemind"), false);
+  tk::SetChecked(f.check("permission1"), true);
+  tk::SetChecked(f.check("permission8"), true);
+  tk::SetText(f.edit("overheatVoltage"), "0xA4");
+  tk::SetText(f.edit("hellomsg1"), "HELLO TECHNIC!");
+  for (int n = 1; n <= kRows; ++n)
+    for (int t = 0; t < 4; ++t)
+      tk::SelectItem(f.list(Format(n, t)), (n + t) % 4);
+  for (int k = 0; k < 16; ++k)
+    tk::SetText(f.edit(FolderTitle(k)), QString("BOX %1 TTL").arg(k, 2, 16, QChar('0')).left(9));
+  // Rows 2 and 7 public, row 5 out of use.
+  tk::SelectItem(f.list("msgtype2"), 1);
+  tk::SelectItem(f.list("msgtype7"), 1);
+  tk::SetChecked(f.check("addr5en"), false);
+  msgtypeChange(f);
+  const std::pair<int, const char*> folders[] = {
+      {0, "10"}, {1, "20"}, {2, "5"}, {8, "30"}, {9, "4"}};
+  for (const auto& [k, length] : folders) {
+    tk::SetText(f.edit(FolderLength(k)), length);
+    tk::SetChecked(f.check(FolderActive(k)), true);
+  }
+  tk::SelectItem(f.list("urgcallmode"), 1);
+  tk::SetChecked(f.check("qsound"), true);
+  tk::SetChecked(f.check("capcodeNameDisplay"), true);
+  tk::SetChecked(f.check("privateFunControl"), false);
+  tk::SetChecked(f.check("autobacklight"), true);
+  tk::SetChecked(f.check("delall_w_unread"), false);
+  tk::SelectItem(f.list("delMenu"), 0);
+  tk::SelectItem(f.list("repeatcallreject"), 4);
+  tk::SelectItem(f.list("channelspace"), 2);
+  tk::SelectItem(f.list("pll"), 2);
+  tk::SetText(f.edit("channelfreq"), "250.01250");
+  const char* addresses[] = {"0000008", "2007663", "2007672", "2045055",
+                             "2045064", "2097143", "0123456", "1000001"};
+  for (int n = 1; n <= kRows; ++n)
+    tk::SetText(f.edit(Address(n)), addresses[n - 1]);
+  tk::SetChecked(f.check("bs2_option"), true);
+  tk::SetChecked(f.check("end_of_msg"), true);
+  tk::SelectItem(f.list("clko"), 1);
+  tk::SelectItem(f.list("baudrate"), 1);
+  tk::SelectItem(f.list("polarity"), 1);
+  tk::SetText(f.edit("bs1"), "17");
+  tk::SetText(f.edit("bs3"), "58");
+  tk::SelectItem(f.list("filter_strength"), 4);
+  tk::SelectItem(f.list("error_rate"), 6);
+  tk::SetText(f.edit("otaKillMsg"), "SERVICE ENDED - PLEASE RETURN THE PAGER");
+  for (int n = 1; n <= kRows; ++n) {
+    for (int t = 0; t < 4; ++t) {
+      tk::SetChecked(f.check(UrgentCall(n, t)), (n * 4 + t) % 3 == 0);
+      tk::SetText(f.edit(ToneName(n, t)),
+                  QString("Tone %1%2 name 16").arg(n).arg(kTones[t]).left(16));
+    }
+    tk::SetText(f.edit(CapcodeName(n)), QString("Address name %1!!").arg(n).left(16));
+  }
+}
+
+// Another window state for the busy image to land in: other rows in use,
+// other folders checked with lengths that would crowd the image's folders.
+void MakeCrowded(Fields& f)
+{
+  tk::SelectItem(f.list("msgtype3"), 1);
+  msgtypeChange(f);
+  // Rows the image uses, out of use here: switching them on while the
+  // image's public rows are still off must not close the folders.
+  for (int n : {1, 2, 7})
+    tk::SetChecked(f.check(AddrEn(n)), false);
+  for (int k = 0; k < 8; ++k) {
+    tk::SetText(f.edit(FolderLength(k)), "12");
+    tk::SetChecked(f.check(FolderActive(k)), true);
+  }
+  tk::SetText(f.edit(FolderLength(8)), "3");
+  tk::SetChecked(f.check(FolderActive(8)), true);
+  tk::SetText(f.edit("lcdholdtime"), "7");
+  tk::SetChecked(f.check("method28a"), true);
+}
+
+} // namespace
+
+TEST(Encoder, DefaultsGiveTheDocumentedBytes)
+{
+  TForm1 form;
+  const Image image = Encode(form.fields());
+  struct Run {
+    int offset;
+    std::vector<uint8_t> bytes;
+  };
+  const Run runs[] = {
+      {0, {0x00, '0', '0', '0', '0', '0', '0', '0', '0', 0x00}},
+      {10, {0x25, 0x00, 0x00, 77, 0xFF, 0xFC, 0xCF, 0xFC, 0xCC, 0xC0, 0x26, 0x4C}},
+      {22, {0xA0, 0x00, 0x80, 0x00, 0xD1, 0xB1, 0x21, 20, 0x00, 0x07, 0x00, 10, 0x48}},
+      {35, {'9', '5', '3', '0', 0x88, 0x02, 0x51, 0x00, 0xB6, 0xF0, 0x00}},
+      {46, {' ', 'K', 'A', 'L', 'M', 'O', ' ', 'P', 'A', 'G', 'I', 'N', 'G', ' '}},
+      {60, {0x55, 0x55, 0x55, 0x55, 0x55, 0x55, 0x55, 0x55, 0x2B, 0x2D, 0x2A, 0x00}},
+      {72, {'F', 'O', 'L', 'D', 'E', 'R', ' ', '0', '0', 'F'}},
+      {207, {'F', 'O', 'L', 'D', 'E', 'R', ' ', '1', '5', 255, 0, 255, 0}},
+      {246, {255, 0, 1, 0, 0x13, 0x00, 0x53, 0x04, 0x24, 0x00}},
+      {256, {0x01, 0x22, 0x08, 0x00, 0x01, 0x00, 0x86, 0xC0, 0x4B, 0x21, 0x86, 0xC4, 0x4B, 0xA1}},
+      {290, {0x86, 0xC7, 0x4B, 0xD1, 0x02, 0x84, 0xEF, 0x95, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {307, {'P', 'A', 'G', 'E', 'R'}},
+      {343, {'R', '!', ' ', ' ', 0, 0}},
+      {1020, {0, 0, 0, 0}},
+  };
+  for (const Run& r : runs)
+    for (size_t i = 0; i < r.bytes.size(); ++i)
+      EXPECT_EQ(image[size_t(r.offset) + i], r.bytes[i]) << "byte " << r.offset + int(i);
+  EXPECT_TRUE(
+      std::all_of(image.begin() + 347, image.begin() + 1020, [](uint8_t b) { return b == 0; }));
+}
+
+TEST(Codec, DefaultsSurviveEncodingAndDecodingIntoAChangedWindow)
+{
+  TForm1 defaults;
+  const auto expected = StoredSettings(defaults.fields());
+  const Image image = Encode(defaults.fields());
+
+  TForm1 form;
+  Fields& f = form.fields();
+  MakeBusy(f);
+  DecodeAsLoaded(f, image);
+  EXPECT_EQ(Differences(expected, StoredSettings(f)), QStringList());
+  EXPECT_EQ(f.edit("channelfreq")->text(), "457.00000");
+}
+
+TEST(Codec, BusySettingsSurviveEncodeDecodeEncodeByteForByte)
+{
+  TForm1 source;
+  MakeBusy(source.fields());
+  const Image first = Encode(source.fields());
+  const auto expected = StoredSettings(source.fields());
+
+  TForm1 target;
+  Fields& f = target.fields();
+  MakeCrowded(f);
+  const qsizetype lines = LogLines(f).size();
+  DecodeAsLoaded(f, first);
+  EXPECT_EQ(LogLines(f).size(), lines) << "a valid image decodes without trim or refusal lines";
+  EXPECT_EQ(Differences(expected, StoredSettings(f)), QStringList());
+  const Image second = Encode(f);
+  EXPECT_EQ(first, second);
+}
+
+TEST(Decoder, EdgeCasesOfStoredValues)
+{
+  TForm1 base;
+  const Image defaults = Encode(base.fields());
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, uint8_t>> patch;
+    int version;
+    const char* field;
+    QString value; // text, item index, or checked/unchecked
+  };
+  const Case cases[] = {
+      {"hold time 20 overrides on time 3", {{11, 3}}, 3, "lcd_on_time", "0"},
+      {"hold time 0 keeps on time 3", {{11, 3}, {29, 0}}, 3, "lcd_on_time", "3"},
+      {"version 3 reads bytes 44..45 signed",
+       {{44, 0xFF}, {45, 0xFF}, {9, 77}},
+       3,
+       "rangetime",
+       "-1"},
+      {"version 2 reads byte 9", {{44, 0xFF}, {45, 0xFF}, {9, 77}}, 2, "rangetime", "77"},
+      {"second lowcell copy wins", {{34, 0x08}, {39, 0x80}}, 3, "lowcell", "0"},
+      {"method28a set keeps urgcalltype", {{10, 0x25 | 0x18}}, 3, "urgcalltype", "0"},
+      {"method28a clear takes urgcalltype", {{10, 0x05 | 0x18}}, 3, "urgcalltype", "3"},
+      {"lcd_opa below 3 selects nothing", {{10, 0x22}}, 3, "lcd_opa", "-1"},
+      {"date format 3 selects nothing", {{39, 0xB8}}, 3, "dateformat", "-1"},
+      {"unknown backlight code leaves the list", {{13, 99}}, 3, "backlight", "1"},
+      {"repeat call rejection beyond the list", {{251, 9}}, 3, "repeatcallreject", "-1"},
+      {"folder 15..17 has length 3", {{222, 15}, {223, 17}}, 3, "pubboxlength3", "3"},
+      {"OTA kill set", {{41, 0x59}}, 3, "otaKillCmd", "checked"},
+      {"overheat 5", {{43, 5}}, 3, "overheatVoltage", "0x05"},
+      {"overheat 0", {{43, 0}}, 3, "overheatVoltage", "0x00"},
+      {"tone name with a zero first byte is empty", {{347, 0}, {348, 'X'}}, 3, "Capcode1ToneA", ""},
+      {"tone name up to its zero", {{347, 'A'}, {348, 'B'}}, 3, "Capcode1ToneA", "AB"},
+      {"Latin-1 byte", {{859, 0xE9}}, 3, "Capcode1Name", QString::fromUtf8("é")},
+      {"baudrate bits 01 are item 2", {{295, 0x08}}, 3, "baudrate", "2"},
+      {"filter off", {{297, 0x00}}, 3, "filter_strength", "4"},
+      {"FS8108 step code back to the spacing", {{256, 0x49}}, 3, "channelspace", "2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TForm1 form;
+    Fields& f = form.fields();
+    Image image = defaults;
+    for (const auto& [offset, value] : c.patch)
+      image[size_t(offset)] = value;
+    Decode(f, image, c.version);
+    EXPECT_EQ(FieldValue(f, c.field), c.value);
+  }
+
+  // A hello message filling its 14 bytes, followed by no zero.
+  TForm1 form;
+  Image image = defaults;
+  const char hello[] = "ABCDEFGHIJKLMN";
+  std::copy(hello, hello + 14, image.begin() + 46);
+  image[60] = 'Z';
+  Decode(form.fields(), image);
+  EXPECT_EQ(form.fields().edit("hellomsg1")->text(), "ABCDEFGHIJKLMN");
+
+  // OTA kill cleared: unchecked and disabled again.
+  QCheckBox* kill = form.fields().check("otaKillCmd");
+  kill->setEnabled(true);
+  tk::SetChecked(kill, true);
+  Decode(form.fields(), defaults);
+  EXPECT_FALSE(kill->isChecked());
+  EXPECT_FALSE(kill->isEnabled());
+}
+
+TEST(Encoder, EdgeCasesOfFieldValues)
+{
+  struct Case {
+    const char* what;
+    const char* field;
+    const char* text;
+    int firmware;
+    std::vector<std::pair<int, uint8_t>> bytes;
+    const char* textAfter;
+  };
+  const Case cases[] = {
+      {"overheat default", "overheatVoltage", "0xB6", 3, {{43, 182}}, "0xB6"},
+      {"overheat below range", "overheatVoltage", "0x9F", 3, {{43, 182}}, "0x9F"},
+      {"overheat top of range", "overheatVoltage", "0xC0", 3, {{43, 192}}, "0xC0"},
+      {"overheat not hexadecimal", "overheatVoltage", "0xG1", 3, {{43, 182}}, "0xG1"},
+      {"overheat decimal", "overheatVoltage", "170", 3, {{43, 170}}, "170"},
+      {"tone pattern F", "tonepatternA", "F", 3, {{14, 0xFC}, {15, 0xCC}}, "F"},
+      {"range 300 firmware 3", "rangetime", "300", 3, {{9, 0}, {44, 0x2C}, {45, 0x01}}, "300"},
+      {"range 300 firmware 2", "rangetime", "300", 2, {{9, 255}, {44, 0}, {45, 0}}, "255"},
+      {"range empty", "rangetime", "", 3, {{44, 30}}, "30"},
+      {"serial padded",
+       "serial",
+       "AB",
+       3,
+       {{1, 'A'}, {2, 'B'}, {3, ' '}, {8, ' '}, {9, 0}},
+       "AB      "},
+      {"passcode short", "password", "12", 3, {{35, '1'}, {36, '2'}, {37, 0}, {38, 0}}, "12"},
+      {"character beyond Latin-1",
+       "Capcode2Name",
+       "x\u20ACy",
+       3,
+       {{875, 'x'}, {876, '?'}, {877, 'y'}},
+       "x\u20ACy"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TForm1 form;
+    Fields& f = form.fields();
+    f.PagerFirmwareMajor = uint8_t(c.firmware);
+    tk::SetText(f.edit(c.field), QString::fromUtf8(c.text));
+    const Image image = Encode(f);
+    for (const auto& [offset, value] : c.bytes)
+      EXPECT_EQ(image[size_t(offset)], value) << "byte " << offset;
+    EXPECT_EQ(f.edit(c.field)->text(), QString::fromUtf8(c.textAfter));
+  }
+
+  TForm1 form;
+  Fields& f = form.fields();
+  tk::SelectItem(f.list("lowcell"), 1);
+  tk::SetChecked(f.check("method28a"), true);
+  tk::SelectItem(f.list("urgcalltype"), 3);
+  tk::SetText(f.edit("Capcode1ToneA"), "0123456789ABCDEF");
+  tk::SetText(f.edit("Capcode1ToneB"), "");
+  const Image image = Encode(f);
+  EXPECT_EQ(image[34] & 0x08, 0x08);
+  EXPECT_EQ(image[39] & 0x08, 0x08);
+  EXPECT_EQ(image[10] & 0x18, 0) << "urgcalltype is not stored with method28a";
+  EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(&image[347]), 16), "0123456789ABCDEF");
+  EXPECT_EQ(image[363], 0);
+}
+
+TEST(Encoder, RefusesFoldersThatCannotBeStored)
+{
+  struct Case {
+    const char* what;
+    const char* first;
+    const char* second; // set after checking, as loaded settings may be
+    QString line;
+  };
+  const Case cases[] = {
+      {"60 and 40 make 100", "60", "40", LogMessages[MsgFoldersOver99]},
+      {"a checked folder of no length", "60", "0", LogMessages[MsgLengthOneOrGreater]},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TForm1 form;
+    Fields& f = form.fields();
+    tk::SelectItem(f.list("msgtype1"), 1);
+    msgtypeChange(f);
+    tk::SetText(f.edit(FolderLength(0)), c.first);
+    tk::SetChecked(f.check(FolderActive(0)), true);
+    tk::SetChecked(f.check(FolderActive(1)), true);
+    tk::SetText(f.edit(FolderLength(1)), c.second);
+    std::fill_n(f.image.outgoing(), 1024, uint8_t(0));
+    EXPECT_FALSE(EncodeImage(f));
+    EXPECT_EQ(LogLines(f).last(), c.line);
+  }
+}
