@@ -4,6 +4,7 @@
 #include "app/main_window_layout.h"
 #include "app/toolkit.h"
 #include "files/binary_file.h"
+#include "files/csv_file.h"
 #include "settings/address_rows.h"
 #include "settings/rule_bindings.h"
 
@@ -231,8 +232,15 @@ void TForm1::LoadSettingsFile(const QString& path)
   }
 }
 
-void TForm1::ExportCsvFile(const QString&) {}
-void TForm1::ImportCsvFile(const QString&) {}
+void TForm1::ExportCsvFile(const QString& path)
+{
+  ::ExportCsvFile(fields_, path);
+}
+
+void TForm1::ImportCsvFile(const QString& path)
+{
+  ::ImportCsvFile(fields_, path);
+}
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event)
 {

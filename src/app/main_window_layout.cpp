@@ -227,6 +227,13 @@ WindowParts BuildMainWindowLayout(Fields& fields)
     grid->setColumnStretch(3, 1);
   }
 
+  // Group boxes and pages are looked up by name for their captions too.
+  for (QWidget* page : {addresses, folders, settings, hardware}) {
+    fields.add(page);
+    for (QGroupBox* group : page->findChildren<QGroupBox*>())
+      fields.add(group);
+  }
+
   parts.pages->addTab(addresses, "Addresses");
   parts.pages->addTab(folders, "Folders");
   parts.pages->addTab(settings, "Settings");

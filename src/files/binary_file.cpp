@@ -1,6 +1,7 @@
 #include "files/binary_file.h"
 
 #include "app/log_messages.h"
+#include "files/atomic_write.h"
 #include "image/decoder.h"
 #include "image/encoder.h"
 #include "image/image_buffer.h"
@@ -13,7 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -87,19 +87,9 @@ void SaveBinaryFile(Fields& f, const QString& path)
   if (!EncodeImage(f))
     return;
   f.image.outgoing()[imagemap::VersionByte.byte] = f.PagerFirmwareMajor;
-  // Written beside the target and renamed over it when complete: a failed
-  // save leaves the previous file as it was.
-  QSaveFile file(path);
-  // Unbuffered, so a short write (a full disk) shows in write()'s count:
-  // a buffered flush inside commit() can lose it and still report success.
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-    f.AppendLog(LogMessages[MsgSaveFailed]);
-    return;
-  }
   SealOutgoingImage(f.image);
-  const qint64 written = file.write(reinterpret_cast<const char*>(f.image.outgoing()), kImageBytes);
-  if (written != kImageBytes || !file.commit()) {
-    file.cancelWriting();
+  const QByteArray bytes(reinterpret_cast<const char*>(f.image.outgoing()), kImageBytes);
+  if (!WriteFileAtomically(path, bytes)) {
     f.AppendLog(LogMessages[MsgSaveFailed]);
     return;
   }

@@ -1,11 +1,14 @@
 #include "settings/fields.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTabWidget>
 
 #include <stdexcept>
 
@@ -53,4 +56,20 @@ void Fields::AppendLog(const QString& text)
     return;
   log_->appendPlainText(text);
   log_->verticalScrollBar()->setValue(log_->verticalScrollBar()->maximum());
+}
+
+QString Fields::caption(const QString& name) const
+{
+  QWidget* w = widget(name);
+  if (auto* label = qobject_cast<QLabel*>(w))
+    return label->text();
+  if (auto* button = qobject_cast<QAbstractButton*>(w))
+    return button->text();
+  if (auto* group = qobject_cast<QGroupBox*>(w))
+    return group->title();
+  for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+    if (auto* tabs = qobject_cast<QTabWidget*>(p))
+      if (const int i = tabs->indexOf(w); i >= 0)
+        return tabs->tabText(i);
+  return QString();
 }

@@ -30,6 +30,8 @@ public:
   QCheckBox* check(const QString& name) const;
   QLabel* label(const QString& name) const;
   bool contains(const QString& name) const { return controls_.contains(name); }
+  // The caption a user reads on a label, check box, group box or tab.
+  QString caption(const QString& name) const;
 
   void setLog(QPlainTextEdit* log) { log_ = log; }
   // Adds text as a new last line of the message log.

@@ -1,0 +1,305 @@
+#include "files/csv_file.h"
+
+#include "app/log_messages.h"
+#include "app/toolkit.h"
+#include "files/atomic_write.h"
+#include "files/csv_layout.h"
+#include "files/csv_text.h"
+#include "settings/address_rows.h"
+#include "settings/field_names.h"
+#include "settings/field_table.h"
+#include "settings/fields.h"
+#include "settings/folders.h"
+#include "settings/range_checks.h"
+#include "settings/text_completion.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+
+using namespace names;
+
+namespace {
+
+const QString kYes = QStringLiteral("Yes");
+const QString kNo = QStringLiteral("No");
+const QString kFrequencyFallback = QStringLiteral("45700000");
+
+// Two lists whose item texts hold commas are written in a comma-free form.
+QString ItemForm(const QString& list, int index, const QString& itemText)
+{
+  if (list == QLatin1String("delMenu"))
+    return index == 0 ? QStringLiteral("Protect del del all")
+                      : QStringLiteral("Del all del protect");
+  if (list == QLatin1String("numset"))
+    return index == 0 ? QStringLiteral("0-9 'NL'U'SP'-][") : QStringLiteral("0-9 ABCDE'SP'");
+  return itemText;
+}
+
+QString Value(const Fields& f, const QString& name)
+{
+  switch (FindField(name)->kind) {
+  case FieldKind::Check:
+    return f.check(name)->isChecked() ? kYes : kNo;
+  case FieldKind::List: {
+    const QComboBox* list = f.list(name);
+    return ItemForm(name, list->currentIndex(), list->currentText());
+  }
+  default:
+    return f.edit(name)->text();
+  }
+}
+
+QString Join(QStringList cells, int width)
+{
+  while (cells.size() < width)
+    cells << QString();
+  return cells.join(QLatin1Char(','));
+}
+
+QStringList ExportLines(const Fields& f)
+{
+  QStringList lines;
+  const auto padded = [&](const QStringList& cells, int width = csv::kPaddedColumns) {
+    lines << Join(cells, width);
+  };
+  padded({f.caption("TabSheet1")});
+  padded({"Capcode", f.list("autospace")->itemText(1), f.caption("lblPN"),
+          f.caption("lblPermission"), f.caption("lblMsgType"), f.caption("lblToneA"),
+          f.caption("LblUrgentCallA"), f.caption("lblToneB"), f.caption("LblUrgentCallB"),
+          f.caption("lblToneC"), f.caption("LblUrgentCallC"), f.caption("lblToneD"),
+          f.caption("LblUrgentCallD")});
+  for (int n = 1; n <= kRows; ++n) {
+    QStringList row = {f.caption(AddrEn(n)), Value(f, AddrEn(n)), Value(f, Address(n)),
+                       Value(f, Permission(n)), Value(f, MsgType(n))};
+    for (int t = 0; t < 4; ++t)
+      row << Value(f, Format(n, t)) << Value(f, UrgentCall(n, t));
+    padded(row);
+    QStringList names = {"Name", QString(), Value(f, CapcodeName(n)), QString(), QString()};
+    for (int t = 0; t < 4; ++t)
+      names << Value(f, ToneName(n, t)) << QString();
+    names.removeLast();
+    // The first name row carries one empty column more.
+    padded(names, n == 1 ? csv::kPaddedColumns + 1 : csv::kPaddedColumns);
+  }
+  padded({});
+  padded({f.caption("TabSheet4")});
+  padded({"Folder Num", f.list("autospace")->itemText(1), f.caption("lblTitleA"),
+          f.caption("lblLengthA")});
+  for (int k = 0; k < kFolders; ++k)
+    padded({f.caption(FolderActive(k)), Value(f, FolderActive(k)), Value(f, FolderTitle(k)),
+            Value(f, FolderLength(k))});
+  padded({});
+  padded({f.caption("TabSheet2")});
+  for (const csv::SettingsLine& line : csv::SettingsLines()) {
+    QStringList cells;
+    for (const csv::Cell& cell : line.cells) {
+      switch (cell.kind) {
+      case csv::Cell::Empty:
+        cells << QString();
+        break;
+      case csv::Cell::Caption:
+        cells << f.caption(cell.name);
+        break;
+      case csv::Cell::CaptionColon:
+        cells << f.caption(cell.name) + QLatin1Char(':');
+        break;
+      case csv::Cell::Value:
+        cells << Value(f, cell.name);
+        break;
+      }
+    }
+    lines << cells.join(QLatin1Char(','));
+  }
+  return lines;
+}
+
+// --- Import ------------------------------------------------------------------
+
+void SetYes(Fields& f, const QString& box, const QString& column)
+{
+  tk::SetChecked(f.check(box), column == kYes);
+}
+
+// The item whose written form is the text; otherwise the list's fallback.
+void SetItem(Fields& f, const QString& name, const QString& column)
+{
+  const QStringList& items = FindField(name)->items;
+  int index = -1;
+  for (int i = 0; i < items.size() && index < 0; ++i)
+    if (ItemForm(name, i, items[i]) == column)
+      index = i;
+  if (index < 0 && name == QLatin1String("lowcell") && column == QLatin1String("120 sec"))
+    index = 1; // the label newer pagers give the second item
+  if (index < 0)
+    index = name.startsWith(QLatin1String("msgtype")) ? 1 // "Public"
+            : name.contains(QLatin1String("format"))  ? 3 // "Tone"
+                                                      : 0;
+  tk::SelectItem(f.list(name), index);
+}
+
+void SetText(Fields& f, const QString& name, const QString& text)
+{
+  tk::SetText(f.edit(name), text);
+}
+
+// The frequency as its digits with a separator after the third, cut to nine.
+QString FrequencyText(const QString& column, QChar separator)
+{
+  QString digits = column;
+  if (const qsizetype dot = column.indexOf(QLatin1Char('.')); dot >= 0)
+    digits = column.left(dot) + column.mid(dot + 1);
+  if (!AllDigits(digits))
+    digits = kFrequencyFallback;
+  return (digits.left(3) + separator + digits.mid(3, 6)).left(9);
+}
+
+void ImportSetting(Fields& f, const QString& name, const QString& column)
+{
+  const FieldDescriptor* field = FindField(name);
+  if (field->kind == FieldKind::Check) {
+    SetYes(f, name, column);
+    return;
+  }
+  if (field->kind == FieldKind::List) {
+    SetItem(f, name, column);
+    if (name == QLatin1String("channelspace"))
+      channelfreqExit(f);
+    return;
+  }
+  static const QStringList toneFallbacks = {"FFFC", "CFFC", "CCC0", "CCCC", "A000", "8000", "D1B1"};
+  for (int i = 0; i < 7; ++i)
+    if (name == kTonePatterns[i]) {
+      const QString cut = column.left(4);
+      SetText(f, name, AllHexDigits(cut) ? cut : toneFallbacks[i]);
+      return;
+    }
+  if (name == QLatin1String("hellomsg1") || name == QLatin1String("otaKillMsg")) {
+    SetText(f, name, column.left(field->maxLength));
+    FixedStringExit(f.edit(name));
+  } else if (name == QLatin1String("lcdholdtime")) {
+    const QString cut = column.left(3);
+    if (AllDigits(cut)) {
+      SetText(f, name, cut);
+      LcdHoldTimeChange(f);
+    } else {
+      SetText(f, name, "005");
+    }
+  } else if (name == QLatin1String("contrast")) {
+    const QString cut = column.left(2);
+    if (AllDigits(cut)) {
+      SetText(f, name, cut);
+      ContrastExit(f);
+    } else {
+      SetText(f, name, "10");
+    }
+  } else if (name == QLatin1String("rangetime")) {
+    const QString cut = column.left(3);
+    if (AllDigits(cut)) {
+      SetText(f, name, cut);
+      RangeTimeExit(f);
+    } else {
+      SetText(f, name, "30");
+    }
+  } else if (name == QLatin1String("password")) {
+    const QString cut = column.left(4);
+    SetText(f, name, AllDigits(cut) ? cut : QStringLiteral("9530"));
+  } else if (name == QLatin1String("channelfreq")) {
+    // The run's own separator, so the completion that follows can read it.
+    SetText(f, name, FrequencyText(column, f.DecimalSeparatorChar));
+  }
+}
+
+void ImportAddressLine(Fields& f, const QString& line, int n)
+{
+  SetYes(f, AddrEn(n), CsvColumn(line, csv::kColRowEnabled));
+  const QString address = CsvColumn(line, csv::kColAddress);
+  SetText(f, Address(n), AllDigits(address) ? address : QString::number(2004000 + 8 * (n - 1)));
+  SetYes(f, Permission(n), CsvColumn(line, csv::kColPermission));
+  SetItem(f, MsgType(n), CsvColumn(line, csv::kColMsgType));
+  for (int t = 0; t < 4; ++t) {
+    SetItem(f, Format(n, t), CsvColumn(line, csv::FormatColumn(t)));
+    SetYes(f, UrgentCall(n, t), CsvColumn(line, csv::UrgentColumn(t)));
+  }
+}
+
+void ImportNameLine(Fields& f, const QString& line, int n)
+{
+  SetText(f, CapcodeName(n), CsvColumn(line, csv::kColAddressName));
+  for (int t = 0; t < 4; ++t)
+    SetText(f, ToneName(n, t), CsvColumn(line, csv::FormatColumn(t)));
+  AddrEnClick(f, n);
+}
+
+void ImportFolderLine(Fields& f, const QString& line, int k)
+{
+  // All folders closed before the first folder line, and each length in
+  // place before its box: a file within the total of 99 comes back exactly,
+  // whatever the window held before.
+  if (k == 0)
+    for (int other = 0; other < kFolders; ++other)
+      tk::SetChecked(f.check(FolderActive(other)), false);
+  const QString length = CsvColumn(line, csv::kColFolderLength);
+  SetText(f, FolderLength(k), AllDigits(length) ? length : QStringLiteral("1"));
+  // Two chains: a folder is checked only when the one before it is.
+  const bool head = k % kFoldersPerGroup == 0;
+  const bool wanted = CsvColumn(line, csv::kColFolderActive) == kYes;
+  tk::SetChecked(f.check(FolderActive(k)),
+                 wanted && (head || f.check(FolderActive(k - 1))->isChecked()));
+  SetText(f, FolderTitle(k), CsvColumn(line, csv::kColFolderTitle));
+}
+
+} // namespace
+
+void ExportCsvFile(Fields& f, const QString& path)
+{
+  QString content;
+  for (const QString& line : ExportLines(f))
+    content += line + QStringLiteral("\r\n");
+  // One byte per character, as the fields hold them.
+  if (WriteFileAtomically(path, content.toLatin1()))
+    f.AppendLog(LogMessages[MsgSavedDataTo] + path);
+  else
+    f.AppendLog(LogMessages[MsgSaveFailed]);
+}
+
+void ImportCsvFile(Fields& f, const QString& path)
+{
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    f.AppendLog(LogMessages[MsgLoadFailed]);
+    return;
+  }
+  const QStringList lines = CsvLines(QString::fromLatin1(file.readAll()));
+  file.close();
+  for (int i = 0; i < lines.size(); ++i)
+    ImportCsvLine(f, lines[i], i + 1);
+  f.AppendLog(LogMessages[MsgLoadedDataFrom] + path);
+}
+
+void ImportCsvLine(Fields& f, const QString& line, int number)
+{
+  if (number >= csv::AddressLine(1) && number <= csv::NameLine(kRows)) {
+    const int n = (number - 1) / 2;
+    if (number == csv::AddressLine(n))
+      ImportAddressLine(f, line, n);
+    else
+      ImportNameLine(f, line, n);
+    return;
+  }
+  if (number >= csv::kFirstFolderLine && number <= csv::kLastFolderLine) {
+    ImportFolderLine(f, line, number - csv::kFirstFolderLine);
+    if (number == csv::kLastFolderLine)
+      msgtypeChange(f);
+    return;
+  }
+  for (const csv::SettingsLine& settings : csv::SettingsLines()) {
+    if (settings.line != number)
+      continue;
+    for (int c = 0; c < int(settings.cells.size()); ++c)
+      if (settings.cells[size_t(c)].kind == csv::Cell::Value)
+        ImportSetting(f, settings.cells[size_t(c)].name, CsvColumn(line, c + 1));
+    return;
+  }
+}

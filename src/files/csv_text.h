@@ -1,0 +1,21 @@
+#pragma once
+
+// Tokenising of the settings CSV file: positional, no quoting.
+
+#include <QString>
+#include <QStringList>
+
+// The text before the first comma; empty when there is none.
+QString CsvField(const QString& text);
+// The text after the first comma; empty when there is none.
+QString CsvRest(const QString& text);
+// Column k (1-based) of a line: a value counts only when a comma follows it.
+QString CsvColumn(const QString& line, int k);
+// After removing leading and trailing spaces and control characters, only
+// "0".."9" (an empty text passes).
+bool AllDigits(const QString& text);
+// The same for hexadecimal digits, either case.
+bool AllHexDigits(const QString& text);
+// The lines of a file, each without its line end (LF, or CR LF); text after
+// the last line feed is no line.
+QStringList CsvLines(const QString& content);

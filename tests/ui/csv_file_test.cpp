@@ -1,0 +1,282 @@
+// The settings CSV file: export, import, and File > Save and Open with it.
+
+#include "app/log_messages.h"
+#include "busy_settings.h"
+#include "field_snapshot.h"
+#include "files/csv_file.h"
+#include "form_fixture.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+QByteArray ReadAll(const QString& path)
+{
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes)
+{
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+// The settings the file holds: everything stored but the serial number, the
+// OTA-kill state and the hardware tab.
+QMap<QString, QString> CsvSettings(const Fields& f)
+{
+  auto values = StoredSettings(f);
+  for (const char* name : {"serial", "otaKillCmd", "pll", "overheatVoltage", "lcd_opa", "lcd_fosc",
+                           "lcd_tc", "lcd_bias", "bs1", "bs3", "error_rate", "clko",
+                           "filter_strength", "bs2_option", "end_of_msg"})
+    values.remove(name);
+  return values;
+}
+
+QByteArray DefaultsFixture()
+{
+  return ReadAll(QStringLiteral(PAGERPROG_TEST_DATA "/defaults.csv"));
+}
+
+// The fixture with line n (1-based) replaced.
+QByteArray WithLine(QByteArray file, int n, const QByteArray& line)
+{
+  QList<QByteArray> lines = file.split('\n');
+  lines[n - 1] = line + '\r';
+  return lines.join('\n');
+}
+
+class CsvFiles : public ::testing::Test {
+protected:
+  QTemporaryDir dir;
+  QString Path(const QString& name) const { return dir.filePath(name); }
+
+  QStringList Log(TForm1& form) const
+  {
+    return form.fields().widget("Memo1")->property("plainText").toString().split('\n');
+  }
+
+  void Import(TForm1& form, const QByteArray& bytes)
+  {
+    WriteAll(Path("in.csv"), bytes);
+    ImportCsvFile(form.fields(), Path("in.csv"));
+  }
+};
+
+} // namespace
+
+TEST_F(CsvFiles, DefaultExportMatchesTheDocumentedFile)
+{
+  TForm1 form;
+  ExportCsvFile(form.fields(), Path("a.csv"));
+  EXPECT_EQ(Log(form).last(), LogMessages[MsgSavedDataTo] + Path("a.csv"));
+  const QByteArray fixture = DefaultsFixture();
+  ASSERT_FALSE(fixture.isEmpty());
+  const QByteArray written = ReadAll(Path("a.csv"));
+  EXPECT_EQ(QString::fromLatin1(written).split("\r\n"), QString::fromLatin1(fixture).split("\r\n"));
+  EXPECT_EQ(written, fixture);
+
+  ExportCsvFile(form.fields(), Path("b.csv"));
+  EXPECT_EQ(ReadAll(Path("b.csv")), written) << "exporting twice gives the same file";
+}
+
+TEST_F(CsvFiles, ExportThenImportRestoresEveryFieldTheFileHolds)
+{
+  TForm1 source;
+  MakeBusy(source.fields());
+  tk::SetText(source.fields().edit("Capcode4Name"), QString::fromUtf8("Zürich Süd"));
+  ExportCsvFile(source.fields(), Path("busy.csv"));
+  const auto expected = CsvSettings(source.fields());
+
+  // CR LF as written, and LF alone.
+  const QByteArray crlf = ReadAll(Path("busy.csv"));
+  EXPECT_TRUE(crlf.contains("Z\xFCrich S\xFC"
+                            "d"))
+      << "one byte per character";
+  for (const QByteArray& bytes : {crlf, QByteArray(crlf).replace("\r\n", "\n")}) {
+    TForm1 target;
+    tk::SelectItem(target.fields().list("pll"), 2); // as the source: not in the file
+    Import(target, bytes);
+    EXPECT_EQ(Log(target).last(), LogMessages[MsgLoadedDataFrom] + Path("in.csv"));
+    EXPECT_EQ(Differences(expected, CsvSettings(target.fields())), QStringList());
+  }
+}
+
+TEST_F(CsvFiles, ImportIntoAWindowHoldingOtherFoldersGivesExactlyTheFileFolders)
+{
+  TForm1 source;
+  MakeBusy(source.fields());
+  ExportCsvFile(source.fields(), Path("busy.csv"));
+
+  TForm1 target;
+  Fields& f = target.fields();
+  tk::SelectItem(f.list("msgtype3"), 1);
+  msgtypeChange(f);
+  for (int k = 0; k < 9; ++k) {
+    tk::SetText(f.edit(names::FolderLength(k)), k < 8 ? "12" : "3");
+    tk::SetChecked(f.check(names::FolderActive(k)), true);
+  }
+  const qsizetype lines = Log(target).size();
+  ImportCsvFile(f, Path("busy.csv"));
+  EXPECT_EQ(Log(target).mid(lines), QStringList{LogMessages[MsgLoadedDataFrom] + Path("busy.csv")});
+  for (int k = 0; k < 16; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(f.check(names::FolderActive(k))->isChecked(),
+              source.fields().check(names::FolderActive(k))->isChecked());
+    EXPECT_EQ(f.edit(names::FolderLength(k))->text(),
+              source.fields().edit(names::FolderLength(k))->text());
+  }
+}
+
+TEST_F(CsvFiles, ShortFilesAndUnterminatedLines)
+{
+  const QByteArray fixture = DefaultsFixture();
+  {
+    // Nine lines: rows 1 to 4 and names 1 to 3.
+    TForm1 form;
+    MakeBusy(form.fields());
+    QList<QByteArray> lines = fixture.split('\n').mid(0, 9);
+    Import(form, lines.join('\n') + '\n');
+    Fields& f = form.fields();
+    EXPECT_EQ(f.edit("address4")->text(), "2004024");
+    EXPECT_EQ(f.edit("address5")->text(), "2045064") << "row 5 keeps its value";
+    EXPECT_EQ(f.edit("Capcode3Name")->text(), "");
+    EXPECT_EQ(f.edit("Capcode4Name")->text(), "Address name 4!!");
+    EXPECT_EQ(Log(form).last(), LogMessages[MsgLoadedDataFrom] + Path("in.csv"));
+  }
+  {
+    // The last line has no line end: it is not read.
+    TForm1 form;
+    QByteArray bytes = WithLine(fixture, 83, "Message info mode:,Yes,");
+    bytes.chop(2);
+    Import(form, bytes);
+    EXPECT_FALSE(form.fields().check("msgInfoMode")->isChecked());
+    Import(form, bytes + "\r\n");
+    EXPECT_TRUE(form.fields().check("msgInfoMode")->isChecked());
+  }
+  TForm1 form;
+  ImportCsvFile(form.fields(), Path("missing.csv"));
+  EXPECT_EQ(Log(form).last(), LogMessages[MsgLoadFailed]);
+}
+
+TEST_F(CsvFiles, ValuesThatCannotBeUsedTakeTheirFallbacks)
+{
+  struct Case {
+    int line;
+    QByteArray text;
+    const char* field;
+    QString value;
+  };
+  const QString twenty = "ABCDEFGHIJKLMNOPQRST";
+  const Case cases[] = {
+      {7, "[3],Yes,20x4016,No,Private,Alpha,No,Alpha,No,Alpha,No,Alpha,No,", "address3", "2004016"},
+      {7, "[3],Yes,,No,Private,Alpha,No,Alpha,No,Alpha,No,Alpha,No,", "frame3", ""},
+      {7, "[3],yes,2004016,No,Private,Alpha,No,Alpha,No,Alpha,No,Alpha,No,", "addr3en",
+       "unchecked"},
+      {7, "[3],Yes,2004016,No,,Alpha,No,Alpha,No,Alpha,No,Alpha,No,", "msgtype3", "1"},
+      {7, "[3],Yes,2004016,No,Private,alpha,No,Alpha,No,Alpha,No,Alpha,No,", "addr3formatA", "3"},
+      {7, "[3],Yes,2004016,No,Private,Alpha,Yes,Alpha,No,Alpha,No,Alpha,No", "UrgentCall3D",
+       "unchecked"},
+      {41, "Tone patterns:,A:,abcd,B:,CFFC,C:,CCC0,D:,XYZ1,,,,,", "tonepatternA", "ABCD"},
+      {41, "Tone patterns:,A:,abcd,B:,CFFC,C:,CCC0,D:,XYZ1,,,,,", "tonepatternD", "CCCC"},
+      {42, ",Power on:,12345,Low cell:,8000,Urgent call:,D1B1,,,,,,,", "tonepatternPon", "1234"},
+      {43, "LCD hold time:,2a0,LCD ON:,Disabled,", "lcdholdtime", "005"},
+      {43, "LCD hold time:,0,LCD ON:,3s,", "lcd_on_time", "3"},
+      {44, "LCD contrast:,99,LCD OFF:,Disabled,", "contrast", "63"},
+      {44, "LCD contrast:,x,LCD OFF:,Disabled,", "contrast", "10"},
+      {48, "Alert time:,9 sec,", "alerttime", "0"},
+      {49, "Low cell delay:,120 sec,", "lowcell", "1"},
+      {50, "Out of range delay:,abc,sec,", "rangetime", "30"},
+      {54, "Channel freq:,457.00000,MHz@,25 kHz,", "channelfreq", "457.00000"},
+      {54, "Channel freq:,45700000,MHz@,25 kHz,", "channelfreq", "457.00000"},
+      {54, "Channel freq:,45712500,MHz@,25 kHz,", "channelfreq", "457.12500"},
+      {54, "Channel freq:,457.1.2,MHz@,25 kHz,", "channelfreq", "457.00000"},
+      {54, "Channel freq:,471,00000,MHz@,25 kHz,", "channelfreq", "471.00000"},
+      {54, "Channel freq:,471,00000,MHz@,25 kHz,", "channelspace", "0"},
+      {40, ("Hello message:," + twenty + ",,,,,,,,,,,,").toLatin1(), "hellomsg1", twenty.left(14)},
+      {40, "Hello message:,HELLO,,,,,,,,,,,,", "hellomsg1", "HELLO         "},
+      {57, "Del menu:,Yes,Protect del del all,", "delMenu", "0"},
+      {63, "Numeric char. set:,0-9 ABCDE'SP',", "numset", "1"},
+      {70, "Hand programming:,Yes,Passcode::,123456,", "password", "1234"},
+      {70, "Hand programming:,Yes,Passcode::,12a4,", "password", "9530"},
+      {4, "Name,,Bob, Jr,,,Alpha1,,,,,,,,,", "Capcode1Name", "Bob"},
+      {4, "Name,,Bob, Jr,,,Alpha1,,,,,,,,,", "Capcode1ToneA", ""},
+  };
+  const QByteArray fixture = DefaultsFixture();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.constData());
+    TForm1 form;
+    MakeBusy(form.fields());
+    tk::SetText(form.fields().edit("tonepatternD"), "1234");
+    Import(form, WithLine(fixture, c.line, c.text));
+    EXPECT_EQ(FieldValue(form.fields(), c.field), c.value);
+  }
+}
+
+TEST_F(CsvFiles, FolderChainsFollowTheBoxBefore)
+{
+  QByteArray file = WithLine(DefaultsFixture(), 3,
+                             "[1],Yes,2004000,No,Public,Alpha,No,Alpha,No,Alpha,No,Alpha,No,");
+  file = WithLine(file, 22, "[1],No,FOLDER 00,5,,,,,,,,,,");
+  file = WithLine(file, 23, "[2],Yes,FOLDER 01,5,,,,,,,,,,");
+  file = WithLine(file, 29, "[8],No,FOLDER 07,5,,,,,,,,,,");
+  file = WithLine(file, 30, "[9],Yes,FOLDER 08,5,,,,,,,,,,");
+  file = WithLine(file, 31, "[10],Yes,FOLDER 09,7,,,,,,,,,,");
+  TForm1 form;
+  Import(form, file);
+  Fields& f = form.fields();
+  EXPECT_FALSE(f.check("pubboxact1")->isChecked()) << "folder 2 follows folder 1";
+  EXPECT_TRUE(f.check("pubboxact8")->isChecked()) << "folder 9 heads its own chain";
+  EXPECT_TRUE(f.check("pubboxact9")->isChecked());
+  EXPECT_EQ(f.edit("pubboxlength9")->text(), "7");
+  EXPECT_TRUE(f.widget("pubboxact0")->isEnabled());
+}
+
+TEST_F(CsvFiles, CsvSaveIsNotRefusedForFoldersOverTheTotal)
+{
+  TForm1 form;
+  Fields& f = form.fields();
+  tk::SelectItem(f.list("msgtype1"), 1);
+  msgtypeChange(f);
+  tk::SetText(f.edit("pubboxlength0"), "60");
+  tk::SetChecked(f.check("pubboxact0"), true);
+  tk::SetChecked(f.check("pubboxact1"), true);
+  tk::SetText(f.edit("pubboxlength1"), "40");
+  form.SetFileChooser([&](TForm1::FileDialogKind) { return Path("over.CSV"); });
+  form.Save1Click();
+  EXPECT_EQ(Log(form).last(), LogMessages[MsgSavedDataTo] + Path("over.CSV"));
+  EXPECT_TRUE(ReadAll(Path("over.CSV")).contains("[2],Yes,FOLDER 01,40,"));
+
+  // And it is opened as a CSV file too, whatever the case of its name.
+  TForm1 other;
+  other.SetFileChooser([&](TForm1::FileDialogKind) { return Path("over.CSV"); });
+  other.Open1Click();
+  EXPECT_EQ(Log(other).last(), LogMessages[MsgLoadedDataFrom] + Path("over.CSV"));
+  // Over the total, the folder rules meet the file as they meet a user.
+  EXPECT_EQ(other.fields().edit("pubboxlength1")->text(), "39");
+  EXPECT_TRUE(Log(other).contains(LogMessages[MsgFolderTrimmed]));
+}
+
+// Run by ctest under de_DE.UTF-8.
+TEST(CommaLocale, CsvWritesTheCommaFrequencyAndReadsItBack)
+{
+  if (QLocale().decimalPoint() != QStringLiteral(","))
+    GTEST_SKIP() << "needs a locale with a decimal comma";
+  QTemporaryDir dir;
+  TForm1 form;
+  ExportCsvFile(form.fields(), dir.filePath("c.csv"));
+  QFile file(dir.filePath("c.csv"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QList<QByteArray> lines = file.readAll().split('\n');
+  EXPECT_EQ(lines[53], "Channel freq:,471,00000,MHz@,25 kHz,\r");
+
+  TForm1 other;
+  tk::SetText(other.fields().edit("channelfreq"), "460,00000");
+  ImportCsvFile(other.fields(), dir.filePath("c.csv"));
+  EXPECT_EQ(other.fields().edit("channelfreq")->text(), "471,00000");
+  EXPECT_EQ(other.fields().widget("Memo1")->property("plainText").toString().split('\n').last(),
+            LogMessages[MsgLoadedDataFrom] + dir.filePath("c.csv"));
+}
