@@ -155,6 +155,30 @@ QString FrequencyText(const QString& column, QChar separator)
   return (digits.left(3) + separator + digits.mid(3, 6)).left(9);
 }
 
+// A number or code cut to its width: used when it passes its test (then the
+// field's rule, if any, runs), else replaced by the fallback.
+struct CodedField {
+  const char* name;
+  int width;
+  bool hex;
+  const char* fallback;
+  void (*rule)(Fields&);
+};
+
+const CodedField kCodedFields[] = {
+    {"tonepatternA", 4, true, "FFFC", nullptr},
+    {"tonepatternB", 4, true, "CFFC", nullptr},
+    {"tonepatternC", 4, true, "CCC0", nullptr},
+    {"tonepatternD", 4, true, "CCCC", nullptr}, // not the field's default
+    {"tonepatternPon", 4, true, "A000", nullptr},
+    {"tonepatternLcell", 4, true, "8000", nullptr},
+    {"tonepatternUcall", 4, true, "D1B1", nullptr},
+    {"lcdholdtime", 3, false, "005", LcdHoldTimeChange},
+    {"contrast", 2, false, "10", [](Fields& f) { ContrastExit(f); }},
+    {"rangetime", 3, false, "30", RangeTimeExit},
+    {"password", 4, false, "9530", nullptr},
+};
+
 void ImportSetting(Fields& f, const QString& name, const QString& column)
 {
   const FieldDescriptor* field = FindField(name);
@@ -168,47 +192,27 @@ void ImportSetting(Fields& f, const QString& name, const QString& column)
       channelfreqExit(f);
     return;
   }
-  static const QStringList toneFallbacks = {"FFFC", "CFFC", "CCC0", "CCCC", "A000", "8000", "D1B1"};
-  for (int i = 0; i < 7; ++i)
-    if (name == kTonePatterns[i]) {
-      const QString cut = column.left(4);
-      SetText(f, name, AllHexDigits(cut) ? cut : toneFallbacks[i]);
-      return;
-    }
-  if (name == QLatin1String("hellomsg1") || name == QLatin1String("otaKillMsg")) {
-    SetText(f, name, column.left(field->maxLength));
-    FixedStringExit(f.edit(name));
-  } else if (name == QLatin1String("lcdholdtime")) {
-    const QString cut = column.left(3);
-    if (AllDigits(cut)) {
+  for (const CodedField& coded : kCodedFields) {
+    if (name != QLatin1String(coded.name))
+      continue;
+    const QString cut = column.left(coded.width);
+    if (coded.hex ? AllHexDigits(cut) : AllDigits(cut)) {
       SetText(f, name, cut);
-      LcdHoldTimeChange(f);
+      if (coded.rule)
+        coded.rule(f);
     } else {
-      SetText(f, name, "005");
+      SetText(f, name, coded.fallback);
     }
-  } else if (name == QLatin1String("contrast")) {
-    const QString cut = column.left(2);
-    if (AllDigits(cut)) {
-      SetText(f, name, cut);
-      ContrastExit(f);
-    } else {
-      SetText(f, name, "10");
-    }
-  } else if (name == QLatin1String("rangetime")) {
-    const QString cut = column.left(3);
-    if (AllDigits(cut)) {
-      SetText(f, name, cut);
-      RangeTimeExit(f);
-    } else {
-      SetText(f, name, "30");
-    }
-  } else if (name == QLatin1String("password")) {
-    const QString cut = column.left(4);
-    SetText(f, name, AllDigits(cut) ? cut : QStringLiteral("9530"));
-  } else if (name == QLatin1String("channelfreq")) {
+    return;
+  }
+  if (name == QLatin1String("channelfreq")) {
     // The run's own separator, so the completion that follows can read it.
     SetText(f, name, FrequencyText(column, f.DecimalSeparatorChar));
+    return;
   }
+  // The hello and OTA kill messages: cut to the field, then completed.
+  SetText(f, name, column.left(field->maxLength));
+  FixedStringExit(f.edit(name));
 }
 
 void ImportAddressLine(Fields& f, const QString& line, int n)
