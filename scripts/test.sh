@@ -13,5 +13,12 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:halt_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
+
+# The serial port's receive thread and the ring, under ThreadSanitizer.
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPAGERPROG_TSAN=ON >/dev/null
+cmake --build build-tsan --target link_tests cradle-sim
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ./build-tsan/tests/link_tests --gtest_brief=1
+
+# Everything, with AddressSanitizer and UndefinedBehaviorSanitizer.
 cd build-test
 ctest --output-on-failure --timeout 300 -j"$(nproc)"

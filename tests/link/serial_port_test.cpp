@@ -1,0 +1,121 @@
+#include "link/serial_port.h"
+#include "pty.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+using Bytes = std::vector<uint8_t>;
+
+TEST(SerialPort, BytesTravelBothWaysInOrder)
+{
+  Pty pty;
+  ASSERT_FALSE(pty.path.empty());
+  RxRing ring;
+  SerialPort port(ring);
+  ASSERT_TRUE(port.OpenPort(pty.path));
+
+  const Bytes out = {0x7E, 0x7E, 0x32, 0x00, 0x63, 0xF7};
+  EXPECT_TRUE(port.WritePort(out.data(), int(out.size())));
+  EXPECT_EQ(pty.Receive(out.size()), out);
+
+  Bytes in(300);
+  for (size_t i = 0; i < in.size(); ++i)
+    in[i] = uint8_t(i * 13);
+  pty.Send(in);
+  EXPECT_EQ(Drain(ring, in.size()), in);
+  EXPECT_TRUE(WaitFor([&] { return ring.RxDrained.load(); }));
+  EXPECT_TRUE(port.ClosePort());
+}
+
+TEST(SerialPort, OpenRefusalsCloseAndWriteRefusals)
+{
+  Pty first;
+  Pty second;
+  RxRing ring;
+  SerialPort port(ring);
+  const uint8_t b = 0x55;
+  EXPECT_TRUE(port.ClosePort()) << "nothing open";
+  EXPECT_FALSE(port.WritePort(&b, 1)) << "nothing open";
+  EXPECT_FALSE(port.OpenPort("/dev/pagerprog-no-such-port"));
+  EXPECT_FALSE(port.IsOpen());
+  EXPECT_FALSE(port.OpenPort("/dev/null")) << "not a terminal";
+
+  ASSERT_TRUE(port.OpenPort(first.path));
+  EXPECT_FALSE(port.OpenPort(second.path)) << "one port at a time";
+  first.Send({1, 2, 3});
+  EXPECT_EQ(Drain(ring, 3), (Bytes{1, 2, 3})) << "the open port still works";
+
+  port.WritesRefused = true;
+  EXPECT_FALSE(port.WritePort(&b, 1));
+  EXPECT_TRUE(first.Receive(1).empty());
+  EXPECT_TRUE(port.ClosePort());
+  ASSERT_TRUE(port.OpenPort(first.path));
+  EXPECT_FALSE(port.WritesRefused) << "an open clears it";
+  EXPECT_TRUE(port.WritePort(&b, 1));
+  EXPECT_EQ(first.Receive(1), Bytes{b});
+}
+
+TEST(SerialPort, BytesBeforeTheOpenAreDiscarded)
+{
+  Pty pty;
+  RxRing ring;
+  SerialPort port(ring);
+  // Someone else holds the line open, so the early bytes wait in its queue.
+  const int holder = open(pty.path.c_str(), O_RDWR | O_NOCTTY);
+  pty.Send({9, 9, 9});
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(port.OpenPort(pty.path));
+  pty.Send({4, 5});
+  EXPECT_EQ(Drain(ring, 5), (Bytes{4, 5}));
+  port.ClosePort();
+  close(holder);
+}
+
+TEST(SerialPort, CloseThenOpenAnotherPortAtOnceKeepsTheOldThreadOff)
+{
+  Pty a;
+  Pty b;
+  RxRing ring;
+  SerialPort port(ring);
+  for (int round = 0; round < 20; ++round) {
+    ASSERT_TRUE(port.OpenPort(a.path));
+    a.Send({0xAA});
+    ASSERT_TRUE(port.ClosePort());
+    ASSERT_TRUE(port.OpenPort(b.path));
+    a.Send({0xAB}); // to the closed port: must never reach the ring
+    b.Send({uint8_t(round)});
+    Bytes got;
+    ASSERT_TRUE(WaitFor([&] {
+      uint8_t x = 0;
+      while (ring.Pop(x))
+        got.push_back(x);
+      return !got.empty() && got.back() == uint8_t(round);
+    })) << round;
+    for (uint8_t x : got)
+      EXPECT_TRUE(x == 0xAA || x == uint8_t(round)) << round << ": " << int(x);
+    ASSERT_TRUE(port.ClosePort());
+  }
+}
+
+TEST(SerialPort, FarEndHangUpEndsTheThreadWithoutSpinning)
+{
+  Pty pty;
+  RxRing ring;
+  SerialPort port(ring);
+  ASSERT_TRUE(port.OpenPort(pty.path));
+  ASSERT_TRUE(port.Receiving());
+  rusage before{};
+  getrusage(RUSAGE_SELF, &before);
+  pty.HangUp();
+  EXPECT_TRUE(WaitFor([&] { return !port.Receiving(); }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  rusage after{};
+  getrusage(RUSAGE_SELF, &after);
+  const double cpu = double(after.ru_utime.tv_sec - before.ru_utime.tv_sec) +
+                     double(after.ru_utime.tv_usec - before.ru_utime.tv_usec) / 1e6 +
+                     double(after.ru_stime.tv_sec - before.ru_stime.tv_sec) +
+                     double(after.ru_stime.tv_usec - before.ru_stime.tv_usec) / 1e6;
+  EXPECT_LT(cpu, 0.15) << "no busy loop after the hang-up";
+  EXPECT_TRUE(port.ClosePort());
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+// Runs the cradle simulator with switches and reads the device path it
+// prints first. Killed when the object goes.
+
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+class SimProcess {
+public:
+  explicit SimProcess(std::vector<std::string> args)
+  {
+    int out[2];
+    if (pipe(out) != 0)
+      return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(out[1], STDOUT_FILENO);
+      close(out[0]);
+      close(out[1]);
+      std::vector<char*> argv;
+      static std::string program = CRADLE_SIM;
+      argv.push_back(program.data());
+      for (std::string& a : args)
+        argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execv(program.c_str(), argv.data());
+      _exit(127);
+    }
+    close(out[1]);
+    FILE* stream = fdopen(out[0], "r");
+    char line[256] = {};
+    if (stream && std::fgets(line, sizeof line, stream)) {
+      path_ = line;
+      while (!path_.empty() && (path_.back() == '\n' || path_.back() == '\r'))
+        path_.pop_back();
+    }
+    if (stream)
+      std::fclose(stream);
+  }
+
+  ~SimProcess()
+  {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+
+  const std::string& path() const { return path_; }
+
+  // True once the simulator has exited by itself.
+  bool Exited()
+  {
+    int status = 0;
+    if (pid_ > 0 && waitpid(pid_, &status, WNOHANG) == pid_) {
+      pid_ = -1;
+      return true;
+    }
+    return pid_ < 0;
+  }
+
+private:
+  pid_t pid_ = -1;
+  std::string path_;
+};

@@ -1,0 +1,396 @@
+// Cradle simulator: plays the desk cradle and a pager on a pseudo-terminal,
+// so the program (and its tests) can be run without hardware. The first line
+// of its output is the device path to open. See --help.
+
+#include "image/address_record.h"
+#include "image/image_buffer.h"
+#include "image/pll_block.h"
+#include "link/frames.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <poll.h>
+#include <string>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const char* kHelp = R"(cradle-sim: a simulated Vodoreruze cradle with a pager in it.
+
+Prints the path of its pseudo-terminal on the first line of its output; open
+that path as the cradle's serial port (pagerprog finds it when the path is in
+PAGERPROG_EXTRA_PORTS). Runs until killed, or until --hangup-after.
+
+Pager:
+  --image FILE            serve this 1024-byte image (default: a built-in one)
+  --save FILE             write the image to FILE after every completed write
+  --absent                no pager in the cradle: status polls answer "0"
+  --identity N            identity code in the "H" answer (default 1)
+  --firmware M[.m]        firmware version in the "H" answer (default 3; with
+                          .m the answer carries the minor byte too)
+Faults:
+  --silent                never answer anything
+  --drop-block N          do not answer the read request for block N
+  --bad-crc-block N       answer block N with a wrong CRC
+  --wrong-block           answer every read request with the next block
+  --remove-during-read N  answer the read request for block N with "0"
+  --remove-during-write N answer write block N with "0" (pager removed)
+  --write-failed          report "K" (store failed) after the last block
+  --verify-failed         report "M" (verify failed) after a stored image
+  --no-results            report nothing after the last block
+  --junk                  send junk bytes before every answer
+  --unsolicited-present   send a pager-present frame after the first frame
+  --delay MS              wait MS milliseconds before every answer
+  --hangup-after N        close the line after answering N frames
+  --verbose               describe every frame on standard error
+)";
+
+struct Options {
+  std::string image;
+  std::string save;
+  bool absent = false;
+  int identity = 1;
+  int major = 3;
+  int minor = -1;
+  bool silent = false;
+  int dropBlock = -1;
+  int badCrcBlock = -1;
+  bool wrongBlock = false;
+  int removeDuringRead = -1;
+  int removeDuringWrite = -1;
+  bool writeFailed = false;
+  bool verifyFailed = false;
+  bool noResults = false;
+  bool junk = false;
+  bool unsolicited = false;
+  int delayMs = 0;
+  int hangupAfter = -1;
+  bool verbose = false;
+};
+
+bool ParseOptions(int argc, char** argv, Options& o)
+{
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+    auto number = [&](int& out) {
+      const char* v = next();
+      if (!v)
+        return false;
+      out = std::atoi(v);
+      return true;
+    };
+    if (a == "--help" || a == "-h") {
+      std::fputs(kHelp, stdout);
+      std::exit(0);
+    } else if (a == "--image") {
+      const char* v = next();
+      if (!v)
+        return false;
+      o.image = v;
+    } else if (a == "--save") {
+      const char* v = next();
+      if (!v)
+        return false;
+      o.save = v;
+    } else if (a == "--absent") {
+      o.absent = true;
+    } else if (a == "--identity") {
+      if (!number(o.identity))
+        return false;
+    } else if (a == "--firmware") {
+      const char* v = next();
+      if (!v)
+        return false;
+      o.major = std::atoi(v);
+      if (const char* dot = std::strchr(v, '.'))
+        o.minor = std::atoi(dot + 1);
+    } else if (a == "--silent") {
+      o.silent = true;
+    } else if (a == "--drop-block") {
+      if (!number(o.dropBlock))
+        return false;
+    } else if (a == "--bad-crc-block") {
+      if (!number(o.badCrcBlock))
+        return false;
+    } else if (a == "--wrong-block") {
+      o.wrongBlock = true;
+    } else if (a == "--remove-during-read") {
+      if (!number(o.removeDuringRead))
+        return false;
+    } else if (a == "--remove-during-write") {
+      if (!number(o.removeDuringWrite))
+        return false;
+    } else if (a == "--write-failed") {
+      o.writeFailed = true;
+    } else if (a == "--verify-failed") {
+      o.verifyFailed = true;
+    } else if (a == "--no-results") {
+      o.noResults = true;
+    } else if (a == "--junk") {
+      o.junk = true;
+    } else if (a == "--unsolicited-present") {
+      o.unsolicited = true;
+    } else if (a == "--delay") {
+      if (!number(o.delayMs))
+        return false;
+    } else if (a == "--hangup-after") {
+      if (!number(o.hangupAfter))
+        return false;
+    } else if (a == "--verbose") {
+      o.verbose = true;
+    } else {
+      std::fprintf(stderr, "cradle-sim: unknown option %s (see --help)\n", a.c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+void PutText(uint8_t* image, int offset, const char* text)
+{
+  std::memcpy(image + offset, text, std::strlen(text));
+}
+
+// A pager as it might come out of a box: valid check values, eight
+// addresses, 457 MHz.
+void DefaultImage(ImageBuffer& buffer)
+{
+  uint8_t* image = buffer.outgoing();
+  std::memset(image, 0, imagemap::kImageSize);
+  PutText(image, 1, "SIM00001");
+  image[10] = 0x25;
+  image[13] = 77;
+  const uint8_t tones[14] = {0xFF, 0xFC, 0xCF, 0xFC, 0xCC, 0xC0, 0x26,
+                             0x4C, 0xA0, 0x00, 0x80, 0x00, 0xD1, 0xB1};
+  std::memcpy(image + 14, tones, sizeof tones);
+  image[28] = 0x21;
+  image[29] = 20;
+  image[31] = 0x07;
+  image[33] = 10;
+  image[34] = 0x48;
+  PutText(image, 35, "9530");
+  image[39] = 0x88;
+  image[40] = 0x02;
+  image[41] = 0x51;
+  image[43] = 0xB6;
+  image[44] = 240;
+  PutText(image, 46, " SIMULATED PG ");
+  for (int n = 0; n < 8; ++n)
+    image[60 + n] = 0x55;
+  PutText(image, 68, "+-*");
+  for (int k = 0; k < 16; ++k) {
+    char title[10];
+    std::snprintf(title, sizeof title, "FOLDER %02d", k);
+    PutText(image, 72 + 9 * k, title);
+    image[216 + 2 * k] = 255;
+  }
+  image[248] = 1;
+  image[250] = 0x13;
+  image[252] = 0x53;
+  image[253] = 0x04;
+  image[254] = 0x24;
+  const auto pll = EncodePllBlock(457.0, 0, Sm5170);
+  std::memcpy(image + 256, pll.data(), pll.size());
+  for (int k = 0; k < 8; ++k) {
+    const auto record = EncodeAddressRecord(k, {true, uint32_t(2004000 + 8 * k)});
+    std::memcpy(image + 262 + 4 * k, record.data(), record.size());
+  }
+  image[294] = 0x02;
+  image[295] = 0x84;
+  image[296] = 0xEF;
+  image[297] = 0x95;
+  PutText(image, 307, "PAGER DISABLED! CALL SERVICE PROVIDER!  ");
+  SealOutgoingImage(buffer);
+}
+
+bool SimulatorCommand(uint8_t c)
+{
+  return c == CmdStatusPoll || c == CmdIdentify || c == CmdEnd || (c >= 0x60 && c <= 0x7F);
+}
+
+class Cradle {
+public:
+  Cradle(const Options& o, int master) : o_(o), master_(master) {}
+
+  // Answers one frame from the program; false once the line is to hang up.
+  bool Handle(const FrameParser& frame)
+  {
+    const uint8_t c = frame.command();
+    if (o_.verbose)
+      std::fprintf(stderr, "cradle-sim: got %02X (%d data bytes)\n", c, frame.length());
+    if (o_.silent || c == CmdEnd)
+      return true;
+    if (o_.unsolicited && !sentUnsolicited_) {
+      sentUnsolicited_ = true;
+      Send(0x31, nullptr, 0);
+    }
+    if (o_.delayMs > 0)
+      std::this_thread::sleep_for(std::chrono::milliseconds(o_.delayMs));
+    if (c == CmdStatusPoll) {
+      Send(o_.absent ? 0x30 : 0x31, nullptr, 0);
+    } else if (c == CmdIdentify) {
+      const uint8_t data[3] = {uint8_t(o_.identity), uint8_t(o_.major), uint8_t(o_.minor)};
+      Send(0x48, data, o_.minor >= 0 ? 3 : 2);
+    } else if (c >= 0x60 && c <= 0x6F) {
+      ReadBlock(c & 0x0F);
+    } else {
+      WriteBlock(c & 0x0F, frame.data());
+    }
+    return o_.hangupAfter < 0 || ++answered_ < o_.hangupAfter;
+  }
+
+private:
+  void ReadBlock(int n)
+  {
+    if (n == o_.dropBlock)
+      return;
+    if (n == o_.removeDuringRead) {
+      Send(0x30, nullptr, 0);
+      return;
+    }
+    const int served = o_.wrongBlock ? (n + 1) % kBlocks : n;
+    Send(uint8_t(0x60 + served), image_.outgoing() + kBlockBytes * served, kBlockBytes,
+         n == o_.badCrcBlock);
+  }
+
+  void WriteBlock(int n, const uint8_t* data)
+  {
+    if (n == o_.removeDuringWrite) {
+      Send(0x30, nullptr, 0);
+      return;
+    }
+    std::memcpy(written_.data() + kBlockBytes * n, data, kBlockBytes);
+    Send(uint8_t(0x70 + n), nullptr, 0);
+    if (n != kBlocks - 1 || o_.noResults)
+      return;
+    if (o_.writeFailed) {
+      Send(0x4B, nullptr, 0);
+      return;
+    }
+    std::memcpy(image_.outgoing(), written_.data(), written_.size());
+    if (!o_.save.empty()) {
+      std::ofstream out(o_.save, std::ios::binary | std::ios::trunc);
+      out.write(reinterpret_cast<const char*>(written_.data()), std::streamsize(written_.size()));
+    }
+    Send(0x4A, nullptr, 0);
+    Send(o_.verifyFailed ? 0x4D : 0x4C, nullptr, 0);
+  }
+
+  void Send(uint8_t command, const uint8_t* data, int length, bool badCrc = false)
+  {
+    if (o_.junk) {
+      const uint8_t junk[] = {0x7E, 0x13, 0x7E, 0x7E, 0x21, 0x55};
+      Write(junk, sizeof junk);
+    }
+    TxBuffer tx;
+    BuildFrame(tx, command, data, length);
+    if (badCrc)
+      tx.TxFrame[size_t(tx.TxFrameLength - 1)] ^= 0xFF;
+    Write(tx.TxFrame.data(), tx.TxFrameLength);
+    if (o_.verbose)
+      std::fprintf(stderr, "cradle-sim: sent %02X (%d data bytes)\n", command, length);
+  }
+
+  void Write(const uint8_t* bytes, int count)
+  {
+    while (count > 0) {
+      const ssize_t n = write(master_, bytes, size_t(count));
+      if (n < 0) {
+        if (errno == EAGAIN || errno == EINTR) {
+          pollfd out{master_, POLLOUT, 0};
+          poll(&out, 1, 100);
+          continue;
+        }
+        return;
+      }
+      bytes += n;
+      count -= int(n);
+    }
+  }
+
+public:
+  ImageBuffer image_;
+
+private:
+  const Options& o_;
+  int master_;
+  std::array<uint8_t, imagemap::kImageSize> written_{};
+  bool sentUnsolicited_ = false;
+  int answered_ = 0;
+};
+
+bool LoadImage(const std::string& path, ImageBuffer& buffer)
+{
+  std::ifstream in(path, std::ios::binary);
+  in.read(reinterpret_cast<char*>(buffer.outgoing()), imagemap::kImageSize);
+  return in.gcount() == imagemap::kImageSize;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+  Options options;
+  if (!ParseOptions(argc, argv, options))
+    return 2;
+  std::signal(SIGPIPE, SIG_IGN);
+
+  const int master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
+    std::perror("cradle-sim: pseudo-terminal");
+    return 1;
+  }
+  const char* path = ptsname(master);
+  // Held open so that the line stays up while the program closes and opens
+  // it again; raw, so nothing is echoed or translated.
+  const int slave = open(path, O_RDWR | O_NOCTTY);
+  termios tio{};
+  tcgetattr(slave, &tio);
+  cfmakeraw(&tio);
+  tcsetattr(slave, TCSANOW, &tio);
+
+  Cradle cradle(options, master);
+  if (options.image.empty())
+    DefaultImage(cradle.image_);
+  else if (!LoadImage(options.image, cradle.image_)) {
+    std::fprintf(stderr, "cradle-sim: %s does not hold 1024 bytes\n", options.image.c_str());
+    return 1;
+  }
+
+  std::printf("%s\n", path);
+  std::fflush(stdout);
+
+  FrameParser parser(SimulatorCommand);
+  uint8_t buffer[256];
+  while (true) {
+    pollfd in{master, POLLIN, 0};
+    if (poll(&in, 1, 200) <= 0)
+      continue;
+    const ssize_t n = read(master, buffer, sizeof buffer);
+    if (n <= 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      continue;
+    }
+    for (ssize_t i = 0; i < n; ++i) {
+      if (!parser.Feed(buffer[i]) || !FrameCrcValid(parser))
+        continue;
+      if (!cradle.Handle(parser)) {
+        // Let the last answer reach the other side before the line drops.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        close(slave);
+        close(master);
+        return 0;
+      }
+    }
+  }
+}
