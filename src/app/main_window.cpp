@@ -5,9 +5,11 @@
 #include "app/toolkit.h"
 #include "files/binary_file.h"
 #include "files/csv_file.h"
+#include "link/serial_port.h"
 #include "settings/address_rows.h"
 #include "settings/rule_bindings.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -23,6 +25,7 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace {
 
@@ -47,10 +50,12 @@ QString RunFileDialog(QWidget* parent, TForm1::FileDialogKind kind)
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent)
+TForm1::TForm1(QWidget* parent, PortFactory makePort)
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
+  port_ = makePort ? makePort(ring_) : std::make_unique<SerialPort>(ring_);
+  link_ = std::make_unique<PagerLink>(fields_, *this, *port_, ring_);
   setObjectName("Form1");
   chooseFile_ = [this](FileDialogKind kind) { return RunFileDialog(this, kind); };
   setWindowTitle("M61QX Programmer");
@@ -66,6 +71,18 @@ TForm1::TForm1(QWidget* parent)
   PageControl1->setCurrentIndex(PageSettings);
   BuildMenus();
   BindRules();
+  Com_clock = new QTimer(this);
+  Com_clock->setObjectName("Com_clock");
+  Com_clock->setInterval(40);
+  connect(Com_clock, &QTimer::timeout, this, [this] {
+    // Off while its handler runs: a tick never overlaps the next.
+    Com_clock->stop();
+    tk::Guarded([this] { link_->Com_clockTimer(); });
+    Com_clock->start();
+  });
+  connect(static_cast<QAbstractButton*>(fields_.widget("read_write_stop")),
+          &QAbstractButton::clicked, this,
+          [this] { tk::Guarded([this] { link_->read_write_stopClick(); }); });
 
   // 2. Every run's log starts with the version line.
   About1Click();
@@ -121,7 +138,7 @@ void TForm1::BuildMenus()
     return slot;
   };
 
-  QMenu* file = bar->addMenu("&File");
+  QMenu* file = File1 = bar->addMenu("&File");
   file->setObjectName("File1");
   file->addAction(item(Open1, "Open1", "&Open...", &TForm1::Open1Click));
   Open1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
@@ -136,7 +153,7 @@ void TForm1::BuildMenus()
   bar->addAction(
       item(ReadFromPager, "ReadFromPager", "&Read_From_Pager", &TForm1::ReadFromPagerClick));
 
-  QMenu* help = bar->addMenu("&Help");
+  QMenu* help = Help1 = bar->addMenu("&Help");
   help->setObjectName("Help1");
   // The check mark changes by toggling; the window follows the mark.
   Repair1 = new QAction("&Repair", this);
@@ -168,6 +185,27 @@ void TForm1::SetTransferMenus(bool on)
   WriteToPager->setEnabled(on);
 }
 
+void TForm1::SetMainMenus(bool on)
+{
+  File1->menuAction()->setEnabled(on);
+  Help1->menuAction()->setEnabled(on);
+}
+
+bool TForm1::RepairTicked() const
+{
+  return Repair1->isChecked();
+}
+
+void TForm1::SendEndCommand()
+{
+  link_->SendCommand(CmdEnd);
+}
+
+void TForm1::ClosePort()
+{
+  port_->ClosePort();
+}
+
 void TForm1::Open1Click()
 {
   const QString path = chooseFile_(FileDialogKind::Open);
@@ -194,8 +232,15 @@ void TForm1::Exit1Click()
 }
 
 void TForm1::ConnectPagerClick() {}
-void TForm1::WriteToPagerClick() {}
-void TForm1::ReadFromPagerClick() {}
+void TForm1::WriteToPagerClick()
+{
+  link_->WriteToPagerClick();
+}
+
+void TForm1::ReadFromPagerClick()
+{
+  link_->ReadFromPagerClick();
+}
 
 void TForm1::Repair1Click()
 {

@@ -1,24 +1,35 @@
 #pragma once
 
+#include "link/port.h"
+#include "link/rx_ring.h"
+#include "link/transfers.h"
 #include "settings/fields.h"
 
 #include <QMainWindow>
 
 #include <functional>
+#include <memory>
 
 class QAction;
+class QMenu;
 class QTabWidget;
 class QGroupBox;
+class QTimer;
 
 // The main window: its fields are the settings of the pager being prepared.
-class TForm1 : public QMainWindow {
+class TForm1 : public QMainWindow, public LinkWindow {
   Q_OBJECT
 
 public:
-  explicit TForm1(QWidget* parent = nullptr);
+  // Makes the cradle's port; tests give a fake one.
+  using PortFactory = std::function<std::unique_ptr<Port>(RxRing&)>;
+
+  explicit TForm1(QWidget* parent = nullptr, PortFactory makePort = nullptr);
   ~TForm1() override;
 
   Fields& fields() { return fields_; }
+  PagerLink& link() { return *link_; }
+  Port& port() { return *port_; }
   QTabWidget* PageControl1 = nullptr;
 
   // Menu commands.
@@ -33,7 +44,10 @@ public:
 
   void AppendLog(const QString& text) { fields_.AppendLog(text); }
   // Enables or disables the Read and Write menu items.
-  void SetTransferMenus(bool on);
+  void SetTransferMenus(bool on) override;
+  // Enables or disables the File and Help menus.
+  void SetMainMenus(bool on) override;
+  bool RepairTicked() const override;
   // Loads a settings file chosen by its extension.
   virtual void LoadSettingsFile(const QString& path);
 
@@ -50,6 +64,10 @@ public:
   QAction* ReadFromPager = nullptr;
   QAction* Repair1 = nullptr;
   QAction* About1 = nullptr;
+  QMenu* File1 = nullptr;
+  QMenu* Help1 = nullptr;
+  // The link's 40 ms tick.
+  QTimer* Com_clock = nullptr;
 
 protected:
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -66,12 +84,15 @@ private:
   // The pager link's entry points; they take effect as the link lands.
   void InitPortDiscovery() {}
   void StartProbe() {}
-  void SendEndCommand() {}
-  void ClosePort() {}
+  void SendEndCommand();
+  void ClosePort();
   void EndPortDiscovery() {}
 
   Fields fields_;
   FileChooser chooseFile_;
+  RxRing ring_;
+  std::unique_ptr<Port> port_;
+  std::unique_ptr<PagerLink> link_;
   QGroupBox* hwPll_ = nullptr;
   QGroupBox* hwMisc_ = nullptr;
   QGroupBox* hwLcdDriver_ = nullptr;

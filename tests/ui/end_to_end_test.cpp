@@ -1,0 +1,76 @@
+// The whole road over a pseudo-terminal, with the cradle simulator as the
+// cradle and pager: identify, read into the window, write from it.
+
+#include "app/log_messages.h"
+#include "app/main_window.h"
+#include "app/toolkit.h"
+#include "image/encoder.h"
+#include "image/image_buffer.h"
+#include "sim_process.h"
+
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+namespace {
+
+// Runs the 40 ms tick (faster, with real waits for the bytes) until done.
+template <class Done> bool Pump(TForm1& form, Done done, int maxTicks = 1500)
+{
+  for (int i = 0; i < maxTicks; ++i) {
+    form.link().Com_clockTimer();
+    if (done())
+      return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+QString LastLine(TForm1& form)
+{
+  return form.fields().widget("Memo1")->property("plainText").toString().split('\n').last();
+}
+
+void Identify(TForm1& form, const std::string& path)
+{
+  ASSERT_TRUE(form.port().OpenPort(path)) << path;
+  form.link().LinkState = LinkStates::Identify;
+  form.link().SilenceTicks = PagerLink::kSilenceTicks - 1; // poll at the next tick
+  ASSERT_TRUE(Pump(form, [&] { return LastLine(form) == LogMessages[MsgPagerConnected]; }));
+  EXPECT_TRUE(form.WriteToPager->isEnabled());
+}
+
+} // namespace
+
+TEST(EndToEnd, ReadThenWriteThroughTheSimulator)
+{
+  const std::string saved = ::testing::TempDir() + "e2e-written.bin";
+  std::remove(saved.c_str());
+  SimProcess sim({"--save", saved, "--firmware", "3"});
+  TForm1 form;
+  Identify(form, sim.path());
+
+  form.ReadFromPagerClick();
+  ASSERT_TRUE(Pump(form, [&] { return form.link().LinkState == LinkStates::Idle; }));
+  EXPECT_EQ(LastLine(form), LogMessages[MsgReadOk]);
+  EXPECT_EQ(form.fields().edit("hellomsg1")->text(), " SIMULATED PG ");
+  EXPECT_EQ(form.fields().edit("serial")->text(), "SIM00001");
+
+  tk::SetText(form.fields().edit("hellomsg1"), "WRITTEN BY E2E");
+  form.Repair1->setChecked(true);
+  form.WriteToPagerClick();
+  // What the encoder built, before anything else touches the image.
+  const std::vector<uint8_t> built(form.fields().image.outgoing(),
+                                   form.fields().image.outgoing() + 1024);
+  ASSERT_TRUE(Pump(form, [&] { return form.link().LinkState == LinkStates::Idle; }));
+  EXPECT_EQ(LastLine(form), LogMessages[MsgWriteCompleted]);
+
+  std::ifstream in(saved, std::ios::binary);
+  const std::vector<uint8_t> stored((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+  EXPECT_EQ(stored, built) << "the pager holds the image byte for byte";
+}

@@ -1,0 +1,566 @@
+// The link's protocol engine driven tick by tick against a fake port.
+
+#include "app/log_messages.h"
+#include "fake_port.h"
+#include "field_snapshot.h"
+#include "image/encoder.h"
+#include "image/image_buffer.h"
+#include "settings/field_names.h"
+
+#include "app/main_window.h"
+#include "app/toolkit.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+using Commands = std::vector<uint8_t>;
+
+class Transfers : public ::testing::Test {
+protected:
+  FakePort* fake = nullptr;
+  TForm1 form{nullptr, [this](RxRing& ring) {
+                auto port = std::make_unique<FakePort>(ring);
+                fake = port.get();
+                return port;
+              }};
+  Fields& f = form.fields();
+  PagerLink& link = form.link();
+
+  void SetUp() override { fake->OpenPort("fake"); }
+
+  void Tick(int n = 1)
+  {
+    for (int i = 0; i < n; ++i)
+      link.Com_clockTimer();
+  }
+  // Ticks through one silent period: the time-out rules act once.
+  void SilentPeriod() { Tick(PagerLink::kSilenceTicks); }
+
+  QStringList Log() const
+  {
+    return f.widget("Memo1")->property("plainText").toString().split('\n');
+  }
+  QStringList LogSince(qsizetype mark) const { return Log().mid(mark); }
+
+  // A pager with this identity is put in the cradle and accepted.
+  void Connect(const std::vector<uint8_t>& identity = {1, 3})
+  {
+    link.LinkState = LinkStates::Idle;
+    fake->Receive(0x31);
+    Tick();
+    fake->Receive(0x48, identity);
+    Tick();
+    fake->TakeCommands();
+    link.SilenceTicks = 0; // silent periods count from here
+  }
+
+  // The pager's image: valid check values and settings other than the window's.
+  ImageBuffer PagerImage()
+  {
+    TForm1 pager;
+    Fields& p = pager.fields();
+    tk::SetText(p.edit("hellomsg1"), "IN THE PAGER");
+    tk::SetText(p.edit("address2"), "1000000");
+    tk::SelectItem(p.list("lcd_opa"), 4);
+    tk::SetText(p.edit("bs1"), "12");
+    tk::SetText(p.edit("bs3"), "50");
+    tk::SelectItem(p.list("clko"), 0);
+    std::fill_n(p.image.outgoing(), 1024, uint8_t(0));
+    EXPECT_TRUE(EncodeImage(p));
+    SealOutgoingImage(p.image);
+    return p.image;
+  }
+
+  // Answers every read request with the image's blocks.
+  void AnswerReads(const ImageBuffer& image, int blocks = 16)
+  {
+    for (int i = 0; i < blocks; ++i) {
+      const Commands sent = fake->TakeCommands();
+      ASSERT_EQ(sent.size(), 1u) << i;
+      const uint8_t block = sent[0];
+      ASSERT_GE(block, 0x60);
+      const uint8_t* data = image.outgoing() + 64 * (block - 0x60);
+      fake->Receive(block, std::vector<uint8_t>(data, data + 64));
+      Tick();
+    }
+  }
+
+  // Acknowledges the write blocks as they come; returns what was written.
+  std::vector<uint8_t> AnswerWrites()
+  {
+    std::vector<uint8_t> image;
+    SilentPeriod(); // the first block goes out at the first time-out
+    for (int n = 0; n < 16; ++n) {
+      EXPECT_EQ(fake->written.size(), 1u) << n;
+      if (fake->written.empty())
+        break;
+      const std::vector<uint8_t> frame = fake->written.back();
+      fake->written.clear();
+      EXPECT_EQ(frame[2], 0x70 + n);
+      image.insert(image.end(), frame.begin() + 4, frame.begin() + 68);
+      fake->Receive(uint8_t(0x70 + n));
+      Tick();
+    }
+    return image;
+  }
+};
+
+} // namespace
+
+TEST_F(Transfers, ReadRequestIsResentOnceThenTheReadFails)
+{
+  Connect();
+  const qsizetype mark = Log().size();
+  form.ReadFromPagerClick();
+  EXPECT_EQ(fake->TakeCommands(), Commands{0x60});
+  EXPECT_EQ(f.label("LblInfoRWPager")->text(), "Reading pager. Do not remove.");
+  EXPECT_FALSE(f.widget("LblInfoRWPager")->isHidden());
+  Tick(PagerLink::kSilenceTicks - 1);
+  EXPECT_TRUE(fake->TakeCommands().empty());
+  Tick();
+  EXPECT_EQ(fake->TakeCommands(), Commands{0x60}) << "one resend";
+  SilentPeriod();
+  EXPECT_TRUE(fake->TakeCommands().empty());
+  EXPECT_EQ(link.LinkState, LinkStates::Idle);
+  EXPECT_EQ(LogSince(mark),
+            (QStringList{LogMessages[MsgReadDataFromPager], LogMessages[MsgReadTimedOut]}));
+  EXPECT_FALSE(form.ReadFromPager->isEnabled()) << "transfer menus off after a time-out";
+  EXPECT_TRUE(f.widget("LblInfoRWPager")->isHidden());
+}
+
+TEST_F(Transfers, WriteTimeOutsByBlock)
+{
+  struct Case {
+    const char* what;
+    int acknowledged; // blocks acknowledged before the silence
+    int resends;      // frames written again during the silence
+    int failingPeriod;
+  };
+  const Case cases[] = {
+      {"block 0x70: sent at the first time-out", 0, 1, 2},
+      {"block 0x71", 1, 2, 3},
+      {"block 0x7E", 14, 2, 3},
+      {"block 0x7F: no resend", 15, 0, 4},
+      {"after the last acknowledgement", 16, 0, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    form.Repair1->setChecked(true);
+    Connect();
+    form.WriteToPagerClick();
+    ASSERT_EQ(link.LinkState, LinkStates::Writing);
+    EXPECT_TRUE(fake->written.empty()) << "the first block waits for the first time-out";
+    if (c.acknowledged > 0) {
+      SilentPeriod();
+      fake->written.clear();
+      for (int n = 0; n < c.acknowledged; ++n) {
+        fake->Receive(uint8_t(0x70 + n));
+        Tick();
+      }
+      fake->written.clear();
+    }
+    int resends = 0;
+    int period = 0;
+    const qsizetype mark = Log().size();
+    while (link.LinkState == LinkStates::Writing && period < 6) {
+      SilentPeriod();
+      ++period;
+      resends += int(fake->written.size());
+      fake->written.clear();
+      // A result frame restarts the silence but not the retry count.
+      if (c.acknowledged == 16 && period == 1) {
+        fake->Receive(0x4A);
+        Tick();
+      }
+    }
+    EXPECT_EQ(resends, c.resends);
+    EXPECT_EQ(period, c.failingPeriod);
+    EXPECT_EQ(Log().last(), LogMessages[MsgWriteTimedOut]);
+    EXPECT_GE(LogSince(mark).size(), 1);
+    form.Repair1->setChecked(false);
+  }
+}
+
+TEST_F(Transfers, DispatchByState)
+{
+  struct Case {
+    const char* what;
+    LinkStates state;
+    bool probing;
+    uint8_t frame;
+    std::vector<uint8_t> data;
+    LinkStates next;
+    Commands sent;
+    QStringList log;
+    bool menusOff;
+  };
+  const Case cases[] = {
+      {"idle, absent",
+       LinkStates::Idle,
+       false,
+       0x30,
+       {},
+       LinkStates::Idle,
+       {},
+       {LogMessages[MsgPagerDisconnected]},
+       true},
+      {"idle, present", LinkStates::Idle, false, 0x31, {}, LinkStates::Identify, {0x48}, {}, false},
+      {"idle, stray block",
+       LinkStates::Idle,
+       false,
+       0x62,
+       std::vector<uint8_t>(64),
+       LinkStates::Idle,
+       {},
+       {},
+       false},
+      {"identify while probing",
+       LinkStates::Identify,
+       true,
+       0x30,
+       {},
+       LinkStates::Identify,
+       {},
+       {},
+       false},
+      {"identify, absent", LinkStates::Identify, false, 0x30, {}, LinkStates::Idle, {}, {}, true},
+      {"identify, present",
+       LinkStates::Identify,
+       false,
+       0x31,
+       {},
+       LinkStates::Identify,
+       {0x48},
+       {},
+       false},
+      {"identify, stray block",
+       LinkStates::Identify,
+       false,
+       0x62,
+       std::vector<uint8_t>(64),
+       LinkStates::Identify,
+       {},
+       {},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    form.SetTransferMenus(true);
+    link.LinkState = c.state;
+    link.Probing = c.probing;
+    link.ProbeAnswered = false;
+    link.SkipNextPoll = false;
+    const qsizetype mark = Log().size();
+    fake->Receive(c.frame, c.data);
+    Tick();
+    EXPECT_EQ(link.LinkState, c.next);
+    EXPECT_EQ(fake->TakeCommands(), c.sent);
+    EXPECT_EQ(LogSince(mark), c.log);
+    EXPECT_EQ(form.ReadFromPager->isEnabled(), !c.menusOff);
+    EXPECT_EQ(link.ProbeAnswered, c.probing);
+  }
+  link.Probing = false;
+
+  // "1" in Idle skips the next poll once, giving the identity a full period.
+  link.LinkState = LinkStates::Idle;
+  fake->Receive(0x31);
+  Tick();
+  fake->TakeCommands();
+  SilentPeriod();
+  EXPECT_TRUE(fake->TakeCommands().empty());
+  SilentPeriod();
+  EXPECT_EQ(fake->TakeCommands(), Commands{0x32});
+
+  // A frame with a bad CRC changes nothing.
+  link.LinkState = LinkStates::Idle;
+  fake->ReceiveBytes({0x7E, 0x7E, 0x31, 0x00, 0x36, 0xA5});
+  Tick();
+  EXPECT_EQ(link.LinkState, LinkStates::Idle);
+  EXPECT_TRUE(fake->TakeCommands().empty());
+}
+
+TEST_F(Transfers, IdentitiesAndFirmwareSettings)
+{
+  struct Case {
+    std::vector<uint8_t> identity;
+    QString line;
+    bool accepted;
+    QString lowcellItem;
+    bool msgInfoEnabled;
+    bool buzzerEnabled;
+    bool pllEnabled;
+    Commands sent;
+  };
+  const Case cases[] = {
+      {{1, 3, 2}, LogMessages[MsgPagerConnected], true, "120 sec", true, true, false, {}},
+      {{1, 2}, LogMessages[MsgPagerConnected], true, "16 sec", false, false, false, {}},
+      {{1, 3}, LogMessages[MsgPagerConnected], true, "16 sec", false, true, true, {}},
+      {{1, 3, 3}, LogMessages[MsgPagerConnected], true, "120 sec", true, true, true, {}},
+      {{1, 4}, LogMessages[MsgFirmwareTooNew], false, "16 sec", false, true, true, {}},
+      {{1, 1}, LogMessages[MsgUnsupportedPager], false, "16 sec", false, true, true, {}},
+      {{0, 3}, LogMessages[MsgUnsupportedPager], false, "16 sec", false, true, true, {0x49}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.identity[0]) << "," << int(c.identity[1]));
+    TForm1 window(nullptr, [this](RxRing& ring) {
+      auto port = std::make_unique<FakePort>(ring);
+      fake = port.get();
+      return port;
+    });
+    fake->OpenPort("fake");
+    Fields& w = window.fields();
+    tk::SetChecked(w.check("useInternalBuzzer"), true);
+    tk::SetChecked(w.check("msgInfoMode"), true);
+    tk::SelectItem(w.list("pll"), 2);
+    window.link().LinkState = LinkStates::Identify;
+    fake->Receive(0x48, c.identity);
+    window.link().Com_clockTimer();
+    EXPECT_EQ(w.widget("Memo1")->property("plainText").toString().split('\n').last(), c.line);
+    EXPECT_EQ(window.WriteToPager->isEnabled(), c.accepted);
+    EXPECT_EQ(window.link().LinkState, LinkStates::Idle);
+    EXPECT_EQ(fake->TakeCommands(), c.sent);
+    if (!c.accepted)
+      continue;
+    EXPECT_EQ(w.list("lowcell")->itemText(1), c.lowcellItem);
+    EXPECT_EQ(w.widget("msgInfoMode")->isEnabled(), c.msgInfoEnabled);
+    EXPECT_EQ(w.widget("useInternalBuzzer")->isEnabled(), c.buzzerEnabled);
+    EXPECT_EQ(w.widget("pll")->isEnabled(), c.pllEnabled);
+    if (!c.pllEnabled)
+      EXPECT_EQ(w.list("pll")->currentIndex(), 0);
+    if (c.identity[1] < 3)
+      EXPECT_FALSE(w.check("useInternalBuzzer")->isChecked());
+  }
+}
+
+TEST_F(Transfers, PlainReadDecodesIntoTheWindow)
+{
+  const ImageBuffer pager = PagerImage();
+  Connect();
+  form.ReadFromPagerClick();
+  AnswerReads(pager);
+  EXPECT_EQ(Log().last(), LogMessages[MsgReadOk]);
+  EXPECT_EQ(f.edit("hellomsg1")->text(), "IN THE PAGER  ");
+  EXPECT_EQ(f.edit("address2")->text(), "1000000");
+  EXPECT_EQ(f.edit("channelfreq")->text(), "457.00000");
+  EXPECT_EQ(link.LinkState, LinkStates::Idle);
+  EXPECT_TRUE(form.ReadFromPager->isEnabled());
+  EXPECT_TRUE(form.File1->menuAction()->isEnabled());
+  EXPECT_EQ(static_cast<QProgressBar*>(f.widget("ProgressBar1"))->value(), 16);
+}
+
+TEST_F(Transfers, ReadFailures)
+{
+  const ImageBuffer pager = PagerImage();
+  ImageBuffer corrupt = pager;
+  corrupt.outgoing()[100] ^= 1;
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    QStringList tail;
+    bool menusOn;
+  };
+  const auto before = StoredSettings(f);
+  const Case cases[] = {
+      {"wrong block",
+       [&] {
+         fake->TakeCommands();
+         fake->Receive(0x61, std::vector<uint8_t>(64));
+         Tick();
+       },
+       {LogMessages[MsgCommunicationError], LogMessages[MsgReadFailed]},
+       true},
+      {"short block",
+       [&] {
+         fake->TakeCommands();
+         fake->Receive(0x60, std::vector<uint8_t>(10));
+         Tick();
+       },
+       {LogMessages[MsgCommunicationError], LogMessages[MsgReadFailed]},
+       true},
+      {"pager removed",
+       [&] {
+         fake->TakeCommands();
+         fake->Receive(0x30);
+         Tick();
+       },
+       {LogMessages[MsgReadFailed]},
+       false},
+      {"bad checksum", [&] { AnswerReads(corrupt); }, {LogMessages[MsgReadBadChecksum]}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Connect();
+    form.ReadFromPagerClick();
+    c.act();
+    EXPECT_EQ(Log().mid(Log().size() - c.tail.size()), c.tail);
+    EXPECT_EQ(link.LinkState, LinkStates::Idle);
+    EXPECT_EQ(form.ReadFromPager->isEnabled(), c.menusOn);
+    EXPECT_EQ(Differences(before, StoredSettings(f)), QStringList()) << "settings unchanged";
+  }
+}
+
+TEST_F(Transfers, WriteReadsTheHardwareFirstThenWritesTheWindowSettings)
+{
+  const ImageBuffer pager = PagerImage();
+  tk::SetText(f.edit("hellomsg1"), "FROM THE SHOP");
+  tk::SetText(f.edit("address4"), "2004100");
+  tk::SelectItem(f.list("autoinc3"), 8);
+  Connect();
+  const qsizetype mark = Log().size();
+  form.WriteToPagerClick();
+  EXPECT_EQ(f.edit("TxtPagerNumber")->text(), "1");
+  AnswerReads(pager);
+  // Only the hardware settings came from the pager.
+  EXPECT_EQ(f.list("lcd_opa")->currentIndex(), 4);
+  EXPECT_EQ(f.edit("bs1")->text(), "12");
+  EXPECT_EQ(f.edit("bs3")->text(), "50");
+  EXPECT_EQ(f.list("clko")->currentIndex(), 0);
+  EXPECT_EQ(f.edit("address2")->text(), "2004008");
+  EXPECT_EQ(f.label("LblInfoRWPager")->text(), "Writing pager. Do not remove.");
+  EXPECT_EQ(f.edit("address3")->text(), "2004024") << "advanced by its step for the next pager";
+
+  const std::vector<uint8_t> written = AnswerWrites();
+  ImageBuffer check;
+  std::memcpy(check.incoming(), written.data(), 1024);
+  EXPECT_TRUE(AcceptIncomingImage(check)) << "the pager gets a sealed image";
+  EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(&written[46]), 13), "FROM THE SHOP");
+  fake->Receive(0x4A);
+  fake->Receive(0x4C);
+  Tick();
+  EXPECT_EQ(LogSince(mark),
+            (QStringList{LogMessages[MsgReadDataFromPager], LogMessages[MsgReadOk],
+                         LogMessages[MsgWriteToPager], LogMessages[MsgWritingEeprom],
+                         LogMessages[MsgWriteSucceeded], LogMessages[MsgVerifySucceeded],
+                         LogMessages[MsgWriteCompleted]}));
+  EXPECT_TRUE(form.WriteToPager->isEnabled());
+
+  // A second write to the same pager keeps the pager number.
+  tk::SelectItem(f.list("autoinc3"), 0);
+  form.Repair1->setChecked(true);
+  form.WriteToPagerClick();
+  EXPECT_EQ(f.edit("TxtPagerNumber")->text(), "1");
+  link.read_write_stopClick();
+  Connect();
+  form.WriteToPagerClick();
+  EXPECT_EQ(f.edit("TxtPagerNumber")->text(), "2") << "the next pager";
+}
+
+TEST_F(Transfers, WriteWithRepairWritesTheWindowHardwareAndEndsByThePagerResults)
+{
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> results;
+    QStringList tail;
+  };
+  const Case cases[] = {
+      {"J without L", {0x4A}, {LogMessages[MsgWritingEeprom], LogMessages[MsgWriteSucceeded]}},
+      {"K",
+       {0x4B},
+       {LogMessages[MsgWritingEeprom], LogMessages[MsgCannotWrite], LogMessages[MsgWriteFailed]}},
+      {"J then M",
+       {0x4A, 0x4D},
+       {LogMessages[MsgWriteSucceeded], LogMessages[MsgVerifyFailed], LogMessages[MsgWriteFailed]}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    form.Repair1->setChecked(true);
+    tk::SetText(f.edit("bs1"), "21");
+    Connect();
+    form.WriteToPagerClick();
+    EXPECT_EQ(Log().last(), LogMessages[MsgWriteToPager]) << "no read first";
+    const std::vector<uint8_t> written = AnswerWrites();
+    EXPECT_EQ(written[296] >> 4, 10) << "bs1 21 >> 2 = 5, reversed";
+    for (uint8_t r : c.results)
+      fake->Receive(r);
+    Tick();
+    EXPECT_EQ(Log().mid(Log().size() - c.tail.size()), c.tail);
+    if (c.results.size() == 1 && c.results[0] == 0x4A) {
+      EXPECT_EQ(link.LinkState, LinkStates::Writing) << "J alone does not end the write";
+      link.read_write_stopClick();
+    }
+  }
+}
+
+TEST_F(Transfers, PagerRemovedOrWrongAcknowledgementDuringAWrite)
+{
+  form.Repair1->setChecked(true);
+  struct Case {
+    uint8_t frame;
+    QStringList tail;
+    bool menusOn;
+  };
+  const Case cases[] = {
+      {0x30, {LogMessages[MsgWriteFailed]}, false},
+      {0x72, {LogMessages[MsgCommunicationError], LogMessages[MsgWriteFailed]}, true},
+  };
+  for (const Case& c : cases) {
+    Connect();
+    form.WriteToPagerClick();
+    SilentPeriod();
+    fake->Receive(c.frame);
+    Tick();
+    EXPECT_EQ(Log().mid(Log().size() - c.tail.size()), c.tail);
+    EXPECT_EQ(form.WriteToPager->isEnabled(), c.menusOn);
+    EXPECT_TRUE(std::all_of(f.image.outgoing(), f.image.outgoing() + 1024, [](uint8_t b) {
+      return b == 0;
+    })) << "a failed write zeroes the outgoing image";
+  }
+}
+
+TEST_F(Transfers, StopDuringTheReadBeforeAWriteEndsBoth)
+{
+  const ImageBuffer pager = PagerImage();
+  Connect();
+  form.WriteToPagerClick();
+  EXPECT_EQ(link.LinkState, LinkStates::Reading);
+  EXPECT_FALSE(form.Help1->menuAction()->isEnabled());
+  link.read_write_stopClick();
+  EXPECT_EQ(Log().last(), LogMessages[MsgCancelled]);
+  EXPECT_EQ(link.LinkState, LinkStates::Idle);
+  EXPECT_TRUE(form.Help1->menuAction()->isEnabled());
+  // Late answers are ignored; a later read is a plain read.
+  fake->Receive(0x60, std::vector<uint8_t>(64));
+  Tick();
+  fake->TakeCommands();
+  form.ReadFromPagerClick();
+  AnswerReads(pager);
+  EXPECT_EQ(f.edit("hellomsg1")->text(), "IN THE PAGER  ");
+  EXPECT_TRUE(fake->written.empty()) << "nothing written";
+  EXPECT_EQ(link.LinkState, LinkStates::Idle);
+}
+
+TEST_F(Transfers, FrequencyTypedButNeverLeftIsNormalisedBeforeSealing)
+{
+  form.Repair1->setChecked(true);
+  Connect();
+  tk::SetText(f.edit("channelfreq"), "45");
+  form.WriteToPagerClick();
+  const std::vector<uint8_t> written = AnswerWrites();
+  ImageBuffer check;
+  std::memcpy(check.incoming(), written.data(), 1024);
+  EXPECT_TRUE(AcceptIncomingImage(check));
+  EXPECT_EQ(f.edit("channelfreq")->text(), "450.00000");
+}
+
+TEST_F(Transfers, RefusalsBeforeAnythingIsSent)
+{
+  form.Repair1->setChecked(true);
+  Connect();
+  tk::SetText(f.edit("address2"), "2004000");
+  form.WriteToPagerClick();
+  EXPECT_EQ(Log().last(), LogMessages[MsgAddressUsed]);
+  tk::SetText(f.edit("address2"), "7");
+  const qsizetype mark = Log().size();
+  form.WriteToPagerClick();
+  EXPECT_EQ(Log().size(), mark) << "an invalid address stops silently";
+  EXPECT_EQ(link.LinkState, LinkStates::Idle);
+  SilentPeriod();
+  EXPECT_TRUE(fake->written.empty());
+}
