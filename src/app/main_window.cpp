@@ -6,6 +6,7 @@
 #include "files/binary_file.h"
 #include "files/csv_file.h"
 #include "link/serial_port.h"
+#include "link/udev_watcher.h"
 #include "settings/address_rows.h"
 #include "settings/rule_bindings.h"
 
@@ -50,12 +51,17 @@ QString RunFileDialog(QWidget* parent, TForm1::FileDialogKind kind)
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent, PortFactory makePort)
+TForm1::TForm1(QWidget* parent, PortFactory makePort, PortLister listPorts)
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
   port_ = makePort ? makePort(ring_) : std::make_unique<SerialPort>(ring_);
   link_ = std::make_unique<PagerLink>(fields_, *this, *port_, ring_);
+  discovery_ = std::make_unique<PortDiscovery>(
+      fields_, *link_, listPorts ? std::move(listPorts) : PortLister(ListCradlePorts), [this] {
+        Com_clock->start();
+        watch_serial->start();
+      });
   setObjectName("Form1");
   chooseFile_ = [this](FileDialogKind kind) { return RunFileDialog(this, kind); };
   setWindowTitle("M61QX Programmer");
@@ -79,6 +85,16 @@ TForm1::TForm1(QWidget* parent, PortFactory makePort)
     Com_clock->stop();
     tk::Guarded([this] { link_->Com_clockTimer(); });
     Com_clock->start();
+  });
+  watch_serial = new QTimer(this);
+  watch_serial->setObjectName("watch_serial");
+  watch_serial->setInterval(500);
+  connect(watch_serial, &QTimer::timeout, this, [this] {
+    watch_serial->stop();
+    bool again = false;
+    tk::Guarded([&] { again = discovery_->watch_serialTimer(); });
+    if (again)
+      watch_serial->start();
   });
   connect(static_cast<QAbstractButton*>(fields_.widget("read_write_stop")),
           &QAbstractButton::clicked, this,
@@ -204,6 +220,50 @@ void TForm1::SendEndCommand()
 void TForm1::ClosePort()
 {
   port_->ClosePort();
+}
+
+void TForm1::InitPortDiscovery()
+{
+  discovery_->InitPortDiscovery();
+  deviceWatcher_ = new UdevWatcher([this](DeviceEvent event) { DeviceChanged(event); }, this);
+}
+
+void TForm1::StartProbe()
+{
+  discovery_->StartProbe();
+}
+
+void TForm1::EndPortDiscovery()
+{
+  delete deviceWatcher_;
+  deviceWatcher_ = nullptr;
+  discovery_->EndPortDiscovery();
+}
+
+void TForm1::DeviceChanged(DeviceEvent event)
+{
+  switch (discovery_->ClassifyDeviceChange(event)) {
+  case 1:
+    StartProbe();
+    break;
+  case 2: {
+    // Only a cradle that was found can be reported gone.
+    const QString remembered = QString::fromStdString(fields_.image.CradlePortName);
+    if (!remembered.isEmpty() && !discovery_->IsPortListed(remembered)) {
+      SetTransferMenus(false);
+      AppendLog(LogMessages[MsgCradleDisconnected]);
+      ClosePort();
+      fields_.image.CradlePortName.clear();
+    }
+    StartProbe();
+    break;
+  }
+  case 3:
+    port_->WritesRefused = true;
+    break;
+  default:
+    break;
+  }
 }
 
 void TForm1::Open1Click()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/port.h"
+#include "link/port_discovery.h"
 #include "link/rx_ring.h"
 #include "link/transfers.h"
 #include "settings/fields.h"
@@ -23,12 +24,19 @@ class TForm1 : public QMainWindow, public LinkWindow {
 public:
   // Makes the cradle's port; tests give a fake one.
   using PortFactory = std::function<std::unique_ptr<Port>(RxRing&)>;
+  // Lists the cradle ports; tests give their own lists.
+  using PortLister = PortDiscovery::Lister;
 
-  explicit TForm1(QWidget* parent = nullptr, PortFactory makePort = nullptr);
+  explicit TForm1(QWidget* parent = nullptr, PortFactory makePort = nullptr,
+                  PortLister listPorts = nullptr);
   ~TForm1() override;
 
   Fields& fields() { return fields_; }
   PagerLink& link() { return *link_; }
+  PortDiscovery& discovery() { return *discovery_; }
+  // What the window does when serial ports come or go (the codes of
+  // PortDiscovery::ClassifyDeviceChange).
+  void DeviceChanged(DeviceEvent event);
   Port& port() { return *port_; }
   QTabWidget* PageControl1 = nullptr;
 
@@ -66,8 +74,9 @@ public:
   QAction* About1 = nullptr;
   QMenu* File1 = nullptr;
   QMenu* Help1 = nullptr;
-  // The link's 40 ms tick.
+  // The link's 40 ms tick and the probe's 500 ms step.
   QTimer* Com_clock = nullptr;
+  QTimer* watch_serial = nullptr;
 
 protected:
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -82,17 +91,19 @@ private:
   void ImportCsvFile(const QString& path);
 
   // The pager link's entry points; they take effect as the link lands.
-  void InitPortDiscovery() {}
-  void StartProbe() {}
+  void InitPortDiscovery();
+  void StartProbe();
   void SendEndCommand();
   void ClosePort();
-  void EndPortDiscovery() {}
+  void EndPortDiscovery();
 
   Fields fields_;
   FileChooser chooseFile_;
   RxRing ring_;
   std::unique_ptr<Port> port_;
   std::unique_ptr<PagerLink> link_;
+  std::unique_ptr<PortDiscovery> discovery_;
+  QObject* deviceWatcher_ = nullptr;
   QGroupBox* hwPll_ = nullptr;
   QGroupBox* hwMisc_ = nullptr;
   QGroupBox* hwLcdDriver_ = nullptr;

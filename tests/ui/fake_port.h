@@ -19,6 +19,7 @@ public:
       return false;
     open_ = true;
     name_ = name;
+    opened.push_back(name);
     WritesRefused = false;
     return true;
   }
@@ -62,6 +63,7 @@ public:
   }
 
   std::vector<std::vector<uint8_t>> written;
+  std::vector<std::string> opened; // every successful open, in order
   std::string name_;
 
 private:

@@ -1,0 +1,155 @@
+#include "link/port_discovery.h"
+
+#include "app/log_messages.h"
+#include "link/transfers.h"
+#include "settings/fields.h"
+
+#include <QSerialPortInfo>
+
+#include <algorithm>
+
+namespace {
+constexpr quint16 kProlificVendor = 0x067B;
+constexpr quint16 kPl2303Product = 0x2303;
+} // namespace
+
+QStringList ListCradlePorts()
+{
+  QStringList ports;
+  for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+    if (info.hasVendorIdentifier() && info.vendorIdentifier() == kProlificVendor &&
+        info.hasProductIdentifier() && info.productIdentifier() == kPl2303Product)
+      ports << info.systemLocation();
+  ports
+      << qEnvironmentVariable("PAGERPROG_EXTRA_PORTS").split(QLatin1Char(':'), Qt::SkipEmptyParts);
+  return ports;
+}
+
+PortDiscovery::PortDiscovery(Fields& f, PagerLink& link, Lister lister,
+                             std::function<void()> startTimers)
+    : f_(f), link_(link), lister_(std::move(lister)), startTimers_(std::move(startTimers))
+{
+}
+
+void PortDiscovery::InitPortDiscovery()
+{
+  CradlePortList.clear();
+  PendingDeviceChange = 0;
+  EnumerateCradlePorts();
+}
+
+bool PortDiscovery::EnumerateCradlePorts()
+{
+  const int before = ListedPortCount();
+  QStringList ports = lister_ ? lister_() : QStringList();
+  std::sort(ports.begin(), ports.end(), [](const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) < 0;
+  });
+  CradlePortList.clear();
+  for (const QString& port : ports)
+    if (!IsPortListed(port))
+      CradlePortList << port;
+  return ListedPortCount() != before;
+}
+
+int PortDiscovery::ClassifyDeviceChange(DeviceEvent event)
+{
+  switch (event) {
+  case DeviceEvent::PortArrived:
+    // Reported by the node change that follows.
+    PendingDeviceChange = 1;
+    EnumerateCradlePorts();
+    return 0;
+  case DeviceEvent::PortRemoved:
+    PendingDeviceChange = 2;
+    [[fallthrough]];
+  case DeviceEvent::NodesChanged: {
+    if (PendingDeviceChange != 0)
+      EnumerateCradlePorts();
+    const int code = PendingDeviceChange;
+    PendingDeviceChange = 0;
+    return code;
+  }
+  case DeviceEvent::Other:
+    break;
+  }
+  return 0;
+}
+
+bool PortDiscovery::IsPortListed(const QString& name) const
+{
+  return !name.isEmpty() && CradlePortList.contains(name, Qt::CaseInsensitive);
+}
+
+int PortDiscovery::GetListedPort(int index, QString& name) const
+{
+  if (index < 0 || index >= ListedPortCount()) {
+    name.clear();
+    return kEndOfList;
+  }
+  name = CradlePortList[index];
+  return index + 1 < ListedPortCount() ? index + 1 : kEndOfList;
+}
+
+void PortDiscovery::StartProbe()
+{
+  if (ListedPortCount() > 0) {
+    PortCursor = 0;
+    ProbeState = Searching;
+    if (startTimers_)
+      startTimers_();
+  } else {
+    ProbeState = Settled;
+  }
+}
+
+bool PortDiscovery::watch_serialTimer()
+{
+  switch (ProbeState) {
+  case Settled:
+    return false;
+  case Searching: {
+    if (PortCursor == kEndOfList)
+      PortCursor = 0;
+    const QString remembered = QString::fromStdString(f_.image.CradlePortName);
+    while (PortCursor != kEndOfList) {
+      QString candidate;
+      PortCursor = GetListedPort(PortCursor, candidate);
+      if (candidate.isEmpty())
+        continue;
+      // A port that was tried and did not answer is not opened again until
+      // a device change.
+      if (!remembered.isEmpty() && remembered.compare(candidate, Qt::CaseInsensitive) == 0)
+        break;
+      link_.Probing = false;
+      link_.port().ClosePort();
+      if (!link_.port().OpenPort(candidate.toStdString()))
+        continue;
+      f_.image.CradlePortName = candidate.toStdString();
+      link_.LinkState = LinkStates::Identify;
+      ProbeState = AwaitingAnswer;
+      link_.Probing = true;
+      link_.SendCommand(CmdStatusPoll);
+      break;
+    }
+    return true;
+  }
+  case AwaitingAnswer:
+    if (link_.ProbeAnswered) {
+      link_.ProbeAnswered = false;
+      f_.AppendLog(LogMessages[MsgCradleConnected]);
+      ProbeState = Settled;
+    } else {
+      link_.port().ClosePort();
+      ProbeState = Searching;
+    }
+    link_.Probing = false;
+    return true;
+  }
+  return false;
+}
+
+void PortDiscovery::EndPortDiscovery()
+{
+  CradlePortList.clear();
+}

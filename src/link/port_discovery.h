@@ -1,0 +1,64 @@
+#pragma once
+
+// Finding the cradle: the list of attached cradle adapters, the 500 ms probe
+// that opens them one by one and keeps the first whose cradle answers, and
+// the classification of serial ports arriving and leaving.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class Fields;
+class LinkWindow;
+class PagerLink;
+
+// What the platform reports about serial ports.
+enum class DeviceEvent {
+  PortArrived,  // a serial port appeared
+  PortRemoved,  // a serial port is gone
+  NodesChanged, // the device tree changed
+  Other,
+};
+
+// The ports of attached adapters with USB vendor 067B and product 2303, plus
+// the device paths in PAGERPROG_EXTRA_PORTS (separated by ":"), which let a
+// simulated cradle be found like a real one.
+QStringList ListCradlePorts();
+
+class PortDiscovery {
+public:
+  using Lister = std::function<QStringList()>;
+  enum ProbeStates : uint8_t { Settled = 0, Searching = 1, AwaitingAnswer = 2 };
+  static constexpr int kEndOfList = 255;
+
+  // startTimers enables the link's tick and the probe's step.
+  PortDiscovery(Fields& f, PagerLink& link, Lister lister, std::function<void()> startTimers);
+
+  void InitPortDiscovery();
+  // Refills the sorted, duplicate-free list; true when its length changed.
+  bool EnumerateCradlePorts();
+  // 0 nothing to do, 1 a port arrived, 2 a port was removed (3, a removal
+  // notice before the removal, has no source on this platform).
+  int ClassifyDeviceChange(DeviceEvent event);
+  bool IsPortListed(const QString& name) const;
+  int ListedPortCount() const { return int(CradlePortList.size()); }
+  // The entry at index into name (whole, never cut) and the next index, or
+  // an empty name and kEndOfList past the end.
+  int GetListedPort(int index, QString& name) const;
+  void StartProbe();
+  // One probe step; false when the step timer is to stay off.
+  bool watch_serialTimer();
+  void EndPortDiscovery();
+
+  QStringList CradlePortList;
+  ProbeStates ProbeState = Settled;
+  int PortCursor = 0;
+  int PendingDeviceChange = 0;
+
+private:
+  Fields& f_;
+  PagerLink& link_;
+  Lister lister_;
+  std::function<void()> startTimers_;
+};

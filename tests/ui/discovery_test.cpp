@@ -1,0 +1,240 @@
+// Finding the cradle: the probe step by step with injected port lists and a
+// fake port, device changes, and the whole road with the simulator.
+
+#include "app/log_messages.h"
+#include "app/main_window.h"
+#include "app/toolkit.h"
+#include "fake_port.h"
+#include "sim_process.h"
+
+#include "../link/pty.h"
+
+#include <QLineEdit>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+class Discovery : public ::testing::Test {
+protected:
+  QStringList ports; // what the platform lists
+  FakePort* fake = nullptr;
+  std::unique_ptr<TForm1> form;
+
+  void Start(const QStringList& listed)
+  {
+    ports = listed;
+    form = std::make_unique<TForm1>(
+        nullptr,
+        [this](RxRing& ring) {
+          auto port = std::make_unique<FakePort>(ring);
+          fake = port.get();
+          return port;
+        },
+        [this] { return ports; });
+  }
+
+  PortDiscovery& d() { return form->discovery(); }
+  PagerLink& link() { return form->link(); }
+  QString Remembered() { return QString::fromStdString(form->fields().image.CradlePortName); }
+  QStringList Log()
+  {
+    return form->fields().widget("Memo1")->property("plainText").toString().split('\n');
+  }
+
+  // The cradle on the open port answers the probe's poll.
+  void Answer()
+  {
+    fake->Receive(0x31);
+    link().Com_clockTimer();
+  }
+};
+
+} // namespace
+
+TEST_F(Discovery, NoAdapterLeavesEverythingSettled)
+{
+  Start({});
+  EXPECT_EQ(d().ProbeState, PortDiscovery::Settled);
+  EXPECT_FALSE(form->Com_clock->isActive());
+  EXPECT_FALSE(form->watch_serial->isActive());
+  EXPECT_FALSE(form->WriteToPager->isEnabled());
+  EXPECT_FALSE(d().watch_serialTimer());
+  EXPECT_TRUE(fake->opened.empty());
+}
+
+TEST_F(Discovery, OnePortThatAnswersIsConnectedAtTheNextStep)
+{
+  Start({"/dev/ttyUSB0"});
+  EXPECT_EQ(d().ProbeState, PortDiscovery::Searching);
+  EXPECT_TRUE(form->Com_clock->isActive());
+  EXPECT_TRUE(form->watch_serial->isActive());
+  EXPECT_TRUE(d().watch_serialTimer());
+  EXPECT_EQ(fake->opened, std::vector<std::string>{"/dev/ttyUSB0"});
+  EXPECT_EQ(fake->TakeCommands(), std::vector<uint8_t>{0x32});
+  EXPECT_EQ(link().LinkState, LinkStates::Identify);
+  EXPECT_EQ(Remembered(), "/dev/ttyUSB0");
+  Answer();
+  EXPECT_TRUE(d().watch_serialTimer());
+  EXPECT_EQ(Log().last(), LogMessages[MsgCradleConnected]);
+  EXPECT_EQ(d().ProbeState, PortDiscovery::Settled);
+  EXPECT_FALSE(link().Probing);
+  EXPECT_FALSE(d().watch_serialTimer()) << "the probe switches itself off";
+  EXPECT_TRUE(fake->IsOpen());
+}
+
+TEST_F(Discovery, OfTwoPortsOnlyTheSecondAnswers)
+{
+  Start({"/dev/ttyUSB1", "/dev/ttyUSB0"});
+  EXPECT_EQ(d().CradlePortList, (QStringList{"/dev/ttyUSB0", "/dev/ttyUSB1"})) << "sorted";
+  d().watch_serialTimer(); // opens the first, polls
+  d().watch_serialTimer(); // no answer: closed
+  EXPECT_FALSE(fake->IsOpen());
+  EXPECT_EQ(d().ProbeState, PortDiscovery::Searching);
+  d().watch_serialTimer(); // opens the second
+  Answer();
+  d().watch_serialTimer();
+  EXPECT_EQ(fake->opened, (std::vector<std::string>{"/dev/ttyUSB0", "/dev/ttyUSB1"}));
+  EXPECT_EQ(Remembered(), "/dev/ttyUSB1");
+  EXPECT_EQ(Log().last(), LogMessages[MsgCradleConnected]);
+}
+
+TEST_F(Discovery, APortThatDidNotAnswerIsNotOpenedAgainUntilADeviceChange)
+{
+  Start({"/dev/ttyUSB0"});
+  d().watch_serialTimer();
+  d().watch_serialTimer();
+  for (int step = 0; step < 5; ++step)
+    EXPECT_TRUE(d().watch_serialTimer());
+  EXPECT_EQ(fake->opened.size(), 1u);
+  EXPECT_EQ(Remembered(), "/dev/ttyUSB0");
+  EXPECT_EQ(Log().size(), 1) << "nothing logged";
+
+  // The port goes away and comes back: forgotten, then tried again.
+  ports = {};
+  form->DeviceChanged(DeviceEvent::PortRemoved);
+  EXPECT_EQ(Remembered(), "");
+  ports = {"/dev/ttyUSB0"};
+  form->DeviceChanged(DeviceEvent::PortArrived);
+  form->DeviceChanged(DeviceEvent::NodesChanged);
+  d().watch_serialTimer();
+  EXPECT_EQ(fake->opened.size(), 2u);
+}
+
+TEST_F(Discovery, DeviceChangeCodes)
+{
+  Start({"/dev/ttyUSB0"});
+  ports = {"/dev/ttyUSB0", "/dev/ttyUSB1"};
+  EXPECT_EQ(d().ClassifyDeviceChange(DeviceEvent::PortArrived), 0);
+  EXPECT_EQ(d().ListedPortCount(), 2) << "the list is refreshed at the arrival";
+  EXPECT_EQ(d().ClassifyDeviceChange(DeviceEvent::NodesChanged), 1);
+  EXPECT_EQ(d().ClassifyDeviceChange(DeviceEvent::NodesChanged), 0) << "reported once";
+  ports = {"/dev/ttyUSB1"};
+  EXPECT_EQ(d().ClassifyDeviceChange(DeviceEvent::PortRemoved), 2);
+  EXPECT_EQ(d().CradlePortList, QStringList{"/dev/ttyUSB1"});
+  EXPECT_EQ(d().ClassifyDeviceChange(DeviceEvent::Other), 0);
+  EXPECT_TRUE(d().IsPortListed("/DEV/TTYUSB1")) << "names compare without case";
+  EXPECT_FALSE(d().IsPortListed(""));
+}
+
+TEST_F(Discovery, RemovalOfAnotherPortOrOfTheConnectedCradle)
+{
+  Start({"/dev/ttyUSB0", "/dev/ttyUSB1"});
+  d().watch_serialTimer();
+  Answer();
+  d().watch_serialTimer();
+  link().LinkState = LinkStates::Identify;
+  fake->Receive(0x48, {1, 3});
+  link().Com_clockTimer();
+  ASSERT_TRUE(form->WriteToPager->isEnabled());
+  const qsizetype mark = Log().size();
+
+  ports = {"/dev/ttyUSB0"}; // another port goes
+  form->DeviceChanged(DeviceEvent::PortRemoved);
+  EXPECT_EQ(Log().size(), mark) << "nothing logged";
+  EXPECT_EQ(d().ProbeState, PortDiscovery::Searching) << "the probe restarts";
+  EXPECT_TRUE(fake->IsOpen());
+  EXPECT_TRUE(form->WriteToPager->isEnabled());
+  d().watch_serialTimer(); // finds the remembered port: nothing reopened
+  EXPECT_EQ(fake->opened.size(), 1u);
+
+  ports = {}; // the cradle goes
+  form->DeviceChanged(DeviceEvent::PortRemoved);
+  EXPECT_EQ(Log().mid(mark), QStringList{LogMessages[MsgCradleDisconnected]});
+  EXPECT_FALSE(form->WriteToPager->isEnabled());
+  EXPECT_FALSE(fake->IsOpen());
+  EXPECT_EQ(Remembered(), "");
+  EXPECT_EQ(d().ProbeState, PortDiscovery::Settled);
+  form->DeviceChanged(DeviceEvent::PortRemoved);
+  EXPECT_EQ(Log().mid(mark).size(), 1) << "logged once";
+}
+
+TEST_F(Discovery, ListedPortsByIndex)
+{
+  Start({"/dev/c", "/dev/a", "/dev/b", "/dev/A"});
+  ASSERT_EQ(d().ListedPortCount(), 3) << "no duplicates, without regard to case";
+  struct Case {
+    int index;
+    QString name;
+    int next;
+  };
+  const Case cases[] = {{0, "/dev/a", 1}, {2, "/dev/c", 255}, {3, "", 255}, {-1, "", 255}};
+  for (const Case& c : cases) {
+    QString name = "stale";
+    EXPECT_EQ(d().GetListedPort(c.index, name), c.next) << c.index;
+    EXPECT_EQ(name, c.name) << c.index;
+  }
+  // Long names are kept whole.
+  Start({"/dev/serial/by-id/usb-Prolific_Technology_Inc._USB-Serial_Controller-if00-port0"});
+  d().watch_serialTimer();
+  EXPECT_EQ(fake->opened.back(),
+            "/dev/serial/by-id/usb-Prolific_Technology_Inc._USB-Serial_Controller-if00-port0");
+}
+
+TEST(DiscoveryEndToEnd, TheSimulatorIsFoundConnectedReadWrittenAndToldGoodbye)
+{
+  SimProcess sim({"--unsolicited-present"});
+  qputenv("PAGERPROG_EXTRA_PORTS", QByteArray::fromStdString(sim.path()));
+  TForm1 form;
+  qunsetenv("PAGERPROG_EXTRA_PORTS");
+  auto log = [&] {
+    return form.fields().widget("Memo1")->property("plainText").toString().split('\n');
+  };
+  // The timers' handlers by hand: the link's tick with real waits for the
+  // bytes, and a probe step every 50 ticks.
+  auto pump = [&](const std::function<bool()>& done) {
+    for (int i = 0; i < 1500; ++i) {
+      form.link().Com_clockTimer();
+      if (i % 50 == 0 && form.discovery().ProbeState != PortDiscovery::Settled)
+        form.discovery().watch_serialTimer();
+      if (done())
+        return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+  };
+  ASSERT_TRUE(pump([&] { return log().contains(LogMessages[MsgCradleConnected]); }));
+  ASSERT_TRUE(pump([&] { return log().contains(LogMessages[MsgPagerConnected]); }));
+  EXPECT_TRUE(form.ReadFromPager->isEnabled());
+  form.ReadFromPagerClick();
+  ASSERT_TRUE(pump([&] { return form.link().LinkState == LinkStates::Idle; }));
+  EXPECT_EQ(log().last(), LogMessages[MsgReadOk]);
+  EXPECT_EQ(form.fields().edit("serial")->text(), "SIM00001");
+  form.Repair1->setChecked(true);
+  form.WriteToPagerClick();
+  ASSERT_TRUE(pump([&] { return form.link().LinkState == LinkStates::Idle; }));
+  EXPECT_EQ(log().last(), LogMessages[MsgWriteCompleted]);
+}
+
+TEST(DiscoveryEndToEnd, ClosingTheWindowSendsTheEndCommand)
+{
+  Pty pty;
+  {
+    TForm1 form;
+    ASSERT_TRUE(form.port().OpenPort(pty.path));
+  }
+  EXPECT_EQ(pty.Receive(6), (std::vector<uint8_t>{0x7E, 0x7E, 0x49, 0x00, 0xB7, 0x54}));
+}
