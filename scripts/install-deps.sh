@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libqt6svg6
   libgl-dev libudev-dev
   googletest libgtest-dev libgmock-dev
-  xvfb xauth x11-utils fonts-dejavu-core
+  xvfb xauth x11-utils fonts-dejavu-core fonts-liberation poppler-utils
   locales
 )
 

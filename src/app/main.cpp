@@ -1,6 +1,7 @@
 #include "app/application.h"
 #include "app/main_window.h"
 #include "app/toolkit.h"
+#include "report/print_report.h"
 
 #include <QFile>
 #include <QTimer>
@@ -55,6 +56,8 @@ int main(int argc, char** argv)
   int result = 0;
   const bool ok = tk::Guarded([&] {
     TForm1 form;
+    TPrintReport report; // hidden until a preview asks for its page
+    form.SetPrintReport(&report);
     form.show();
     if (qEnvironmentVariableIsSet("PAGERPROG_BENCH"))
       form.windowHandle()->installEventFilter(new ShownProbe(&form));

@@ -7,6 +7,7 @@
 #include "files/csv_file.h"
 #include "link/serial_port.h"
 #include "link/udev_watcher.h"
+#include "report/print_report.h"
 #include "settings/address_rows.h"
 #include "settings/rule_bindings.h"
 
@@ -24,6 +25,8 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
@@ -96,6 +99,8 @@ TForm1::TForm1(QWidget* parent, PortFactory makePort, PortLister listPorts)
     if (again)
       watch_serial->start();
   });
+  connect(static_cast<QAbstractButton*>(fields_.widget("Preview")), &QAbstractButton::clicked, this,
+          [this] { tk::Guarded([this] { PreviewClick(); }); });
   connect(static_cast<QAbstractButton*>(fields_.widget("read_write_stop")),
           &QAbstractButton::clicked, this,
           [this] { tk::Guarded([this] { link_->read_write_stopClick(); }); });
@@ -264,6 +269,25 @@ void TForm1::DeviceChanged(DeviceEvent event)
   default:
     break;
   }
+}
+
+void TForm1::PreviewClick()
+{
+  if (!report_) {
+    ownReport_ = std::make_unique<TPrintReport>();
+    report_ = ownReport_.get();
+  }
+  report_->Fill(fields_);
+  // The preview runs its own loop; the link's timers go on meanwhile.
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPageSize(QPageSize(QPageSize::A4));
+  printer.setPageOrientation(QPageLayout::Portrait);
+  QPrintPreviewDialog preview(&printer, this);
+  preview.setObjectName("ReportPreview");
+  preview.setWindowTitle("M61QX/M62QX Customer Programmer");
+  connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+          [this](QPrinter* target) { report_->Print(*target); });
+  preview.exec();
 }
 
 void TForm1::Open1Click()

@@ -16,6 +16,7 @@ class QMenu;
 class QTabWidget;
 class QGroupBox;
 class QTimer;
+class TPrintReport;
 
 // The main window: its fields are the settings of the pager being prepared.
 class TForm1 : public QMainWindow, public LinkWindow {
@@ -39,6 +40,11 @@ public:
   void DeviceChanged(DeviceEvent event);
   Port& port() { return *port_; }
   QTabWidget* PageControl1 = nullptr;
+
+  // "&Preview and Print": fills the report and previews it.
+  void PreviewClick();
+  // The report window created at start; without one the window makes its own.
+  void SetPrintReport(TPrintReport* report) { report_ = report; }
 
   // Menu commands.
   void Open1Click();
@@ -104,6 +110,8 @@ private:
   std::unique_ptr<PagerLink> link_;
   std::unique_ptr<PortDiscovery> discovery_;
   QObject* deviceWatcher_ = nullptr;
+  TPrintReport* report_ = nullptr;
+  std::unique_ptr<TPrintReport> ownReport_;
   QGroupBox* hwPll_ = nullptr;
   QGroupBox* hwMisc_ = nullptr;
   QGroupBox* hwLcdDriver_ = nullptr;

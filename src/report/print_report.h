@@ -1,0 +1,46 @@
+#pragma once
+
+// The one-page report of the settings: a fixed A4 page (794 x 1123 pixels
+// at 96 per inch) of captions and value labels, filled from the main
+// window's controls, previewed and printed as vector text.
+
+#include <QWidget>
+
+class Fields;
+class QLabel;
+class QPainter;
+class QPagedPaintDevice;
+
+class TPrintReport : public QWidget {
+public:
+  static constexpr int kPageWidth = 794;
+  static constexpr int kPageHeight = 1123;
+
+  explicit TPrintReport(QWidget* parent = nullptr);
+
+  // PreviewClick's filling: serial number and pager number, then the rows.
+  void Fill(const Fields& f);
+  void FillAddressRows(const Fields& f);
+  void FillFolderRows(const Fields& f);
+  void FillSettingsRows(const Fields& f);
+
+  // The label of that name on the page.
+  QLabel* label(const QString& name) const;
+  // Paints the page scaled into the painter's device (text stays text).
+  void PaintPage(QPainter& painter, const QRectF& target) const;
+  // Paints the page onto a printer or PDF writer, scaled to its page.
+  void Print(QPagedPaintDevice& device) const;
+  // Writes the page as a one-page A4 PDF; false when it cannot.
+  bool WritePdf(const QString& path) const;
+
+private:
+  QLabel* Add(const QString& name, const QString& text, int x, int y, int width = 0);
+  QLabel* AddMark(const QString& name, int x, int y);
+  void Rule(int y) { rules_.push_back(y); }
+  void SetMark(const QString& name, bool yes);
+
+  QFont font_;
+  QFont markFont_;
+  std::vector<int> rules_;
+  QString title_;
+};

@@ -1,0 +1,175 @@
+// The printed report: its labels filled from the window, and the page as a
+// vector PDF.
+
+#include "app/main_window.h"
+#include "app/toolkit.h"
+#include "report/print_report.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintPreviewDialog>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kYes = QString(QChar(0x221A));
+const QString kNo = QString(QChar(0x00D7));
+
+class Report : public ::testing::Test {
+protected:
+  TForm1 form;
+  Fields& f = form.fields();
+  TPrintReport report;
+
+  QString Label(const QString& name)
+  {
+    QLabel* l = report.label(name);
+    EXPECT_NE(l, nullptr) << name.toStdString();
+    return l ? l->text() : QString();
+  }
+};
+
+} // namespace
+
+TEST_F(Report, AddressRowsFollowTheirSwitchAndTheUrgentCallOption)
+{
+  tk::SetChecked(f.check("addr2en"), false);
+  tk::SetText(f.edit("Capcode2Name"), "Night desk");
+  tk::SetText(f.edit("Capcode1Name"), "Day desk");
+  tk::SetText(f.edit("Capcode1ToneB"), "Fire");
+  tk::SetChecked(f.check("permission1"), true);
+  tk::SetChecked(f.check("permission2"), true);
+  tk::SetChecked(f.check("method28a"), false);
+  tk::SelectItem(f.list("urgcalltype"), 2);
+  tk::SetChecked(f.check("UrgentCall1A"), true);
+  report.Fill(f);
+
+  struct Case {
+    const char* label;
+    QString value;
+  };
+  const Case cases[] = {
+      // Row 1 in use, urgent call type "C tone".
+      {"LblCapcode1Check", kYes},
+      {"LblCapcode1PN", "2004000"},
+      {"LblCapcode1Name", "Day desk"},
+      {"LblCapCode1Per", kYes},
+      {"LblCapCode1MsgType", "Private"},
+      {"LblCapcode1ToneA", "Alpha"},
+      {"LblCapcode1ToneAUC", kNo},
+      {"LblCapcode1ToneCUC", kYes},
+      {"LblCapcode1ToneDUC", kNo},
+      {"LblCapcode1ToneBName", "Fire"},
+      // Row 2 out of use.
+      {"LblCapcode2Check", kNo},
+      {"LblCapcode2PN", "2004008"},
+      {"LblCapcode2Name", ""},
+      {"LblCapCode2Per", kNo},
+      {"LblCapCode2MsgType", ""},
+      {"LblCapcode2ToneA", ""},
+      {"LblCapcode2ToneCUC", kNo},
+      {"LblCapcode2ToneAName", ""},
+      // Every row in use shows the same tone.
+      {"LblCapcode8ToneCUC", kYes},
+      {"LblUrgentCallTypeTxt", "C tone"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Label(c.label), c.value) << c.label;
+
+  // One by one: each mark follows its own box; no urgent call type.
+  tk::SetChecked(f.check("method28a"), true);
+  report.Fill(f);
+  EXPECT_EQ(Label("LblCapcode1ToneAUC"), kYes);
+  EXPECT_EQ(Label("LblCapcode1ToneCUC"), kNo);
+  EXPECT_EQ(Label("LblUrgentCallTypeTxt"), "");
+}
+
+TEST_F(Report, FoldersAndSettings)
+{
+  tk::SetText(f.edit("serial"), "SN000042");
+  tk::SetText(f.edit("TxtPagerNumber"), "17");
+  tk::SetText(f.edit("pubbox4"), "NEWS");
+  tk::SetText(f.edit("pubboxlength4"), "12");
+  tk::SetText(f.edit("channelfreq"), "458.11250");
+  tk::SetChecked(f.check("qsound"), true);
+  tk::SelectItem(f.list("delMenu"), 0);
+  report.Fill(f);
+  struct Case {
+    const char* label;
+    QString value;
+  };
+  const Case cases[] = {
+      {"TxtSerial", "SN000042"},
+      {"LblPagerNumberTxt", "17"},
+      {"LblFolder4Check", kNo},
+      {"LblFolder4Title", "NEWS"},
+      {"LblFolder4Len", "12"},
+      {"LblFolderFTitle", "FOLDER 15"},
+      {"LblRangeTimeTxt", "240 sec"},
+      {"LblChannelFreqTxt", "458.11250 MHz@ 25 kHz"},
+      {"LblHelloMsgTxt", " KALMO PAGING "},
+      {"LblTonePatternUrgentcallTxt", "D1B1"},
+      {"LblLCDONTxt", "Disabled"},
+      {"LblQuietSoundTxt", kYes},
+      {"LblPrivateFunCon", kYes},
+      {"LblDelMenuTxt", "Protect, del, del all"},
+      {"LblPassWordTxt", "9530"},
+      {"LblOtaKillMsgTxt", "PAGER DISABLED! CALL SERVICE PROVIDER!  "},
+      {"LblNumericCharSetTxt", "0-9,'NL'U'SP'-]["},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Label(c.label), c.value) << c.label;
+}
+
+TEST_F(Report, ThePageIsOneVectorA4PageWithItsText)
+{
+  report.Fill(f);
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath("report.pdf");
+  ASSERT_TRUE(report.WritePdf(pdf));
+  QFile file(pdf);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_LT(file.size(), 200000) << "text, not one large image";
+
+  QProcess info;
+  info.start("pdfinfo", {pdf});
+  ASSERT_TRUE(info.waitForFinished(20000));
+  const QString details = QString::fromUtf8(info.readAllStandardOutput());
+  EXPECT_TRUE(details.contains(QRegularExpression("Pages:\\s+1\\b"))) << details.toStdString();
+  EXPECT_TRUE(details.contains("A4")) << details.toStdString();
+
+  QProcess text;
+  text.start("pdftotext", {"-layout", pdf, "-"});
+  ASSERT_TRUE(text.waitForFinished(20000));
+  const QString words = QString::fromUtf8(text.readAllStandardOutput());
+  for (const char* expected :
+       {"M61QX/M62QX Customer Programmer", "Addresses", "Folders", "Settings", "2004056",
+        "FOLDER 15", "457.00000 MHz@ 25 kHz", "KALMO PAGING"})
+    EXPECT_TRUE(words.contains(expected)) << expected;
+}
+
+TEST_F(Report, PreviewPaintsThePageAndReturnsWhenClosed)
+{
+  form.SetPrintReport(&report);
+  tk::SetText(f.edit("serial"), "SN777777");
+  bool painted = false;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* preview = qobject_cast<QPrintPreviewDialog*>(w)) {
+        painted = preview->isVisible();
+        preview->reject();
+      }
+  });
+  form.PreviewClick();
+  EXPECT_TRUE(painted);
+  EXPECT_EQ(Label("TxtSerial"), "SN777777");
+}
