@@ -21,12 +21,6 @@ namespace {
 
 constexpr qint64 kImageBytes = imagemap::kImageSize;
 
-void PadAddresses(Fields& f)
-{
-  for (int n = 1; n <= names::kRows; ++n)
-    FixedNumberExit(f.edit(names::Address(n)));
-}
-
 } // namespace
 
 FileKind KindOfFile(const QString& path)
@@ -63,7 +57,7 @@ void LoadBinaryFile(Fields& f, const QString& path)
   f.AppendLog(LogMessages[MsgLoadedDataFrom] + path);
   DecodeImage(f, f.image.outgoing()[imagemap::VersionByte.byte]);
   msgtypeChange(f);
-  PadAddresses(f);
+  PadAllAddresses(f);
 }
 
 bool PrepareSave(Fields& f)
@@ -77,7 +71,7 @@ bool PrepareSave(Fields& f)
     f.AppendLog(LogMessages[MsgAddressUsed]);
     return false;
   }
-  PadAddresses(f);
+  PadAllAddresses(f);
   return true;
 }
 

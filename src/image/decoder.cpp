@@ -4,6 +4,7 @@
 #include "image/address_record.h"
 #include "image/bit_reverse.h"
 #include "image/channel_frequency.h"
+#include "image/chip_values.h"
 #include "image/folder_slots.h"
 #include "image/pll_block.h"
 #include "image/value_text.h"
@@ -169,10 +170,10 @@ void Decoder::Run()
   Select("clko", Clko);
   Select("baudrate", rev2(Bits(Baudrate)));
   Select("polarity", Polarity);
-  Number("bs3", rev2(Bits(Bs3High)) * 16 + rev4(Bits(Bs3Low)));
-  Number("bs1", rev4(Bits(Bs1High)) * 4 + rev2(Bits(Bs1Low)));
-  Select("filter_strength", Bits(FilterOn) ? rev2(Bits(FilterStrength)) : 4);
-  Select("error_rate", rev3(Bits(ErrorRate)));
+  Number("bs3", chip::Bs3(image_));
+  Number("bs1", chip::Bs1(image_));
+  Select("filter_strength", chip::FilterStrengthIndex(image_));
+  Select("error_rate", chip::ErrorRateIndex(image_));
   // 35-36.
   Text("otaKillMsg", OtaKillMsg);
   DecodeChannelFrequency(f_);

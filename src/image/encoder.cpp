@@ -5,6 +5,7 @@
 #include "image/address_record.h"
 #include "image/bit_reverse.h"
 #include "image/channel_frequency.h"
+#include "image/chip_values.h"
 #include "image/folder_slots.h"
 #include "image/value_text.h"
 #include "settings/field_names.h"
@@ -24,7 +25,6 @@ namespace {
 constexpr uint8_t kOverheatLow = 0xA0;
 constexpr uint8_t kOverheatHigh = 0xC0;
 constexpr uint8_t kOverheatDefault = 0xB6;
-constexpr int kFilterOff = 4;
 
 class Encoder {
 public:
@@ -189,7 +189,7 @@ bool Encoder::Run()
   Put(image_, Bs1High, rev4(unsigned(bs1) >> 2));
   Put(image_, Bs1Low, rev2(unsigned(bs1) & 3));
   const unsigned filter = Index("filter_strength");
-  Put(image_, FilterOn, filter < kFilterOff ? 1 : 0);
+  Put(image_, FilterOn, filter < unsigned(chip::kFilterOff) ? 1 : 0);
   Put(image_, FilterStrength, rev2(filter & 3));
   Put(image_, ErrorRate, rev3(Index("error_rate")));
   // 36-37.

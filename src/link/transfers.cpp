@@ -2,7 +2,7 @@
 
 #include "app/log_messages.h"
 #include "app/toolkit.h"
-#include "image/bit_reverse.h"
+#include "image/chip_values.h"
 #include "image/decoder.h"
 #include "image/encoder.h"
 #include "image/image_buffer.h"
@@ -33,12 +33,6 @@ constexpr int kSupportedIdentity = 1;
 void ZeroOutgoing(Fields& f)
 {
   std::fill_n(f.image.outgoing(), kImageSize, uint8_t(0));
-}
-
-void PadAddresses(Fields& f)
-{
-  for (int n = 1; n <= names::kRows; ++n)
-    FixedNumberExit(f.edit(names::Address(n)));
 }
 
 } // namespace
@@ -271,7 +265,7 @@ void PagerLink::WriteToPagerClick()
     f_.AppendLog(LogMessages[MsgAddressUsed]);
     return;
   }
-  PadAddresses(f_);
+  PadAllAddresses(f_);
   if (PagerJustConnected) {
     PagerJustConnected = false;
     QLineEdit* number = f_.edit("TxtPagerNumber");
@@ -341,7 +335,7 @@ void PagerLink::FinishRead(bool ok)
   DecodeImage(f_, f_.PagerFirmwareMajor);
   channelfreqExit(f_);
   msgtypeChange(f_);
-  PadAddresses(f_);
+  PadAllAddresses(f_);
 }
 
 void PagerLink::FinishWrite(bool ok)
@@ -392,12 +386,10 @@ void PagerLink::TakeHardwareSettings()
   tk::SetChecked(f_.check("bs2_option"), Get(image, Bs2Option) != 0);
   tk::SetChecked(f_.check("end_of_msg"), Get(image, EndOfMsg) != 0);
   select("clko", int(Get(image, Clko)));
-  tk::SetText(f_.edit("bs3"),
-              QString::number(rev2(Get(image, Bs3High)) * 16 + rev4(Get(image, Bs3Low))));
-  tk::SetText(f_.edit("bs1"),
-              QString::number(rev4(Get(image, Bs1High)) * 4 + rev2(Get(image, Bs1Low))));
-  select("filter_strength", Get(image, FilterOn) ? rev2(Get(image, FilterStrength)) : 4);
-  select("error_rate", rev3(Get(image, ErrorRate)));
+  tk::SetText(f_.edit("bs3"), QString::number(chip::Bs3(image)));
+  tk::SetText(f_.edit("bs1"), QString::number(chip::Bs1(image)));
+  select("filter_strength", chip::FilterStrengthIndex(image));
+  select("error_rate", chip::ErrorRateIndex(image));
 }
 
 void PagerLink::ApplyFirmwareVersion()

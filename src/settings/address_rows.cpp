@@ -63,6 +63,12 @@ void FixedNumberExit(QLineEdit* edit)
   PadToMaxLength(edit, QLatin1Char('0'), PadSide::Front);
 }
 
+void PadAllAddresses(Fields& f)
+{
+  for (int n = 1; n <= kRows; ++n)
+    FixedNumberExit(f.edit(Address(n)));
+}
+
 bool AddressesUnique(const Fields& f)
 {
   QSet<QString> seen;

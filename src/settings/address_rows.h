@@ -16,6 +16,8 @@ void AddressChange(Fields& f, int n);
 // Puts zeros in front until the text is as long as the field's maximum,
 // one change of the text per zero.
 void FixedNumberExit(QLineEdit* edit);
+// FixedNumberExit on address1 .. address8, in that order.
+void PadAllAddresses(Fields& f);
 // True when no two of the eight address texts are equal.
 bool AddressesUnique(const Fields& f);
 // Leaving address n: completes it and reports a duplicate.
