@@ -73,7 +73,6 @@ TForm1::TForm1(QWidget* parent, PortFactory makePort, PortLister listPorts)
   const WindowParts parts = BuildMainWindowLayout(fields_);
   setCentralWidget(parts.central);
   PageControl1 = parts.pages;
-  hwPll_ = parts.hwPll;
   hwMisc_ = parts.hwMisc;
   hwLcdDriver_ = parts.hwLcdDriver;
   hwDecoder_ = parts.hwDecoder;

@@ -112,7 +112,6 @@ private:
   QObject* deviceWatcher_ = nullptr;
   TPrintReport* report_ = nullptr;
   std::unique_ptr<TPrintReport> ownReport_;
-  QGroupBox* hwPll_ = nullptr;
   QGroupBox* hwMisc_ = nullptr;
   QGroupBox* hwLcdDriver_ = nullptr;
   QGroupBox* hwDecoder_ = nullptr;

@@ -269,17 +269,26 @@ void ReportError(const QString& message)
   Reporter()(message);
 }
 
-bool Guarded(const std::function<void()>& fn)
+void ReportCurrentException()
 {
   try {
-    fn();
-    return true;
+    throw;
   } catch (const ConvertError& e) {
     ReportError(e.message());
   } catch (const std::exception& e) {
     ReportError(QString::fromUtf8(e.what()));
   } catch (...) {
     ReportError(QString());
+  }
+}
+
+bool Guarded(const std::function<void()>& fn)
+{
+  try {
+    fn();
+    return true;
+  } catch (...) {
+    ReportCurrentException();
   }
   return false;
 }

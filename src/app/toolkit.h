@@ -86,6 +86,8 @@ using ErrorReporter = std::function<void(const QString& message)>;
 // Returns the previous one.
 ErrorReporter SetErrorReporter(ErrorReporter reporter);
 void ReportError(const QString& message);
+// Inside a catch block: reports the exception being handled.
+void ReportCurrentException();
 // Runs fn; a ConvertError or another exception ends it and is reported.
 // Returns false when fn was ended that way.
 bool Guarded(const std::function<void()>& fn);

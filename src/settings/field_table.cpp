@@ -25,11 +25,6 @@ struct F {
     d.flags |= f;
     return *this;
   }
-  F& in(Area a)
-  {
-    d.area = a;
-    return *this;
-  }
   F& at(int row, int col, int span = 1)
   {
     d.row = row;
@@ -121,9 +116,9 @@ std::vector<FieldDescriptor> BuildTable()
 {
   std::vector<FieldDescriptor> t;
   Area area = Area::Top;
+  // Each control goes into the area of the section it is listed in.
   auto add = [&](F f) {
-    if (f.d.area == Area::SettingsLeft) // the default: take the section's area
-      f.d.area = area;
+    f.d.area = area;
     t.push_back(std::move(f.d));
   };
 
