@@ -15,6 +15,7 @@ xvfb-run -a -s "-screen 0 1366x768x24" bash -c '
   PAGERPROG_EXTRA_PORTS=$(head -1 /tmp/pagerprog-sim.out) "$build/pagerprog" >/dev/null 2>&1 & app=$!
   sleep 6  # the probe, then the first status poll identifies the pager
   id=$(xwininfo -root -tree | awk "/Customer Programmer.*pagerprog/ { print \$1; exit }")
+  xdotool windowfocus --sync "$id" 2>/dev/null
   xdotool key --window "$id" alt+r
   sleep 2
   import -window "$id" "$out/reading.png"
