@@ -212,7 +212,7 @@ TEST(DiscoveryEndToEnd, TheSimulatorIsFoundConnectedReadWrittenAndToldGoodbye)
         form.discovery().watch_serialTimer();
       if (done())
         return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return false;
   };

@@ -25,7 +25,8 @@ template <class Done> bool Pump(TForm1& form, Done done, int maxTicks = 1500)
     form.link().Com_clockTimer();
     if (done())
       return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // 96 ticks of about 20 ms leave the simulator two seconds before a resend.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return false;
 }
