@@ -20,6 +20,7 @@
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -79,77 +80,60 @@ struct Options {
 
 bool ParseOptions(int argc, char** argv, Options& o)
 {
+  const std::pair<const char*, bool*> switches[] = {{"--absent", &o.absent},
+                                                    {"--silent", &o.silent},
+                                                    {"--wrong-block", &o.wrongBlock},
+                                                    {"--write-failed", &o.writeFailed},
+                                                    {"--verify-failed", &o.verifyFailed},
+                                                    {"--no-results", &o.noResults},
+                                                    {"--junk", &o.junk},
+                                                    {"--unsolicited-present", &o.unsolicited},
+                                                    {"--verbose", &o.verbose}};
+  const std::pair<const char*, int*> numbers[] = {{"--identity", &o.identity},
+                                                  {"--drop-block", &o.dropBlock},
+                                                  {"--bad-crc-block", &o.badCrcBlock},
+                                                  {"--remove-during-read", &o.removeDuringRead},
+                                                  {"--remove-during-write", &o.removeDuringWrite},
+                                                  {"--delay", &o.delayMs},
+                                                  {"--hangup-after", &o.hangupAfter}};
+  const std::pair<const char*, std::string*> paths[] = {{"--image", &o.image}, {"--save", &o.save}};
+
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-    auto number = [&](int& out) {
-      const char* v = next();
-      if (!v)
-        return false;
-      out = std::atoi(v);
-      return true;
-    };
     if (a == "--help" || a == "-h") {
       std::fputs(kHelp, stdout);
       std::exit(0);
-    } else if (a == "--image") {
-      const char* v = next();
-      if (!v)
-        return false;
-      o.image = v;
-    } else if (a == "--save") {
-      const char* v = next();
-      if (!v)
-        return false;
-      o.save = v;
-    } else if (a == "--absent") {
-      o.absent = true;
-    } else if (a == "--identity") {
-      if (!number(o.identity))
-        return false;
-    } else if (a == "--firmware") {
-      const char* v = next();
-      if (!v)
-        return false;
-      o.major = std::atoi(v);
-      if (const char* dot = std::strchr(v, '.'))
+    }
+    bool known = false;
+    for (const auto& [name, flag] : switches)
+      if (a == name) {
+        *flag = true;
+        known = true;
+      }
+    // The options below take a value.
+    const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+    for (const auto& [name, number] : numbers)
+      if (a == name && value) {
+        *number = std::atoi(value);
+        known = true;
+        ++i;
+      }
+    for (const auto& [name, path] : paths)
+      if (a == name && value) {
+        *path = value;
+        known = true;
+        ++i;
+      }
+    if (a == "--firmware" && value) {
+      o.major = std::atoi(value);
+      if (const char* dot = std::strchr(value, '.'))
         o.minor = std::atoi(dot + 1);
-    } else if (a == "--silent") {
-      o.silent = true;
-    } else if (a == "--drop-block") {
-      if (!number(o.dropBlock))
-        return false;
-    } else if (a == "--bad-crc-block") {
-      if (!number(o.badCrcBlock))
-        return false;
-    } else if (a == "--wrong-block") {
-      o.wrongBlock = true;
-    } else if (a == "--remove-during-read") {
-      if (!number(o.removeDuringRead))
-        return false;
-    } else if (a == "--remove-during-write") {
-      if (!number(o.removeDuringWrite))
-        return false;
-    } else if (a == "--write-failed") {
-      o.writeFailed = true;
-    } else if (a == "--verify-failed") {
-      o.verifyFailed = true;
-    } else if (a == "--no-results") {
-      o.noResults = true;
-    } else if (a == "--junk") {
-      o.junk = true;
-    } else if (a == "--unsolicited-present") {
-      o.unsolicited = true;
-    } else if (a == "--delay") {
-      if (!number(o.delayMs))
-        return false;
-    } else if (a == "--hangup-after") {
-      if (!number(o.hangupAfter))
-        return false;
-    } else if (a == "--verbose") {
-      o.verbose = true;
-    } else {
-      std::fprintf(stderr, "cradle-sim: unknown option %s (see --help)\n", a.c_str());
+      known = true;
+      ++i;
+    }
+    if (!known) {
+      std::fprintf(stderr, "cradle-sim: unknown option or missing value: %s (see --help)\n",
+                   a.c_str());
       return false;
     }
   }

@@ -219,7 +219,7 @@ void ImportAddressLine(Fields& f, const QString& line, int n)
 {
   SetYes(f, AddrEn(n), CsvColumn(line, csv::kColRowEnabled));
   const QString address = CsvColumn(line, csv::kColAddress);
-  SetText(f, Address(n), AllDigits(address) ? address : QString::number(2004000 + 8 * (n - 1)));
+  SetText(f, Address(n), AllDigits(address) ? address : FindField(Address(n))->text); // its default
   SetYes(f, Permission(n), CsvColumn(line, csv::kColPermission));
   SetItem(f, MsgType(n), CsvColumn(line, csv::kColMsgType));
   for (int t = 0; t < 4; ++t) {
