@@ -3,7 +3,7 @@
 
 #include "../tests/link/sim_process.h"
 #include "app/application.h"
-#include "app/log_messages.h"
+#include "base/log_messages.h"
 #include "app/main_window.h"
 
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #include "app/application.h"
 
-#include "app/toolkit.h"
+#include "base/toolkit.h"
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {

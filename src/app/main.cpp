@@ -1,6 +1,6 @@
 #include "app/application.h"
 #include "app/main_window.h"
-#include "app/toolkit.h"
+#include "base/toolkit.h"
 #include "report/print_report.h"
 
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "app/main_window.h"
 
-#include "app/log_messages.h"
-#include "app/main_window_layout.h"
-#include "app/toolkit.h"
+#include "base/log_messages.h"
+#include "settings/form_layout.h"
+#include "base/toolkit.h"
 #include "files/binary_file.h"
 #include "files/csv_file.h"
 #include "link/serial_port.h"

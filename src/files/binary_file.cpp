@@ -1,9 +1,9 @@
 #include "files/binary_file.h"
 
-#include "app/log_messages.h"
+#include "base/log_messages.h"
 #include "files/atomic_write.h"
-#include "image/decoder.h"
-#include "image/encoder.h"
+#include "codec/decoder.h"
+#include "codec/encoder.h"
 #include "image/image_buffer.h"
 #include "settings/address_rows.h"
 #include "settings/field_names.h"

@@ -1,7 +1,7 @@
 #include "files/csv_file.h"
 
-#include "app/log_messages.h"
-#include "app/toolkit.h"
+#include "base/log_messages.h"
+#include "base/toolkit.h"
 #include "files/atomic_write.h"
 #include "files/csv_layout.h"
 #include "files/csv_text.h"

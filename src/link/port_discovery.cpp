@@ -1,6 +1,6 @@
 #include "link/port_discovery.h"
 
-#include "app/log_messages.h"
+#include "base/log_messages.h"
 #include "link/transfers.h"
 #include "settings/fields.h"
 

@@ -1,7 +1,7 @@
 #include "settings/address_rows.h"
 
-#include "app/log_messages.h"
-#include "app/toolkit.h"
+#include "base/log_messages.h"
+#include "base/toolkit.h"
 #include "settings/field_names.h"
 #include "settings/fields.h"
 #include "settings/folders.h"

@@ -1,7 +1,7 @@
 #include "settings/folders.h"
 
-#include "app/log_messages.h"
-#include "app/toolkit.h"
+#include "base/log_messages.h"
+#include "base/toolkit.h"
 #include "image/folder_slots.h"
 #include "settings/field_names.h"
 #include "settings/fields.h"

@@ -1,7 +1,7 @@
 #include "settings/key_filters.h"
 
-#include "app/log_messages.h"
-#include "app/toolkit.h"
+#include "base/log_messages.h"
+#include "base/toolkit.h"
 #include "settings/fields.h"
 
 #include <QLineEdit>

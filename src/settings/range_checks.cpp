@@ -1,8 +1,8 @@
 #include "settings/range_checks.h"
 
-#include "app/log_messages.h"
-#include "app/toolkit.h"
-#include "image/channel_frequency.h"
+#include "base/log_messages.h"
+#include "base/toolkit.h"
+#include "settings/channel_frequency.h"
 #include "settings/fields.h"
 
 #include <QComboBox>

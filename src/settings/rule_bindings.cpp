@@ -1,6 +1,6 @@
 #include "settings/rule_bindings.h"
 
-#include "app/toolkit.h"
+#include "base/toolkit.h"
 #include "settings/address_rows.h"
 #include "settings/field_names.h"
 #include "settings/fields.h"

@@ -1,6 +1,6 @@
 #include "settings/text_completion.h"
 
-#include "app/toolkit.h"
+#include "base/toolkit.h"
 
 #include <QLineEdit>
 

@@ -1,4 +1,4 @@
-#include "app/log_messages.h"
+#include "base/log_messages.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // File > Open, File > Save and dropped files with binary pager images.
 
-#include "app/log_messages.h"
+#include "base/log_messages.h"
 #include "field_snapshot.h"
 #include "form_fixture.h"
-#include "image/encoder.h"
+#include "codec/encoder.h"
 #include "image/image_buffer.h"
 
 #include <QDir>

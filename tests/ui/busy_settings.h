@@ -2,7 +2,7 @@
 
 // Settings that differ from the defaults in every stored field.
 
-#include "app/toolkit.h"
+#include "base/toolkit.h"
 #include "settings/field_names.h"
 #include "settings/fields.h"
 #include "settings/folders.h"

@@ -1,6 +1,6 @@
 #include "app/main_window.h"
-#include "app/toolkit.h"
-#include "image/channel_frequency.h"
+#include "base/toolkit.h"
+#include "settings/channel_frequency.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,12 +1,12 @@
 // Encoding the settings into an image and decoding an image into them.
 
-#include "app/log_messages.h"
+#include "base/log_messages.h"
 #include "app/main_window.h"
-#include "app/toolkit.h"
+#include "base/toolkit.h"
 #include "busy_settings.h"
 #include "field_snapshot.h"
-#include "image/decoder.h"
-#include "image/encoder.h"
+#include "codec/decoder.h"
+#include "codec/encoder.h"
 #include "image/value_text.h"
 #include "qt_printers.h"
 #include "settings/address_rows.h"

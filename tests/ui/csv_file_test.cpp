@@ -1,6 +1,6 @@
 // The settings CSV file: export, import, and File > Save and Open with it.
 
-#include "app/log_messages.h"
+#include "base/log_messages.h"
 #include "busy_settings.h"
 #include "field_snapshot.h"
 #include "files/csv_file.h"

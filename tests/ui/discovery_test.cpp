@@ -1,9 +1,9 @@
 // Finding the cradle: the probe step by step with injected port lists and a
 // fake port, device changes, and the whole road with the simulator.
 
-#include "app/log_messages.h"
+#include "base/log_messages.h"
 #include "app/main_window.h"
-#include "app/toolkit.h"
+#include "base/toolkit.h"
 #include "fake_port.h"
 #include "sim_process.h"
 

@@ -2,7 +2,7 @@
 // documented defaults: kind, items, default, maximum length, hint, state.
 
 #include "app/main_window.h"
-#include "app/toolkit.h"
+#include "base/toolkit.h"
 #include "settings/field_table.h"
 
 #include <QCheckBox>

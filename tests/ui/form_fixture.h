@@ -4,7 +4,7 @@
 // type into it, leave it with Tab, pick list items, click boxes.
 
 #include "app/main_window.h"
-#include "app/toolkit.h"
+#include "base/toolkit.h"
 #include "qt_printers.h"
 
 #include <QCheckBox>

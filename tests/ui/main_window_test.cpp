@@ -1,6 +1,6 @@
 // Start-up, menus, Help > Repair and About, dropped files, the window itself.
 
-#include "app/log_messages.h"
+#include "base/log_messages.h"
 #include "app/main_window.h"
 
 #include <QAction>

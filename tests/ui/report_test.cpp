@@ -2,7 +2,7 @@
 // vector PDF.
 
 #include "app/main_window.h"
-#include "app/toolkit.h"
+#include "base/toolkit.h"
 #include "report/print_report.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "app/toolkit.h"
+#include "base/toolkit.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,14 +1,14 @@
 // The link's protocol engine driven tick by tick against a fake port.
 
-#include "app/log_messages.h"
+#include "base/log_messages.h"
 #include "fake_port.h"
 #include "field_snapshot.h"
-#include "image/encoder.h"
+#include "codec/encoder.h"
 #include "image/image_buffer.h"
 #include "settings/field_names.h"
 
 #include "app/main_window.h"
-#include "app/toolkit.h"
+#include "base/toolkit.h"
 
 #include <QLabel>
 #include <QMenu>

@@ -1,5 +1,5 @@
 #include "app/application.h"
-#include "app/toolkit.h"
+#include "base/toolkit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "image/decoder.h"
+#include "codec/decoder.h"
 
-#include "app/toolkit.h"
+#include "base/toolkit.h"
 #include "image/address_record.h"
 #include "image/bit_reverse.h"
-#include "image/channel_frequency.h"
+#include "settings/channel_frequency.h"
 #include "image/chip_values.h"
 #include "image/folder_slots.h"
 #include "image/pll_block.h"

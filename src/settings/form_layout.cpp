@@ -1,6 +1,6 @@
-#include "app/main_window_layout.h"
+#include "settings/form_layout.h"
 
-#include "app/toolkit.h"
+#include "base/toolkit.h"
 #include "settings/field_table.h"
 #include "settings/fields.h"
 

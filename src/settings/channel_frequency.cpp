@@ -1,6 +1,6 @@
-#include "image/channel_frequency.h"
+#include "settings/channel_frequency.h"
 
-#include "app/toolkit.h"
+#include "base/toolkit.h"
 #include "image/pll_block.h"
 #include "settings/fields.h"
 
