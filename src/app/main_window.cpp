@@ -1,7 +1,6 @@
 #include "app/main_window.h"
 
 #include "base/log_messages.h"
-#include "settings/form_layout.h"
 #include "base/toolkit.h"
 #include "files/binary_file.h"
 #include "files/csv_file.h"
@@ -9,7 +8,6 @@
 #include "link/udev_watcher.h"
 #include "report/print_report.h"
 #include "settings/address_rows.h"
-#include "settings/rule_bindings.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -69,16 +67,14 @@ TForm1::TForm1(QWidget* parent, PortFactory makePort, PortLister listPorts)
   chooseFile_ = [this](FileDialogKind kind) { return RunFileDialog(this, kind); };
   setWindowTitle("M61QX Programmer");
 
-  // 1. The controls with their defaults.
-  const WindowParts parts = BuildMainWindowLayout(fields_);
-  setCentralWidget(parts.central);
+  // The settings form, with its defaults and rules, fills the window.
+  const FormParts& parts = form_.parts();
+  setCentralWidget(form_.view());
   PageControl1 = parts.pages;
   hwMisc_ = parts.hwMisc;
   hwLcdDriver_ = parts.hwLcdDriver;
   hwDecoder_ = parts.hwDecoder;
-  PageControl1->setCurrentIndex(PageSettings);
   BuildMenus();
-  BindRules();
   Com_clock = new QTimer(this);
   Com_clock->setObjectName("Com_clock");
   Com_clock->setInterval(40);
@@ -104,31 +100,24 @@ TForm1::TForm1(QWidget* parent, PortFactory makePort, PortLister listPorts)
           &QAbstractButton::clicked, this,
           [this] { tk::Guarded([this] { link_->read_write_stopClick(); }); });
 
-  // 2. Every run's log starts with the version line.
+  // Every run's log starts with the version line.
   About1Click();
-  // 3. No pager yet.
+  // No pager yet: nothing to read or write.
   SetTransferMenus(false);
-  // 4.-6. Find the cradle.
+  // List the cradle ports, watch for hot-plugs and start looking for the
+  // cradle; no port is remembered yet.
   InitPortDiscovery();
   fields_.image.CradlePortName.clear();
   StartProbe();
-  // 7.
-  ChooseDecimalSeparator();
-  // 8.
-  fields_.check("ota")->hide();
+  // The chip settings are for repairs only: hidden until Help > Repair.
   PageControl1->setTabVisible(PageHardware, false);
   hwDecoder_->hide();
   hwLcdDriver_->hide();
   hwMisc_->hide();
-  // 9.
   QGuiApplication::setApplicationDisplayName(AppTitle);
   setWindowTitle(QGuiApplication::applicationDisplayName());
-  // 10.
-  fields_.edit("contrast")->setEnabled(false);
+  // The cradle connects by itself; the Connect command stays out of sight.
   ConnectPager->setVisible(false);
-  // 11.
-  Method28aClick(fields_);
-  // 12.
   setAcceptDrops(true);
 
   // Sized to its content, centred, never maximised.
@@ -182,21 +171,6 @@ void TForm1::BuildMenus()
   connect(Repair1, &QAction::toggled, this, [this] { ShowRepairState(); });
   help->addAction(Repair1);
   help->addAction(item(About1, "About1", "&About", &TForm1::About1Click));
-}
-
-void TForm1::BindRules()
-{
-  BindEditingRules(fields_);
-}
-
-void TForm1::ChooseDecimalSeparator()
-{
-  try {
-    tk::StrToFloat(QStringLiteral("475.1"));
-  } catch (const tk::ConvertError&) {
-    fields_.DecimalSeparatorChar = QLatin1Char(',');
-    tk::SetText(fields_.edit("channelfreq"), QStringLiteral("471,00000"));
-  }
 }
 
 void TForm1::SetTransferMenus(bool on)

@@ -4,7 +4,7 @@
 #include "link/port_discovery.h"
 #include "link/rx_ring.h"
 #include "link/transfers.h"
-#include "settings/fields.h"
+#include "settings/settings_form.h"
 
 #include <QMainWindow>
 
@@ -32,7 +32,8 @@ public:
                   PortLister listPorts = nullptr);
   ~TForm1() override;
 
-  Fields& fields() { return fields_; }
+  SettingsForm& form() { return form_; }
+  Fields& fields() { return form_.fields(); }
   PagerLink& link() { return *link_; }
   PortDiscovery& discovery() { return *discovery_; }
   // What the window does when serial ports come or go (the codes of
@@ -56,7 +57,7 @@ public:
   void Repair1Click();
   void About1Click();
 
-  void AppendLog(const QString& text) { fields_.AppendLog(text); }
+  void AppendLog(const QString& text) { fields().AppendLog(text); }
   // Enables or disables the Read and Write menu items.
   void SetTransferMenus(bool on) override;
   // Enables or disables the File and Help menus.
@@ -90,8 +91,6 @@ protected:
 
 private:
   void BuildMenus();
-  void BindRules();
-  void ChooseDecimalSeparator();
   void ShowRepairState();
   void ExportCsvFile(const QString& path);
   void ImportCsvFile(const QString& path);
@@ -103,7 +102,8 @@ private:
   void ClosePort();
   void EndPortDiscovery();
 
-  Fields fields_;
+  SettingsForm form_;
+  Fields& fields_ = form_.fields();
   FileChooser chooseFile_;
   RxRing ring_;
   std::unique_ptr<Port> port_;

@@ -52,6 +52,8 @@ QLabel* Fields::label(const QString& name) const
 
 void Fields::AppendLog(const QString& text)
 {
+  if (sink_)
+    sink_(text);
   if (!log_)
     return;
   log_->appendPlainText(text);

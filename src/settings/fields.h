@@ -10,6 +10,8 @@
 #include <QHash>
 #include <QString>
 
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -34,6 +36,8 @@ public:
   QString caption(const QString& name) const;
 
   void setLog(QPlainTextEdit* log) { log_ = log; }
+  // Also hands every log line to the sink (a terminal, a trace).
+  void SetLogSink(std::function<void(const QString&)> sink) { sink_ = std::move(sink); }
   // Adds text as a new last line of the message log.
   void AppendLog(const QString& text);
 
@@ -57,4 +61,5 @@ private:
 
   QHash<QString, QWidget*> controls_;
   QPlainTextEdit* log_ = nullptr;
+  std::function<void(const QString&)> sink_;
 };

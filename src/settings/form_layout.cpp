@@ -147,9 +147,9 @@ QWidget* Page(const QString& name)
 
 } // namespace
 
-WindowParts BuildMainWindowLayout(Fields& fields)
+FormParts BuildFormLayout(Fields& fields)
 {
-  WindowParts parts;
+  FormParts parts;
   QMap<Area, QGridLayout*> grids;
 
   parts.central = new QWidget;

@@ -1,6 +1,6 @@
 #pragma once
 
-// Builds the main window's controls from the field table into their grids.
+// Builds the settings form's controls from the field table into their grids.
 
 class Fields;
 class QGroupBox;
@@ -9,7 +9,7 @@ class QPushButton;
 class QTabWidget;
 class QWidget;
 
-struct WindowParts {
+struct FormParts {
   QWidget* central = nullptr;
   QTabWidget* pages = nullptr; // PageControl1
   QGroupBox* hwPll = nullptr;
@@ -23,4 +23,4 @@ enum PageIndex { PageAddresses = 0, PageFolders = 1, PageSettings = 2, PageHardw
 
 // Creates every control of the field table with its default, registers it
 // in `fields` and lays it out; returns the containers the window keeps.
-WindowParts BuildMainWindowLayout(Fields& fields);
+FormParts BuildFormLayout(Fields& fields);

@@ -1,0 +1,40 @@
+#pragma once
+
+// The settings of one pager as a form: every control of the field table
+// with its default, the editing rules bound to them, the message log and
+// the image buffer. It needs no main window: the window shows its view, a
+// command line or a test drives it offscreen.
+
+#include "settings/fields.h"
+#include "settings/form_layout.h"
+
+#include <QPointer>
+
+#include <functional>
+
+class SettingsForm {
+public:
+  SettingsForm();
+  ~SettingsForm();
+  SettingsForm(const SettingsForm&) = delete;
+  SettingsForm& operator=(const SettingsForm&) = delete;
+
+  Fields& fields() { return fields_; }
+  const Fields& fields() const { return fields_; }
+
+  // The controls in their pages, with the log at the foot. Whoever shows it
+  // may take it as a child (the main window's central widget); otherwise the
+  // form deletes it.
+  QWidget* view() const { return parts_.central; }
+  const FormParts& parts() const { return parts_; }
+
+  // Every log line also goes here (a terminal, a trace), besides the log.
+  void SetLogSink(std::function<void(const QString&)> sink);
+
+private:
+  void ChooseDecimalSeparator();
+
+  Fields fields_;
+  FormParts parts_;
+  QPointer<QWidget> view_;
+};
