@@ -25,7 +25,7 @@ double RunUntilIdle(TForm1& form, const std::function<void()>& start)
   QEventLoop loop;
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (form.link().LinkState == LinkStates::Idle)
+    if (form.link().State() == LinkStates::Idle)
       loop.quit();
   });
   poll.start(5);
@@ -52,12 +52,12 @@ int main(int argc, char** argv)
   QObject::connect(&tick, &QTimer::timeout, [&] {
     QElapsedTimer t;
     t.start();
-    form.link().Com_clockTimer();
+    form.link().Tick();
     longestTickMs = std::max(longestTickMs, double(t.nsecsElapsed()) / 1e6);
   });
   tick.start();
 
-  form.link().LinkState = LinkStates::Identify;
+  form.link().ForceState(LinkStates::Identify);
   form.link().SilenceTicks = PagerLink::kSilenceTicks - 1;
   RunUntilIdle(form, [] {});
   const double read = RunUntilIdle(form, [&] { form.ReadFromPagerClick(); });

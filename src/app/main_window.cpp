@@ -57,9 +57,12 @@ TForm1::TForm1(QWidget* parent, PortFactory makePort, PortLister listPorts)
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
   port_ = makePort ? makePort(ring_) : std::make_unique<SerialPort>(ring_);
-  link_ = std::make_unique<PagerLink>(fields_, *this, *port_, ring_);
+  session_ = std::make_unique<PagerSession>(fields_, *this);
+  link_ = std::make_unique<PagerLink>(*session_, *port_, ring_, fields_.image);
+  session_->SetLink(*link_);
   discovery_ = std::make_unique<PortDiscovery>(
-      fields_, *link_, listPorts ? std::move(listPorts) : PortLister(ListCradlePorts), [this] {
+      *link_, fields_.image, [this](const QString& line) { AppendLog(line); },
+      listPorts ? std::move(listPorts) : PortLister(ListCradlePorts), [this] {
         Com_clock->start();
         watch_serial->start();
       });
@@ -81,7 +84,7 @@ TForm1::TForm1(QWidget* parent, PortFactory makePort, PortLister listPorts)
   connect(Com_clock, &QTimer::timeout, this, [this] {
     // Off while its handler runs: a tick never overlaps the next.
     Com_clock->stop();
-    tk::Guarded([this] { link_->Com_clockTimer(); });
+    tk::Guarded([this] { link_->Tick(); });
     Com_clock->start();
   });
   watch_serial = new QTimer(this);
@@ -98,7 +101,7 @@ TForm1::TForm1(QWidget* parent, PortFactory makePort, PortLister listPorts)
           [this] { tk::Guarded([this] { PreviewClick(); }); });
   connect(static_cast<QAbstractButton*>(fields_.widget("read_write_stop")),
           &QAbstractButton::clicked, this,
-          [this] { tk::Guarded([this] { link_->read_write_stopClick(); }); });
+          [this] { tk::Guarded([this] { session_->read_write_stopClick(); }); });
 
   // Every run's log starts with the version line.
   About1Click();
@@ -291,12 +294,12 @@ void TForm1::Exit1Click()
 void TForm1::ConnectPagerClick() {}
 void TForm1::WriteToPagerClick()
 {
-  link_->WriteToPagerClick();
+  session_->WriteToPagerClick();
 }
 
 void TForm1::ReadFromPagerClick()
 {
-  link_->ReadFromPagerClick();
+  session_->ReadFromPagerClick();
 }
 
 void TForm1::Repair1Click()

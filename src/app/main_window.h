@@ -3,7 +3,8 @@
 #include "link/port.h"
 #include "link/port_discovery.h"
 #include "link/rx_ring.h"
-#include "link/transfers.h"
+#include "link/pager_link.h"
+#include "session/pager_session.h"
 #include "settings/settings_form.h"
 
 #include <QMainWindow>
@@ -19,7 +20,7 @@ class QTimer;
 class TPrintReport;
 
 // The main window: its fields are the settings of the pager being prepared.
-class TForm1 : public QMainWindow, public LinkWindow {
+class TForm1 : public QMainWindow, public SessionHost {
   Q_OBJECT
 
 public:
@@ -35,6 +36,7 @@ public:
   SettingsForm& form() { return form_; }
   Fields& fields() { return form_.fields(); }
   PagerLink& link() { return *link_; }
+  PagerSession& session() { return *session_; }
   PortDiscovery& discovery() { return *discovery_; }
   // What the window does when serial ports come or go (the codes of
   // PortDiscovery::ClassifyDeviceChange).
@@ -107,6 +109,7 @@ private:
   FileChooser chooseFile_;
   RxRing ring_;
   std::unique_ptr<Port> port_;
+  std::unique_ptr<PagerSession> session_;
   std::unique_ptr<PagerLink> link_;
   std::unique_ptr<PortDiscovery> discovery_;
   QObject* deviceWatcher_ = nullptr;

@@ -1,8 +1,8 @@
 #include "link/port_discovery.h"
 
 #include "base/log_messages.h"
-#include "link/transfers.h"
-#include "settings/fields.h"
+#include "link/pager_link.h"
+#include "image/image_buffer.h"
 
 #include <QSerialPortInfo>
 
@@ -25,9 +25,10 @@ QStringList ListCradlePorts()
   return ports;
 }
 
-PortDiscovery::PortDiscovery(Fields& f, PagerLink& link, Lister lister,
+PortDiscovery::PortDiscovery(PagerLink& link, ImageBuffer& image, Log log, Lister lister,
                              std::function<void()> startTimers)
-    : f_(f), link_(link), lister_(std::move(lister)), startTimers_(std::move(startTimers))
+    : link_(link), image_(image), log_(std::move(log)), lister_(std::move(lister)),
+      startTimers_(std::move(startTimers))
 {
 }
 
@@ -111,7 +112,7 @@ bool PortDiscovery::watch_serialTimer()
   case Searching: {
     if (PortCursor == kEndOfList)
       PortCursor = 0;
-    const QString remembered = QString::fromStdString(f_.image.CradlePortName);
+    const QString remembered = QString::fromStdString(image_.CradlePortName);
     while (PortCursor != kEndOfList) {
       QString candidate;
       PortCursor = GetListedPort(PortCursor, candidate);
@@ -121,29 +122,26 @@ bool PortDiscovery::watch_serialTimer()
       // a device change.
       if (!remembered.isEmpty() && remembered.compare(candidate, Qt::CaseInsensitive) == 0)
         break;
-      link_.Probing = false;
+      link_.EndProbe();
       link_.port().ClosePort();
       if (!link_.port().OpenPort(candidate.toStdString()))
         continue;
-      f_.image.CradlePortName = candidate.toStdString();
-      link_.LinkState = LinkStates::Identify;
+      image_.CradlePortName = candidate.toStdString();
       ProbeState = AwaitingAnswer;
-      link_.Probing = true;
-      link_.SendCommand(CmdStatusPoll);
+      link_.BeginProbe();
       break;
     }
     return true;
   }
   case AwaitingAnswer:
-    if (link_.ProbeAnswered) {
-      link_.ProbeAnswered = false;
-      f_.AppendLog(LogMessages[MsgCradleConnected]);
+    if (link_.EndProbe()) {
+      if (log_)
+        log_(LogMessages[MsgCradleConnected]);
       ProbeState = Settled;
     } else {
       link_.port().ClosePort();
       ProbeState = Searching;
     }
-    link_.Probing = false;
     return true;
   }
   return false;

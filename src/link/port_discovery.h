@@ -9,8 +9,7 @@
 
 #include <functional>
 
-class Fields;
-class LinkWindow;
+struct ImageBuffer;
 class PagerLink;
 
 // What the platform reports about serial ports.
@@ -32,8 +31,12 @@ public:
   enum ProbeStates : uint8_t { Settled = 0, Searching = 1, AwaitingAnswer = 2 };
   static constexpr int kEndOfList = 255;
 
-  // startTimers enables the link's tick and the probe's step.
-  PortDiscovery(Fields& f, PagerLink& link, Lister lister, std::function<void()> startTimers);
+  using Log = std::function<void(const QString&)>;
+  // The cradle found is remembered in image.CradlePortName; log takes the
+  // "connected" line; startTimers enables the link's tick and the probe's
+  // step.
+  PortDiscovery(PagerLink& link, ImageBuffer& image, Log log, Lister lister,
+                std::function<void()> startTimers);
 
   void InitPortDiscovery();
   // Refills the sorted, duplicate-free list; true when its length changed.
@@ -57,8 +60,9 @@ public:
   int PendingDeviceChange = 0;
 
 private:
-  Fields& f_;
   PagerLink& link_;
+  ImageBuffer& image_;
+  Log log_;
   Lister lister_;
   std::function<void()> startTimers_;
 };

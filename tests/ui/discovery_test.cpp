@@ -49,7 +49,7 @@ protected:
   void Answer()
   {
     fake->Receive(0x31);
-    link().Com_clockTimer();
+    link().Tick();
   }
 };
 
@@ -75,13 +75,13 @@ TEST_F(Discovery, OnePortThatAnswersIsConnectedAtTheNextStep)
   EXPECT_TRUE(d().watch_serialTimer());
   EXPECT_EQ(fake->opened, std::vector<std::string>{"/dev/ttyUSB0"});
   EXPECT_EQ(fake->TakeCommands(), std::vector<uint8_t>{0x32});
-  EXPECT_EQ(link().LinkState, LinkStates::Identify);
+  EXPECT_EQ(link().State(), LinkStates::Identify);
   EXPECT_EQ(Remembered(), "/dev/ttyUSB0");
   Answer();
   EXPECT_TRUE(d().watch_serialTimer());
   EXPECT_EQ(Log().last(), LogMessages[MsgCradleConnected]);
   EXPECT_EQ(d().ProbeState, PortDiscovery::Settled);
-  EXPECT_FALSE(link().Probing);
+  EXPECT_FALSE(link().Probing());
   EXPECT_FALSE(d().watch_serialTimer()) << "the probe switches itself off";
   EXPECT_TRUE(fake->IsOpen());
 }
@@ -146,9 +146,9 @@ TEST_F(Discovery, RemovalOfAnotherPortOrOfTheConnectedCradle)
   d().watch_serialTimer();
   Answer();
   d().watch_serialTimer();
-  link().LinkState = LinkStates::Identify;
+  link().ForceState(LinkStates::Identify);
   fake->Receive(0x48, {1, 3});
-  link().Com_clockTimer();
+  link().Tick();
   ASSERT_TRUE(form->WriteToPager->isEnabled());
   const qsizetype mark = Log().size();
 
@@ -207,7 +207,7 @@ TEST(DiscoveryEndToEnd, TheSimulatorIsFoundConnectedReadWrittenAndToldGoodbye)
   // bytes, and a probe step every 50 ticks.
   auto pump = [&](const std::function<bool()>& done) {
     for (int i = 0; i < 1500; ++i) {
-      form.link().Com_clockTimer();
+      form.link().Tick();
       if (i % 50 == 0 && form.discovery().ProbeState != PortDiscovery::Settled)
         form.discovery().watch_serialTimer();
       if (done())
@@ -220,12 +220,12 @@ TEST(DiscoveryEndToEnd, TheSimulatorIsFoundConnectedReadWrittenAndToldGoodbye)
   ASSERT_TRUE(pump([&] { return log().contains(LogMessages[MsgPagerConnected]); }));
   EXPECT_TRUE(form.ReadFromPager->isEnabled());
   form.ReadFromPagerClick();
-  ASSERT_TRUE(pump([&] { return form.link().LinkState == LinkStates::Idle; }));
+  ASSERT_TRUE(pump([&] { return form.link().State() == LinkStates::Idle; }));
   EXPECT_EQ(log().last(), LogMessages[MsgReadOk]);
   EXPECT_EQ(form.fields().edit("serial")->text(), "SIM00001");
   form.Repair1->setChecked(true);
   form.WriteToPagerClick();
-  ASSERT_TRUE(pump([&] { return form.link().LinkState == LinkStates::Idle; }));
+  ASSERT_TRUE(pump([&] { return form.link().State() == LinkStates::Idle; }));
   EXPECT_EQ(log().last(), LogMessages[MsgWriteCompleted]);
 }
 

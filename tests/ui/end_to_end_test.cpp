@@ -22,7 +22,7 @@ namespace {
 template <class Done> bool Pump(TForm1& form, Done done, int maxTicks = 1500)
 {
   for (int i = 0; i < maxTicks; ++i) {
-    form.link().Com_clockTimer();
+    form.link().Tick();
     if (done())
       return true;
     // 96 ticks of about 20 ms leave the simulator two seconds before a resend.
@@ -39,7 +39,7 @@ QString LastLine(TForm1& form)
 void Identify(TForm1& form, const std::string& path)
 {
   ASSERT_TRUE(form.port().OpenPort(path)) << path;
-  form.link().LinkState = LinkStates::Identify;
+  form.link().ForceState(LinkStates::Identify);
   form.link().SilenceTicks = PagerLink::kSilenceTicks - 1; // poll at the next tick
   ASSERT_TRUE(Pump(form, [&] { return LastLine(form) == LogMessages[MsgPagerConnected]; }));
   EXPECT_TRUE(form.WriteToPager->isEnabled());
@@ -56,7 +56,7 @@ TEST(EndToEnd, ReadThenWriteThroughTheSimulator)
   Identify(form, sim.path());
 
   form.ReadFromPagerClick();
-  ASSERT_TRUE(Pump(form, [&] { return form.link().LinkState == LinkStates::Idle; }));
+  ASSERT_TRUE(Pump(form, [&] { return form.link().State() == LinkStates::Idle; }));
   EXPECT_EQ(LastLine(form), LogMessages[MsgReadOk]);
   EXPECT_EQ(form.fields().edit("hellomsg1")->text(), " SIMULATED PG ");
   EXPECT_EQ(form.fields().edit("serial")->text(), "SIM00001");
@@ -67,7 +67,7 @@ TEST(EndToEnd, ReadThenWriteThroughTheSimulator)
   // What the encoder built, before anything else touches the image.
   const std::vector<uint8_t> built(form.fields().image.outgoing(),
                                    form.fields().image.outgoing() + 1024);
-  ASSERT_TRUE(Pump(form, [&] { return form.link().LinkState == LinkStates::Idle; }));
+  ASSERT_TRUE(Pump(form, [&] { return form.link().State() == LinkStates::Idle; }));
   EXPECT_EQ(LastLine(form), LogMessages[MsgWriteCompleted]);
 
   std::ifstream in(saved, std::ios::binary);

@@ -38,7 +38,7 @@ protected:
   void Tick(int n = 1)
   {
     for (int i = 0; i < n; ++i)
-      link.Com_clockTimer();
+      link.Tick();
   }
   // Ticks through one silent period: the time-out rules act once.
   void SilentPeriod() { Tick(PagerLink::kSilenceTicks); }
@@ -52,7 +52,7 @@ protected:
   // A pager with this identity is put in the cradle and accepted.
   void Connect(const std::vector<uint8_t>& identity = {1, 3})
   {
-    link.LinkState = LinkStates::Idle;
+    link.ForceState(LinkStates::Idle);
     fake->Receive(0x31);
     Tick();
     fake->Receive(0x48, identity);
@@ -128,7 +128,7 @@ TEST_F(Transfers, ReadRequestIsResentOnceThenTheReadFails)
   EXPECT_EQ(fake->TakeCommands(), Commands{0x60}) << "one resend";
   SilentPeriod();
   EXPECT_TRUE(fake->TakeCommands().empty());
-  EXPECT_EQ(link.LinkState, LinkStates::Idle);
+  EXPECT_EQ(link.State(), LinkStates::Idle);
   EXPECT_EQ(LogSince(mark),
             (QStringList{LogMessages[MsgReadDataFromPager], LogMessages[MsgReadTimedOut]}));
   EXPECT_FALSE(form.ReadFromPager->isEnabled()) << "transfer menus off after a time-out";
@@ -155,7 +155,7 @@ TEST_F(Transfers, WriteTimeOutsByBlock)
     form.Repair1->setChecked(true);
     Connect();
     form.WriteToPagerClick();
-    ASSERT_EQ(link.LinkState, LinkStates::Writing);
+    ASSERT_EQ(link.State(), LinkStates::Writing);
     EXPECT_TRUE(fake->written.empty()) << "the first block waits for the first time-out";
     if (c.acknowledged > 0) {
       SilentPeriod();
@@ -169,7 +169,7 @@ TEST_F(Transfers, WriteTimeOutsByBlock)
     int resends = 0;
     int period = 0;
     const qsizetype mark = Log().size();
-    while (link.LinkState == LinkStates::Writing && period < 6) {
+    while (link.State() == LinkStates::Writing && period < 6) {
       SilentPeriod();
       ++period;
       resends += int(fake->written.size());
@@ -253,23 +253,24 @@ TEST_F(Transfers, DispatchByState)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     form.SetTransferMenus(true);
-    link.LinkState = c.state;
-    link.Probing = c.probing;
-    link.ProbeAnswered = false;
+    if (c.probing) {
+      link.BeginProbe();
+      fake->TakeCommands();
+    }
+    link.ForceState(c.state);
     link.SkipNextPoll = false;
     const qsizetype mark = Log().size();
     fake->Receive(c.frame, c.data);
     Tick();
-    EXPECT_EQ(link.LinkState, c.next);
+    EXPECT_EQ(link.State(), c.next);
     EXPECT_EQ(fake->TakeCommands(), c.sent);
     EXPECT_EQ(LogSince(mark), c.log);
     EXPECT_EQ(form.ReadFromPager->isEnabled(), !c.menusOff);
-    EXPECT_EQ(link.ProbeAnswered, c.probing);
+    EXPECT_EQ(link.EndProbe(), c.probing);
   }
-  link.Probing = false;
 
   // "1" in Idle skips the next poll once, giving the identity a full period.
-  link.LinkState = LinkStates::Idle;
+  link.ForceState(LinkStates::Idle);
   fake->Receive(0x31);
   Tick();
   fake->TakeCommands();
@@ -279,10 +280,10 @@ TEST_F(Transfers, DispatchByState)
   EXPECT_EQ(fake->TakeCommands(), Commands{0x32});
 
   // A frame with a bad CRC changes nothing.
-  link.LinkState = LinkStates::Idle;
+  link.ForceState(LinkStates::Idle);
   fake->ReceiveBytes({0x7E, 0x7E, 0x31, 0x00, 0x36, 0xA5});
   Tick();
-  EXPECT_EQ(link.LinkState, LinkStates::Idle);
+  EXPECT_EQ(link.State(), LinkStates::Idle);
   EXPECT_TRUE(fake->TakeCommands().empty());
 }
 
@@ -319,12 +320,12 @@ TEST_F(Transfers, IdentitiesAndFirmwareSettings)
     tk::SetChecked(w.check("useInternalBuzzer"), true);
     tk::SetChecked(w.check("msgInfoMode"), true);
     tk::SelectItem(w.list("pll"), 2);
-    window.link().LinkState = LinkStates::Identify;
+    window.link().ForceState(LinkStates::Identify);
     fake->Receive(0x48, c.identity);
-    window.link().Com_clockTimer();
+    window.link().Tick();
     EXPECT_EQ(w.widget("Memo1")->property("plainText").toString().split('\n').last(), c.line);
     EXPECT_EQ(window.WriteToPager->isEnabled(), c.accepted);
-    EXPECT_EQ(window.link().LinkState, LinkStates::Idle);
+    EXPECT_EQ(window.link().State(), LinkStates::Idle);
     EXPECT_EQ(fake->TakeCommands(), c.sent);
     if (!c.accepted)
       continue;
@@ -349,7 +350,7 @@ TEST_F(Transfers, PlainReadDecodesIntoTheWindow)
   EXPECT_EQ(f.edit("hellomsg1")->text(), "IN THE PAGER  ");
   EXPECT_EQ(f.edit("address2")->text(), "1000000");
   EXPECT_EQ(f.edit("channelfreq")->text(), "457.00000");
-  EXPECT_EQ(link.LinkState, LinkStates::Idle);
+  EXPECT_EQ(link.State(), LinkStates::Idle);
   EXPECT_TRUE(form.ReadFromPager->isEnabled());
   EXPECT_TRUE(form.File1->menuAction()->isEnabled());
   EXPECT_EQ(static_cast<QProgressBar*>(f.widget("ProgressBar1"))->value(), 16);
@@ -400,7 +401,7 @@ TEST_F(Transfers, ReadFailures)
     form.ReadFromPagerClick();
     c.act();
     EXPECT_EQ(Log().mid(Log().size() - c.tail.size()), c.tail);
-    EXPECT_EQ(link.LinkState, LinkStates::Idle);
+    EXPECT_EQ(link.State(), LinkStates::Idle);
     EXPECT_EQ(form.ReadFromPager->isEnabled(), c.menusOn);
     EXPECT_EQ(Differences(before, StoredSettings(f)), QStringList()) << "settings unchanged";
   }
@@ -446,7 +447,7 @@ TEST_F(Transfers, WriteReadsTheHardwareFirstThenWritesTheWindowSettings)
   form.Repair1->setChecked(true);
   form.WriteToPagerClick();
   EXPECT_EQ(f.edit("TxtPagerNumber")->text(), "1");
-  link.read_write_stopClick();
+  form.session().read_write_stopClick();
   Connect();
   form.WriteToPagerClick();
   EXPECT_EQ(f.edit("TxtPagerNumber")->text(), "2") << "the next pager";
@@ -482,8 +483,8 @@ TEST_F(Transfers, WriteWithRepairWritesTheWindowHardwareAndEndsByThePagerResults
     Tick();
     EXPECT_EQ(Log().mid(Log().size() - c.tail.size()), c.tail);
     if (c.results.size() == 1 && c.results[0] == 0x4A) {
-      EXPECT_EQ(link.LinkState, LinkStates::Writing) << "J alone does not end the write";
-      link.read_write_stopClick();
+      EXPECT_EQ(link.State(), LinkStates::Writing) << "J alone does not end the write";
+      form.session().read_write_stopClick();
     }
   }
 }
@@ -519,11 +520,11 @@ TEST_F(Transfers, StopDuringTheReadBeforeAWriteEndsBoth)
   const ImageBuffer pager = PagerImage();
   Connect();
   form.WriteToPagerClick();
-  EXPECT_EQ(link.LinkState, LinkStates::Reading);
+  EXPECT_EQ(link.State(), LinkStates::Reading);
   EXPECT_FALSE(form.Help1->menuAction()->isEnabled());
-  link.read_write_stopClick();
+  form.session().read_write_stopClick();
   EXPECT_EQ(Log().last(), LogMessages[MsgCancelled]);
-  EXPECT_EQ(link.LinkState, LinkStates::Idle);
+  EXPECT_EQ(link.State(), LinkStates::Idle);
   EXPECT_TRUE(form.Help1->menuAction()->isEnabled());
   // Late answers are ignored; a later read is a plain read.
   fake->Receive(0x60, std::vector<uint8_t>(64));
@@ -533,7 +534,7 @@ TEST_F(Transfers, StopDuringTheReadBeforeAWriteEndsBoth)
   AnswerReads(pager);
   EXPECT_EQ(f.edit("hellomsg1")->text(), "IN THE PAGER  ");
   EXPECT_TRUE(fake->written.empty()) << "nothing written";
-  EXPECT_EQ(link.LinkState, LinkStates::Idle);
+  EXPECT_EQ(link.State(), LinkStates::Idle);
 }
 
 TEST_F(Transfers, FrequencyTypedButNeverLeftIsNormalisedBeforeSealing)
@@ -560,7 +561,7 @@ TEST_F(Transfers, RefusalsBeforeAnythingIsSent)
   const qsizetype mark = Log().size();
   form.WriteToPagerClick();
   EXPECT_EQ(Log().size(), mark) << "an invalid address stops silently";
-  EXPECT_EQ(link.LinkState, LinkStates::Idle);
+  EXPECT_EQ(link.State(), LinkStates::Idle);
   SilentPeriod();
   EXPECT_TRUE(fake->written.empty());
 }

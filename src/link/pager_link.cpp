@@ -1,0 +1,307 @@
+#include "link/pager_link.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// The only pager family this program knows answers with identity code 1.
+constexpr int kSupportedIdentity = 1;
+constexpr uint8_t kOldestFirmware = 2;
+constexpr uint8_t kNewestFirmware = 3;
+
+} // namespace
+
+PagerLink::PagerLink(LinkEvents& events, Port& port, RxRing& ring, ImageBuffer& image)
+    : events_(events), port_(port), ring_(ring), image_(image)
+{
+}
+
+bool PagerLink::SendCommand(uint8_t command)
+{
+  BuildCommandFrame(tx, command);
+  return port_.WritePort(tx.TxFrame.data(), tx.TxFrameLength);
+}
+
+void PagerLink::SendTxFrame()
+{
+  port_.WritePort(tx.TxFrame.data(), tx.TxFrameLength);
+}
+
+void PagerLink::ZeroOutgoing()
+{
+  std::fill_n(image_.outgoing(), imagemap::kImageSize, uint8_t(0));
+}
+
+void PagerLink::Tick()
+{
+  if (ring_.RxDrained.exchange(false)) {
+    ParseReceivedBytes(ring_, parser, [this] { DispatchFrame(); });
+    SilenceTicks = 0;
+  }
+  TimeOutRules();
+}
+
+void PagerLink::BeginProbe()
+{
+  state_ = LinkStates::Identify;
+  probing_ = true;
+  probeAnswered_ = false;
+  SendCommand(CmdStatusPoll);
+}
+
+bool PagerLink::EndProbe()
+{
+  const bool answered = probeAnswered_;
+  probing_ = false;
+  probeAnswered_ = false;
+  return answered;
+}
+
+// Every silent period: poll while identifying, resend while transferring,
+// and give up after the retries.
+void PagerLink::TimeOutRules()
+{
+  if (++SilenceTicks < kSilenceTicks)
+    return;
+  SilenceTicks = 0;
+  switch (state_) {
+  case LinkStates::Identify:
+    if (SkipNextPoll)
+      SkipNextPoll = false;
+    else
+      SendCommand(CmdStatusPoll);
+    break;
+  case LinkStates::Reading:
+    if (RetryCount >= 2) {
+      TimedOut = true;
+      FinishRead(false);
+      events_.PagerAvailable(false);
+    } else {
+      SendCommand(ReadBlockCommand);
+      ++RetryCount;
+    }
+    break;
+  case LinkStates::Writing:
+    if (RetryCount < 2) {
+      // The last block is never resent: the pager may be storing it.
+      if (WriteBlockCommand < kLastWriteBlock)
+        SendTxFrame();
+      ++RetryCount;
+    } else if (WriteBlockCommand == kLastWriteBlock && RetryCount < 3) {
+      // Storing and verifying take the pager one more period.
+      ++RetryCount;
+    } else {
+      TimedOut = true;
+      FinishWrite(false);
+      events_.PagerAvailable(false);
+    }
+    break;
+  case LinkStates::Idle:
+    break;
+  }
+}
+
+void PagerLink::DispatchFrame()
+{
+  if (!FrameCrcValid(parser))
+    return;
+  const FrameClass cls = ClassifyFrame(parser.command());
+  const bool absent = cls == FrameClass::PagerAbsent;
+  const bool present = cls == FrameClass::PagerPresent;
+  switch (state_) {
+  case LinkStates::Idle:
+    if (absent) {
+      events_.LinkNotice(MsgPagerDisconnected);
+      events_.PagerAvailable(false);
+    } else if (present) {
+      // The identity gets a whole period before the next poll.
+      SkipNextPoll = true;
+      SendCommand(CmdIdentify);
+      state_ = LinkStates::Identify;
+    }
+    break;
+  case LinkStates::Identify:
+    if ((absent || present) && probing_) {
+      probeAnswered_ = true;
+    } else if (absent) {
+      events_.PagerAvailable(false);
+      state_ = LinkStates::Idle;
+    } else if (present) {
+      SendCommand(CmdIdentify);
+    } else if (cls == FrameClass::Identity) {
+      IdentitySteps();
+    } else {
+      events_.PagerAvailable(false);
+    }
+    break;
+  case LinkStates::Reading:
+    if (cls == FrameClass::ReadBlock) {
+      ReadBlockSteps();
+    } else if (absent) {
+      state_ = LinkStates::Idle;
+      FinishRead(false);
+      events_.PagerAvailable(false);
+    }
+    break;
+  case LinkStates::Writing:
+    switch (cls) {
+    case FrameClass::WriteAck:
+      AcknowledgementSteps();
+      break;
+    case FrameClass::WriteSucceeded:
+      events_.LinkNotice(MsgWriteSucceeded);
+      break;
+    case FrameClass::WriteFailed:
+      events_.LinkNotice(MsgCannotWrite);
+      FinishWrite(false);
+      break;
+    case FrameClass::VerifySucceeded:
+      events_.LinkNotice(MsgVerifySucceeded);
+      FinishWrite(true);
+      break;
+    case FrameClass::VerifyFailed:
+      events_.LinkNotice(MsgVerifyFailed);
+      FinishWrite(false);
+      break;
+    case FrameClass::PagerAbsent:
+      state_ = LinkStates::Idle;
+      FinishWrite(false);
+      events_.PagerAvailable(false);
+      break;
+    default:
+      break;
+    }
+    break;
+  }
+}
+
+// The identity frame: family code, major and (optional) minor version.
+void PagerLink::IdentitySteps()
+{
+  const uint8_t* data = parser.data();
+  const int length = parser.length();
+  if (length < 1 || data[0] != kSupportedIdentity) {
+    state_ = LinkStates::Idle;
+    SendCommand(CmdEnd);
+    events_.LinkNotice(MsgUnsupportedPager);
+    events_.PagerAvailable(false);
+    return;
+  }
+  const uint8_t major = length > 1 ? data[1] : 0;
+  const uint8_t minor = length > 2 ? data[2] : 0;
+  events_.FirmwareReported(major, minor);
+  if (major >= kOldestFirmware && major <= kNewestFirmware) {
+    events_.LinkNotice(MsgPagerConnected);
+    events_.PagerAccepted();
+  } else {
+    events_.LinkNotice(major < kOldestFirmware ? MsgUnsupportedPager : MsgFirmwareTooNew);
+    events_.PagerAvailable(false);
+  }
+  state_ = LinkStates::Idle;
+}
+
+void PagerLink::ReadBlockSteps()
+{
+  if (parser.command() != ReadBlockCommand || parser.length() != kBlockBytes) {
+    events_.LinkNotice(MsgCommunicationError);
+    FinishRead(false);
+    return;
+  }
+  std::memcpy(image_.incoming() + kBlockBytes * (parser.command() & 0x0F), parser.data(),
+              kBlockBytes);
+  RetryCount = 0;
+  events_.TransferProgress(++blocksDone_);
+  if (ReadBlockCommand >= kLastReadBlock) {
+    FinishRead(true);
+    return;
+  }
+  ++ReadBlockCommand;
+  SendCommand(ReadBlockCommand);
+  ++RetryCount;
+}
+
+void PagerLink::AcknowledgementSteps()
+{
+  if (parser.command() != WriteBlockCommand || parser.length() != 0) {
+    events_.LinkNotice(MsgCommunicationError);
+    FinishWrite(false);
+    return;
+  }
+  events_.TransferProgress(++blocksDone_);
+  if (WriteBlockCommand >= kLastWriteBlock) {
+    // The pager now stores and verifies; its result frames end the write.
+    events_.LinkNotice(MsgWritingEeprom);
+    RetryCount = 0;
+    return;
+  }
+  ++WriteBlockCommand;
+  RetryCount = 0;
+  BuildWriteBlockFrame(tx, WriteBlockCommand, image_.outgoing());
+  SendTxFrame();
+}
+
+void PagerLink::StartRead()
+{
+  ShowTransferBusy(true);
+  RetryCount = 1;
+  ReadBlockCommand = CmdReadBlock;
+  state_ = LinkStates::Reading;
+  SendCommand(CmdReadBlock);
+}
+
+void PagerLink::StartWrite()
+{
+  ShowTransferBusy(true);
+  RetryCount = 1;
+  WriteBlockCommand = CmdWriteBlock;
+  state_ = LinkStates::Writing;
+  // Built, not sent: the first time-out sends it.
+  BuildWriteBlockFrame(tx, CmdWriteBlock, image_.outgoing());
+}
+
+void PagerLink::Cancel()
+{
+  ShowTransferBusy(false);
+}
+
+void PagerLink::FinishRead(bool ok)
+{
+  ShowTransferBusy(false);
+  ReadResult result = ReadResult::Ok;
+  if (!ok) {
+    ZeroOutgoing();
+    events_.LinkNotice(TimedOut ? MsgReadTimedOut : MsgReadFailed);
+    TimedOut = false;
+    result = ReadResult::Failed;
+  } else if (!AcceptIncomingImage(image_)) {
+    events_.LinkNotice(MsgReadBadChecksum);
+    result = ReadResult::BadChecksum;
+  } else {
+    events_.LinkNotice(MsgReadOk);
+  }
+  events_.ReadFinished(result);
+}
+
+void PagerLink::FinishWrite(bool ok)
+{
+  ShowTransferBusy(false);
+  if (ok) {
+    events_.LinkNotice(MsgWriteCompleted);
+  } else {
+    ZeroOutgoing();
+    events_.LinkNotice(TimedOut ? MsgWriteTimedOut : MsgWriteFailed);
+    TimedOut = false;
+  }
+  events_.WriteFinished(ok);
+}
+
+void PagerLink::ShowTransferBusy(bool on)
+{
+  if (on)
+    blocksDone_ = 0;
+  else
+    state_ = LinkStates::Idle;
+  RetryCount = on ? 1 : 0;
+  events_.TransferBusy(on);
+}

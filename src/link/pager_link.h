@@ -1,0 +1,118 @@
+#pragma once
+
+// The protocol engine of the pager link. It speaks bytes: the 40 ms tick
+// drains the receive ring through the frame parser and counts silence, the
+// dispatcher acts on each frame by the link state, a read fills the incoming
+// half of the image buffer and a write sends the sealed outgoing half. What
+// it has to say (log lines, progress, a pager coming or going, a transfer's
+// end) goes to a LinkEvents; it knows nothing of fields or widgets.
+
+#include "base/log_messages.h"
+#include "image/image_buffer.h"
+#include "link/frames.h"
+#include "link/port.h"
+#include "link/rx_ring.h"
+
+#include <cstdint>
+
+enum class LinkStates : uint8_t { Idle = 0, Identify = 1, Reading = 2, Writing = 3 };
+
+// How a read ended.
+enum class ReadResult : uint8_t {
+  Ok,          // the image is in both halves of the buffer, check values good
+  BadChecksum, // every block came, the check values did not match
+  Failed,      // a time-out, a bad block or the pager removed
+};
+
+// What the engine reports, in the order it happens.
+class LinkEvents {
+public:
+  virtual ~LinkEvents() = default;
+  // One of the fixed log lines.
+  virtual void LinkNotice(LogMessage message) = 0;
+  // Whether a pager that may be read and written sits in the cradle.
+  virtual void PagerAvailable(bool available) = 0;
+  // A transfer began (true) or ended (false).
+  virtual void TransferBusy(bool busy) = 0;
+  // Blocks read or acknowledged so far in this transfer, of kBlocks.
+  virtual void TransferProgress(int blocksDone) = 0;
+  // The version an identity frame carried, before it is judged.
+  virtual void FirmwareReported(uint8_t major, uint8_t minor) = 0;
+  // A pager of a supported version identified itself ("Pager connected."
+  // has been noted).
+  virtual void PagerAccepted() = 0;
+  virtual void ReadFinished(ReadResult result) = 0;
+  virtual void WriteFinished(bool ok) = 0;
+};
+
+class PagerLink {
+public:
+  // Ticks without received bytes before a time-out: 96 x 40 ms = 3.84 s.
+  static constexpr int kSilenceTicks = 96;
+  static constexpr uint8_t kLastReadBlock = 0x6F;
+  static constexpr uint8_t kLastWriteBlock = 0x7F;
+
+  PagerLink(LinkEvents& events, Port& port, RxRing& ring, ImageBuffer& image);
+
+  // One 40 ms tick: parse what arrived, then the time-out rules.
+  void Tick();
+  // Reads the pager's 16 blocks into the incoming image.
+  void StartRead();
+  // Writes the outgoing image, which the caller has built and sealed. The
+  // first block goes out at the first time-out, giving the pager a period
+  // to get ready.
+  void StartWrite();
+  // Stops a running transfer (the Stop button): nothing more is sent.
+  void Cancel();
+  // Builds a command frame and sends it.
+  bool SendCommand(uint8_t command);
+
+  // The probe of a freshly opened port: poll the cradle and note whether it
+  // answers with a pager status.
+  void BeginProbe();
+  // Ends the probe; true when the cradle answered meanwhile.
+  bool EndProbe();
+  bool Probing() const { return probing_; }
+
+  LinkStates State() const { return state_; }
+  // Puts the engine in a state directly, for tests and tools that start
+  // from a given point of the protocol.
+  void ForceState(LinkStates state) { state_ = state; }
+
+  Port& port() { return port_; }
+  RxRing& ring() { return ring_; }
+  ImageBuffer& image() { return image_; }
+
+  // The protocol's counters, readable for tests and traces.
+  uint8_t ReadBlockCommand = CmdReadBlock;
+  uint8_t WriteBlockCommand = CmdWriteBlock;
+  uint8_t RetryCount = 0;
+  uint8_t SilenceTicks = 0;
+  bool TimedOut = false;
+  bool SkipNextPoll = false;
+
+  FrameParser parser;
+  TxBuffer tx;
+
+private:
+  // Acts on the complete frame in the parser.
+  void DispatchFrame();
+  void TimeOutRules();
+  void IdentitySteps();
+  void ReadBlockSteps();
+  void AcknowledgementSteps();
+  void FinishRead(bool ok);
+  void FinishWrite(bool ok);
+  void ShowTransferBusy(bool on);
+  void SendTxFrame();
+  void ZeroOutgoing();
+
+  LinkEvents& events_;
+  Port& port_;
+  RxRing& ring_;
+  ImageBuffer& image_;
+  LinkStates state_ = LinkStates::Idle;
+  bool probing_ = false;
+  bool probeAnswered_ = false;
+  int blocksDone_ = 0;
+};

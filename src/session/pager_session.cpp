@@ -1,0 +1,150 @@
+#include "session/pager_session.h"
+
+#include "base/toolkit.h"
+#include "codec/decoder.h"
+#include "codec/encoder.h"
+#include "codec/hardware_settings.h"
+#include "settings/address_rows.h"
+#include "settings/field_names.h"
+#include "settings/fields.h"
+#include "settings/firmware_rules.h"
+#include "settings/folders.h"
+#include "settings/range_checks.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+
+#include <algorithm>
+
+PagerSession::PagerSession(Fields& f, SessionHost& host) : f_(f), host_(host) {}
+
+void PagerSession::ReadFromPagerClick()
+{
+  f_.AppendLog(LogMessages[MsgReadDataFromPager]);
+  f_.label("LblInfoRWPager")->setText(LogMessages[MsgReadingPagerNotice]);
+  link_->StartRead();
+}
+
+void PagerSession::WriteToPagerClick()
+{
+  if (!Bs1Exit(f_) || !Bs3Exit(f_) || !ContrastExit(f_))
+    return;
+  for (int n = 1; n <= names::kRows; ++n)
+    if (f_.edit(names::Frame(n))->text().isEmpty())
+      return;
+  if (!AddressesUnique(f_)) {
+    f_.AppendLog(LogMessages[MsgAddressUsed]);
+    return;
+  }
+  PadAllAddresses(f_);
+  if (PagerJustConnected) {
+    PagerJustConnected = false;
+    QLineEdit* number = f_.edit("TxtPagerNumber");
+    const int value = number->text().isEmpty() ? 0 : tk::StrToInt(number->text());
+    tk::SetText(number, QString::number(value + 1));
+  }
+  if (!host_.RepairTicked() && !ReadForWrite) {
+    // The pager's hardware settings first; the read's end comes back here.
+    ReadForWrite = true;
+    ReadFromPagerClick();
+    return;
+  }
+  ReadForWrite = false;
+  f_.AppendLog(LogMessages[MsgWriteToPager]);
+  // The frequency is normalised before the image is built and sealed: a
+  // menu command does not leave the field, and the words must not change
+  // after sealing.
+  channelfreqExit(f_);
+  std::fill_n(f_.image.outgoing(), imagemap::kImageSize, uint8_t(0));
+  if (!EncodeImage(f_))
+    return;
+  SealOutgoingImage(f_.image);
+  f_.label("LblInfoRWPager")->setText(LogMessages[MsgWritingPagerNotice]);
+  link_->StartWrite();
+  // The image already holds this pager's addresses; the next pager of a
+  // series gets the next ones.
+  for (int n = 1; n <= names::kRows; ++n) {
+    QLineEdit* address = f_.edit(names::Address(n));
+    const int step = tk::StrToInt(f_.list(names::AutoInc(n))->currentText());
+    tk::SetText(address, QString::number(tk::StrToInt(address->text()) + step));
+    AddressExit(f_, n);
+  }
+  channelfreqExit(f_);
+}
+
+void PagerSession::read_write_stopClick()
+{
+  link_->Cancel();
+  ReadForWrite = false;
+  f_.AppendLog(LogMessages[MsgCancelled]);
+}
+
+void PagerSession::LinkNotice(LogMessage message)
+{
+  f_.AppendLog(LogMessages[message]);
+}
+
+void PagerSession::PagerAvailable(bool available)
+{
+  host_.SetTransferMenus(available);
+}
+
+void PagerSession::TransferBusy(bool busy)
+{
+  auto* progress = static_cast<QProgressBar*>(f_.widget("ProgressBar1"));
+  if (busy) {
+    progress->setMaximum(kBlocks);
+    progress->setValue(0);
+  }
+  progress->setVisible(busy);
+  f_.widget("read_write_stop")->setVisible(busy);
+  f_.widget("LblInfoRWPager")->setVisible(busy);
+  host_.SetTransferMenus(!busy);
+  host_.SetMainMenus(!busy);
+  f_.TransferRunning = busy;
+}
+
+void PagerSession::TransferProgress(int blocksDone)
+{
+  static_cast<QProgressBar*>(f_.widget("ProgressBar1"))->setValue(blocksDone);
+}
+
+void PagerSession::FirmwareReported(uint8_t major, uint8_t minor)
+{
+  f_.PagerFirmwareMajor = major;
+  f_.PagerFirmwareMinor = minor;
+}
+
+void PagerSession::PagerAccepted()
+{
+  ApplyFirmwareVersion(f_);
+  Method28aClick(f_);
+  host_.SetTransferMenus(true);
+  PagerJustConnected = true;
+}
+
+void PagerSession::ReadFinished(ReadResult result)
+{
+  if (result != ReadResult::Ok) {
+    ReadForWrite = false;
+    return;
+  }
+  if (ReadForWrite) {
+    // Only the pager's hardware is taken over; the write goes on.
+    TakeHardwareSettings(f_);
+    WriteToPagerClick();
+    return;
+  }
+  DecodeImage(f_, f_.PagerFirmwareMajor);
+  channelfreqExit(f_);
+  msgtypeChange(f_);
+  PadAllAddresses(f_);
+}
+
+void PagerSession::WriteFinished(bool ok)
+{
+  if (!ok)
+    ReadForWrite = false;
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+// A pager in the cradle as the settings form sees it: the read and write
+// commands with their checks, the read that comes before every write, and
+// what the link reports shown in the form (log, progress, busy notice) and
+// passed to whoever holds the menus.
+
+#include "link/pager_link.h"
+
+class Fields;
+
+// What the session needs from the program around it (the main window, or
+// the command line).
+class SessionHost {
+public:
+  virtual ~SessionHost() = default;
+  // Whether the read and write commands are available.
+  virtual void SetTransferMenus(bool on) = 0;
+  // Whether the file and help commands are available.
+  virtual void SetMainMenus(bool on) = 0;
+  // Help > Repair: write the form's own hardware settings, no read first.
+  virtual bool RepairTicked() const = 0;
+};
+
+class PagerSession : public LinkEvents {
+public:
+  PagerSession(Fields& f, SessionHost& host);
+  // The link reports here; it is made after the session.
+  void SetLink(PagerLink& link) { link_ = &link; }
+  PagerLink& link() { return *link_; }
+
+  // "&Read_From_Pager": the pager's image into the form.
+  void ReadFromPagerClick();
+  // "&Write_To_Pager": the form's settings into the pager, after the checks
+  // and, unless repairing, a read that takes over the pager's hardware.
+  void WriteToPagerClick();
+  // The busy display's Stop button.
+  void read_write_stopClick();
+
+  // A read runs ahead of the write it belongs to.
+  bool ReadForWrite = false;
+  // The first write after a pager was accepted numbers it.
+  bool PagerJustConnected = false;
+
+  void LinkNotice(LogMessage message) override;
+  void PagerAvailable(bool available) override;
+  void TransferBusy(bool busy) override;
+  void TransferProgress(int blocksDone) override;
+  void FirmwareReported(uint8_t major, uint8_t minor) override;
+  void PagerAccepted() override;
+  void ReadFinished(ReadResult result) override;
+  void WriteFinished(bool ok) override;
+
+private:
+  Fields& f_;
+  SessionHost& host_;
+  PagerLink* link_ = nullptr;
+};
