@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Full read and full write against the cradle simulator with the real 40 ms
+# Full read and full write of the link alone (no window) against the cradle simulator with the real 40 ms
 # tick, three times. Usage: bench/link.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -1,11 +1,12 @@
-// Read and write transfers against the cradle simulator with the real 40 ms
-// tick: how long a full read and a full write take, and the longest tick.
+// Read and write transfers of the link alone (no form, no window) against
+// the cradle simulator with the real 40 ms tick: how long a full read and a
+// full write take, and the longest tick.
 
 #include "../tests/link/sim_process.h"
-#include "app/application.h"
-#include "base/log_messages.h"
-#include "app/main_window.h"
+#include "link/pager_link.h"
+#include "link/serial_port.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
@@ -14,10 +15,25 @@
 
 namespace {
 
+// Keeps what the benchmark needs of the engine's reports.
+class Events : public LinkEvents {
+public:
+  bool accepted = false;
+  LogMessage last = MsgCradleConnected;
+  void LinkNotice(LogMessage message) override { last = message; }
+  void PagerAvailable(bool) override {}
+  void TransferBusy(bool) override {}
+  void TransferProgress(int) override {}
+  void FirmwareReported(uint8_t, uint8_t) override {}
+  void PagerAccepted() override { accepted = true; }
+  void ReadFinished(ReadResult) override {}
+  void WriteFinished(bool) override {}
+};
+
 double longestTickMs = 0;
 
-// Runs the event loop with the tick until the link is idle again.
-double RunUntilIdle(TForm1& form, const std::function<void()>& start)
+// Runs the event loop with the tick until done() holds.
+template <class Done> double RunUntil(const std::function<void()>& start, Done done)
 {
   QElapsedTimer clock;
   clock.start();
@@ -25,7 +41,7 @@ double RunUntilIdle(TForm1& form, const std::function<void()>& start)
   QEventLoop loop;
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (form.link().State() == LinkStates::Idle)
+    if (done())
       loop.quit();
   });
   poll.start(5);
@@ -37,42 +53,42 @@ double RunUntilIdle(TForm1& form, const std::function<void()>& start)
 
 int main(int argc, char** argv)
 {
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  Application app(argc, argv);
+  QCoreApplication app(argc, argv);
   SimProcess sim({});
-  TForm1 form;
-  if (!form.port().OpenPort(sim.path())) {
+  RxRing ring;
+  SerialPort port(ring);
+  ImageBuffer image;
+  Events events;
+  PagerLink link(events, port, ring, image);
+  if (!port.OpenPort(sim.path())) {
     std::fprintf(stderr, "cannot open %s\n", sim.path().c_str());
     return 1;
   }
-  // The window's own tick, timed.
+  // The program's own tick, timed.
   QTimer tick;
   tick.setInterval(40);
   QObject::connect(&tick, &QTimer::timeout, [&] {
     QElapsedTimer t;
     t.start();
-    form.link().Tick();
+    link.Tick();
     longestTickMs = std::max(longestTickMs, double(t.nsecsElapsed()) / 1e6);
   });
   tick.start();
 
-  form.link().ForceState(LinkStates::Identify);
-  form.link().SilenceTicks = PagerLink::kSilenceTicks - 1;
-  RunUntilIdle(form, [] {});
-  const double read = RunUntilIdle(form, [&] { form.ReadFromPagerClick(); });
-  form.Repair1->setChecked(true);
-  const double write = RunUntilIdle(form, [&] { form.WriteToPagerClick(); });
+  const auto idle = [&] { return link.State() == LinkStates::Idle; };
+  link.ForceState(LinkStates::Identify);
+  link.SilenceTicks = PagerLink::kSilenceTicks - 1;
+  RunUntil([] {}, [&] { return events.accepted; });
+  const double read = RunUntil([&] { link.StartRead(); }, idle);
+  const double write = RunUntil([&] { link.StartWrite(); }, idle);
   longestTickMs = 0;
-  RunUntilIdle(form, [&] { form.ReadFromPagerClick(); });
+  RunUntil([&] { link.StartRead(); }, idle);
   const double readTick = longestTickMs;
   longestTickMs = 0;
-  RunUntilIdle(form, [&] { form.WriteToPagerClick(); });
+  RunUntil([&] { link.StartWrite(); }, idle);
   const double writeTick = longestTickMs;
-  const QString last =
-      form.fields().widget("Memo1")->property("plainText").toString().split('\n').last();
   std::printf("full read %.2f s, full write %.2f s, longest tick %.2f ms (read) %.2f ms (write); "
               "last line: %s\n",
-              read, write, readTick, writeTick, qPrintable(last));
+              read, write, readTick, writeTick, qPrintable(LogMessages[events.last]));
   return 0;
 }
