@@ -1,6 +1,7 @@
 #include "codec/decoder.h"
 
 #include "base/toolkit.h"
+#include "codec/bindings.h"
 #include "image/address_record.h"
 #include "image/bit_reverse.h"
 #include "settings/channel_frequency.h"
@@ -26,18 +27,15 @@ class Decoder {
 public:
   Decoder(Fields& f, int version) : f_(f), image_(f.image.outgoing()), version_(version) {}
 
-  void Run();
+  // Walks the binding table; hardwareOnly takes only the pager's hardware.
+  void Run(bool hardwareOnly);
 
 private:
   unsigned Bits(imagemap::Bits b) const { return Get(image_, b); }
-  void Check(const char* name, imagemap::Bits b) { Check(f_.check(name), b); }
+  void Check(const QString& name, imagemap::Bits b) { Check(f_.check(name), b); }
   void Check(QCheckBox* box, imagemap::Bits b) { tk::SetChecked(box, Bits(b) != 0); }
   void Select(const QString& name, int index) { tk::SelectItem(f_.list(name), index); }
-  void Select(const char* name, imagemap::Bits b)
-  {
-    Select(QString::fromLatin1(name), int(Bits(b)));
-  }
-  void Number(const char* name, int value) { tk::SetText(f_.edit(name), QString::number(value)); }
+  void Number(const QString& name, int value) { tk::SetText(f_.edit(name), QString::number(value)); }
   // Empties the field, then inserts the stored text (two changes).
   void Text(const QString& name, imagemap::Bytes at)
   {
@@ -45,6 +43,8 @@ private:
     tk::ClearAndInsert(edit, StoredText(image_, at, tk::MaxLength(edit)));
   }
 
+  void Bind(const codec::Binding& b);
+  void RunStep(codec::Step step);
   void Folders();
   void RowSwitches();
 
@@ -53,141 +53,161 @@ private:
   int version_;
 };
 
-void Decoder::Run()
+void Decoder::Run(bool hardwareOnly)
 {
-  // 1-2.
-  Text("serial", Serial);
-  if (version_ <= 2) {
-    Number("rangetime", image_[RangeTimeV2.byte]);
-  } else {
-    const int16_t range = int16_t(image_[RangeTimeV3.offset] | image_[RangeTimeV3.offset + 1] << 8);
-    Number("rangetime", range);
+  for (const codec::Binding& b : codec::Bindings()) {
+    if (hardwareOnly && (!b.hardware || (!b.keptWhile.isEmpty() && f_.check(b.keptWhile)->isChecked())))
+      continue;
+    Bind(b);
   }
-  // 3.
-  Check("outrangespecial", OutRangeSpecial);
-  Check("lowbatteryspecial", LowBatterySpecial);
-  Select("lcd_opa", int(Bits(LcdOpa)) - 3);
-  Check("method28a", Method28a);
-  if (!f_.check("method28a")->isChecked())
-    Select("urgcalltype", UrgCallType);
-  // 4.
-  Select("lcd_on_time", int(image_[LcdOnTime.byte] & 15));
-  Select("lcd_off_time", int(image_[LcdOffTime.byte] & 15));
-  // 5. Codes other than the four leave the list as it was.
-  for (int i = 0; i < 4; ++i)
-    if (image_[Backlight.byte] == BacklightCodes[i])
-      Select("backlight", i);
-  // 6.
-  for (int i = 0; i < kTonePatterns; ++i) {
-    const Bytes at = TonePattern(i);
-    tk::SetText(f_.edit(names::kTonePatterns[i]),
-                BytesToHex(image_[at.offset], image_[at.offset + 1]));
+}
+
+void Decoder::Bind(const codec::Binding& b)
+{
+  switch (b.kind) {
+  case codec::Bind::Check:
+    Check(b.name, b.bits);
+    break;
+  case codec::Bind::Index:
+    Select(b.name, int(Bits(b.bits)));
+    break;
+  case codec::Bind::Shown:
+    Select(b.name, int(Bits(b.bits)) - 3);
+    break;
+  case codec::Bind::Number:
+    Number(b.name, int(Bits(b.bits)));
+    break;
+  case codec::Bind::Step:
+    RunStep(b.step);
+    break;
   }
-  // 7.
-  Select("msgdisptime", MsgDispTime);
-  Select("alerttime", AlertTime);
-  // 8. The hold-time rule overrides the on and off times of step 4, also
-  // when the field already showed the decoded value.
-  QLineEdit* hold = f_.edit("lcdholdtime");
-  const QString holdText = QString::number(image_[LcdHoldTime.byte]);
-  if (hold->text() == holdText)
-    LcdHoldTimeChange(f_);
-  else
-    tk::SetText(hold, holdText);
-  // 9-11.
-  for (int n = 1; n <= names::kRows; ++n)
-    Select(names::MsgType(n), int(Bits(MsgType(n))));
-  Select("menulanguage", MenuLanguage);
-  Select("language", Language);
-  Number("contrast", image_[Contrast.byte]);
-  // 12.
-  Select("autospace", AutoSpace);
-  Check("rejectBadMsg", RejectBadMsg);
-  Select("pubcallno", PubCallNo);
-  Select("lowcell", LowCellFirst);
-  Check("unreadRemind", UnreadRemind);
-  Select("numset", NumSet);
-  Select("pubfoldermode", PubFolderMode);
-  // 13-14.
-  Text("password", Password);
-  Check("handProgram", HandProgram);
-  Check("msgInfoMode", MsgInfoMode);
-  Select("dateformat", DateFormat);
-  Select("lowcell", LowCellSecond);
-  Check("ota", Ota);
-  Select("repeatcallcheck", RepeatCallCheck);
-  // 15.
-  Select("lcd_fosc", LcdFosc);
-  Select("lcd_tc", LcdTc);
-  Select("lcd_bias", LcdBias);
-  // 16.
-  Check("useInternalBuzzer", UseInternalBuzzer);
-  Select("cmbNameDisplay", CmbNameDisplay);
-  Check("showPowerOffMenu", ShowPowerOffMenu);
-  Check("otaKillCmd", OtaKillCmd);
-  if (f_.check("otaKillCmd")->isChecked())
-    f_.widget("otaKillCmd")->setEnabled(true);
-  Check("mostRecentMsg", MostRecentMsg);
-  Check("lockVibrate", LockVibrate);
-  Check("chargerBeepRemind", ChargerBeepRemind);
-  // 17-18.
-  for (int n = names::kRows; n >= 1; --n)
-    Check(f_.check(names::Permission(n)), Permission(n));
-  tk::SetText(f_.edit("overheatVoltage"), ByteText(image_[OverheatVoltage.byte]));
-  // 19-21.
-  Text("hellomsg1", HelloMsg);
-  for (int n = 1; n <= names::kRows; ++n)
-    for (int t = 0; t < 4; ++t)
-      Select(names::Format(n, t), int(Bits(AddrFormat(n, t))));
-  for (int k = 0; k < kFolders; ++k)
-    Text(names::FolderTitle(k), FolderTitle(k));
-  // 27 before 22: a row switched on later would run the message-type rule
-  // and close the folders just decoded.
-  RowSwitches();
-  Folders();
-  // 23.
-  Select("urgcallmode", UrgCallMode);
-  Check("qsound", QSound);
-  Check("capcodeNameDisplay", CapcodeNameDisplay);
-  Check("privateFunControl", PrivateFunControl);
-  if (!f_.check("privateFunControl")->isChecked())
-    f_.widget("delMenu")->setEnabled(false);
-  Check("autobacklight", AutoBacklight);
-  Check("delall_w_unread", DelAllWUnread);
-  Select("delMenu", DelMenu);
-  // 24-26.
-  Select("repeatcallreject", int(image_[RepeatCallReject.byte]));
-  Select("channelspace", ChannelSpacingIndex(image_[PllBlock.offset]));
-  Select("pll", Pll);
-  // 28.
-  for (int n = 1; n <= names::kRows; ++n) {
-    const AddressRecord record = DecodeAddressRecord(image_ + AddressRecordAt(n - 1).offset);
-    tk::ClearAndInsert(f_.edit(names::Address(n)), QString::number(record.capcode));
-  }
-  // 29-34.
-  Check("bs2_option", Bs2Option);
-  Check("end_of_msg", EndOfMsg);
-  Select("clko", Clko);
-  Select("baudrate", rev2(Bits(Baudrate)));
-  Select("polarity", Polarity);
-  Number("bs3", chip::Bs3(image_));
-  Number("bs1", chip::Bs1(image_));
-  Select("filter_strength", chip::FilterStrengthIndex(image_));
-  Select("error_rate", chip::ErrorRateIndex(image_));
-  // 35-36.
-  Text("otaKillMsg", OtaKillMsg);
-  DecodeChannelFrequency(f_);
-  // 37-39.
-  for (int n = 1; n <= names::kRows; ++n)
-    for (int t = 0; t < 4; ++t) {
-      const imagemap::Bits bit = UrgentCall(n, t);
-      ShowCheckValues(f_, f_.check(names::UrgentCall(n, t)), bit.byte, bit.low);
+}
+
+void Decoder::RunStep(codec::Step step)
+{
+  using codec::Step;
+  switch (step) {
+  case Step::None:
+    break;
+  case Step::SerialAndRangeTime:
+    Text("serial", Serial);
+    if (version_ <= 2) {
+      Number("rangetime", image_[RangeTimeV2.byte]);
+    } else {
+      const int16_t range =
+          int16_t(image_[RangeTimeV3.offset] | image_[RangeTimeV3.offset + 1] << 8);
+      Number("rangetime", range);
     }
-  for (int n = 1; n <= names::kRows; ++n)
-    for (int t = 0; t < 4; ++t)
-      FillText(f_, f_.edit(names::ToneName(n, t)), ToneName(n, t).offset, ToneName(n, t).length);
-  for (int n = 1; n <= names::kRows; ++n)
-    FillText(f_, f_.edit(names::CapcodeName(n)), CapcodeName(n).offset, CapcodeName(n).length);
+    break;
+  case Step::UrgentCallType:
+    Check("method28a", Method28a);
+    if (!f_.check("method28a")->isChecked())
+      Select("urgcalltype", int(Bits(UrgCallType)));
+    break;
+  case Step::Backlight:
+    // Codes other than the four leave the list as it was.
+    for (int i = 0; i < 4; ++i)
+      if (image_[Backlight.byte] == BacklightCodes[i])
+        Select("backlight", i);
+    break;
+  case Step::TonePatterns:
+    for (int i = 0; i < kTonePatterns; ++i) {
+      const Bytes at = TonePattern(i);
+      tk::SetText(f_.edit(names::kTonePatterns[i]),
+                  BytesToHex(image_[at.offset], image_[at.offset + 1]));
+    }
+    break;
+  case Step::HoldTime: {
+    // The hold-time rule overrides the on and off times, also when the
+    // field already showed the decoded value.
+    QLineEdit* hold = f_.edit("lcdholdtime");
+    const QString holdText = QString::number(image_[LcdHoldTime.byte]);
+    if (hold->text() == holdText)
+      LcdHoldTimeChange(f_);
+    else
+      tk::SetText(hold, holdText);
+    break;
+  }
+  case Step::Password:
+    Text("password", Password);
+    break;
+  case Step::OtaKillCmd:
+    Check("otaKillCmd", OtaKillCmd);
+    if (f_.check("otaKillCmd")->isChecked())
+      f_.widget("otaKillCmd")->setEnabled(true);
+    break;
+  case Step::OverheatVoltage:
+    tk::SetText(f_.edit("overheatVoltage"), ByteText(image_[OverheatVoltage.byte]));
+    break;
+  case Step::HelloMessage:
+    Text("hellomsg1", HelloMsg);
+    break;
+  case Step::FolderTitles:
+    for (int k = 0; k < kFolders; ++k)
+      Text(names::FolderTitle(k), FolderTitle(k));
+    break;
+  case Step::RowSwitches:
+    // Before the folders: a row switched on later would run the
+    // message-type rule and close the folders just decoded.
+    RowSwitches();
+    break;
+  case Step::Folders:
+    Folders();
+    break;
+  case Step::PrivateFunControl:
+    Check("privateFunControl", PrivateFunControl);
+    if (!f_.check("privateFunControl")->isChecked())
+      f_.widget("delMenu")->setEnabled(false);
+    break;
+  case Step::ChannelSpacing:
+    Select("channelspace", ChannelSpacingIndex(image_[PllBlock.offset]));
+    break;
+  case Step::Addresses:
+    for (int n = 1; n <= names::kRows; ++n) {
+      const AddressRecord record = DecodeAddressRecord(image_ + AddressRecordAt(n - 1).offset);
+      tk::ClearAndInsert(f_.edit(names::Address(n)), QString::number(record.capcode));
+    }
+    break;
+  case Step::Baudrate:
+    Select("baudrate", int(rev2(Bits(Baudrate))));
+    break;
+  case Step::Bs3:
+    Number("bs3", chip::Bs3(image_));
+    break;
+  case Step::Bs1:
+    Number("bs1", chip::Bs1(image_));
+    break;
+  case Step::FilterStrength:
+    Select("filter_strength", chip::FilterStrengthIndex(image_));
+    break;
+  case Step::ErrorRate:
+    Select("error_rate", chip::ErrorRateIndex(image_));
+    break;
+  case Step::OtaKillMessage:
+    Text("otaKillMsg", OtaKillMsg);
+    break;
+  case Step::ChannelFrequency:
+    DecodeChannelFrequency(f_);
+    break;
+  case Step::UrgentCalls:
+    for (int n = 1; n <= names::kRows; ++n)
+      for (int t = 0; t < 4; ++t) {
+        const imagemap::Bits bit = UrgentCall(n, t);
+        ShowCheckValues(f_, f_.check(names::UrgentCall(n, t)), bit.byte, bit.low);
+      }
+    break;
+  case Step::ToneNames:
+    for (int n = 1; n <= names::kRows; ++n)
+      for (int t = 0; t < 4; ++t)
+        FillText(f_, f_.edit(names::ToneName(n, t)), ToneName(n, t).offset,
+                 ToneName(n, t).length);
+    break;
+  case Step::CapcodeNames:
+    for (int n = 1; n <= names::kRows; ++n)
+      FillText(f_, f_.edit(names::CapcodeName(n)), CapcodeName(n).offset,
+               CapcodeName(n).length);
+    break;
+  }
 }
 
 void Decoder::RowSwitches()
@@ -226,7 +246,12 @@ void Decoder::Folders()
 
 void DecodeImage(Fields& f, int version)
 {
-  Decoder(f, version).Run();
+  Decoder(f, version).Run(false);
+}
+
+void TakeHardwareSettings(Fields& f)
+{
+  Decoder(f, f.PagerFirmwareMajor).Run(true);
 }
 
 void ShowCheckValues(Fields& f, QCheckBox* box, int position, int bit)

@@ -10,6 +10,11 @@ class QLineEdit;
 // image's pager; it decides where the out-of-range delay is read.
 void DecodeImage(Fields& f, int version);
 
+// Takes the pager's own hardware settings from the outgoing image into the
+// fields, so that a write gives them back as the pager had them. A contrast
+// the user has unlocked stays as it is.
+void TakeHardwareSettings(Fields& f);
+
 // Sets the box from one bit (0 = least significant) of an image byte.
 void ShowCheckValues(Fields& f, QCheckBox* box, int position, int bit);
 // A 16-byte name: empty when its first byte is 0, else up to the first zero.

@@ -2,6 +2,7 @@
 
 #include "base/log_messages.h"
 #include "base/toolkit.h"
+#include "codec/bindings.h"
 #include "image/address_record.h"
 #include "image/bit_reverse.h"
 #include "settings/channel_frequency.h"
@@ -30,6 +31,7 @@ class Encoder {
 public:
   explicit Encoder(Fields& f) : f_(f), image_(f.image.outgoing()) {}
 
+  // Walks the binding table; false where a step refuses.
   bool Run();
 
 private:
@@ -41,9 +43,7 @@ private:
     return index < 0 ? 0u : unsigned(index);
   }
   unsigned Checked(const QString& name) const { return f_.check(name)->isChecked() ? 1u : 0u; }
-  int Number(const char* name) const { return tk::StrToInt(f_.edit(name)->text()); }
-  void PutIndex(imagemap::Bits at, const QString& name) { Put(image_, at, Index(name)); }
-  void PutCheck(imagemap::Bits at, const QString& name) { Put(image_, at, Checked(name)); }
+  int Number(const QString& name) const { return tk::StrToInt(f_.edit(name)->text()); }
   // Pads the field to its width first; the user sees it padded.
   void PutText(imagemap::Bytes at, const QString& name)
   {
@@ -51,7 +51,9 @@ private:
     FixedStringExit(edit);
     StoreText(image_, at, edit->text());
   }
+  bool RunStep(codec::Step step);
   bool FoldersStorable();
+  void FixedBytes();
 
   Fields& f_;
   uint8_t* image_;
@@ -59,155 +61,185 @@ private:
 
 bool Encoder::Run()
 {
-  // 1-2.
-  PutText(Serial, "serial");
-  RangeTimeExit(f_);
-  const int range = Number("rangetime");
-  if (f_.PagerFirmwareMajor <= 2) {
-    image_[RangeTimeV2.byte] = uint8_t(range);
-  } else {
-    image_[RangeTimeV3.offset] = uint8_t(range);
-    image_[RangeTimeV3.offset + 1] = uint8_t(range >> 8);
+  for (const codec::Binding& b : codec::Bindings()) {
+    switch (b.kind) {
+    case codec::Bind::Check:
+      Put(image_, b.bits, Checked(b.name));
+      break;
+    case codec::Bind::Index:
+      Put(image_, b.bits, Index(b.name));
+      break;
+    case codec::Bind::Shown:
+      Put(image_, b.bits, Index(b.name) + 3);
+      break;
+    case codec::Bind::Number:
+      Put(image_, b.bits, unsigned(Number(b.name)));
+      break;
+    case codec::Bind::Step:
+      if (!RunStep(b.step))
+        return false;
+      break;
+    }
   }
-  // 3.
-  PutCheck(OutRangeSpecial, "outrangespecial");
-  PutCheck(LowBatterySpecial, "lowbatteryspecial");
-  Put(image_, LcdOpa, Index("lcd_opa") + 3); // the number the item shows
-  if (Checked("method28a"))
-    Put(image_, Method28a, 1);
-  else
-    PutIndex(UrgCallType, "urgcalltype");
-  // 4-5.
-  PutIndex(LcdOnTime, "lcd_on_time");
-  PutIndex(LcdOffTime, "lcd_off_time");
-  image_[Backlight.byte] = BacklightCodes[Index("backlight") & 3];
-  // 6.
-  for (int i = 0; i < kTonePatterns; ++i) {
-    const auto bytes = HexToBytes(f_.edit(names::kTonePatterns[i])->text());
-    image_[TonePattern(i).offset] = bytes[0];
-    image_[TonePattern(i).offset + 1] = bytes[1];
+  return true;
+}
+
+bool Encoder::RunStep(codec::Step step)
+{
+  using codec::Step;
+  switch (step) {
+  case Step::None:
+    break;
+  case Step::SerialAndRangeTime: {
+    PutText(Serial, "serial");
+    RangeTimeExit(f_);
+    const int range = Number("rangetime");
+    if (f_.PagerFirmwareMajor <= 2) {
+      image_[RangeTimeV2.byte] = uint8_t(range);
+    } else {
+      image_[RangeTimeV3.offset] = uint8_t(range);
+      image_[RangeTimeV3.offset + 1] = uint8_t(range >> 8);
+    }
+    break;
   }
-  // 7-11.
-  PutIndex(MsgDispTime, "msgdisptime");
-  PutIndex(AlertTime, "alerttime");
-  image_[LcdHoldTime.byte] = uint8_t(Number("lcdholdtime"));
-  for (int n = 1; n <= names::kRows; ++n)
-    PutIndex(MsgType(n), names::MsgType(n));
-  PutIndex(MenuLanguage, "menulanguage");
-  PutIndex(Language, "language");
-  image_[Contrast.byte] = uint8_t(Number("contrast"));
-  // 12.
-  PutIndex(AutoSpace, "autospace");
-  PutCheck(RejectBadMsg, "rejectBadMsg");
-  PutIndex(PubCallNo, "pubcallno");
-  PutIndex(LowCellFirst, "lowcell");
-  PutCheck(UnreadRemind, "unreadRemind");
-  PutIndex(NumSet, "numset");
-  PutIndex(PubFolderMode, "pubfoldermode");
-  // 13-14.
-  StoreText(image_, Password, f_.edit("password")->text());
-  PutCheck(HandProgram, "handProgram");
-  PutCheck(MsgInfoMode, "msgInfoMode");
-  PutIndex(DateFormat, "dateformat");
-  PutIndex(LowCellSecond, "lowcell");
-  PutCheck(Ota, "ota");
-  PutIndex(RepeatCallCheck, "repeatcallcheck");
-  // 15-17.
-  PutIndex(LcdFosc, "lcd_fosc");
-  PutIndex(LcdTc, "lcd_tc");
-  PutIndex(LcdBias, "lcd_bias");
-  PutCheck(ShowPowerOffMenu, "showPowerOffMenu");
-  PutCheck(OtaKillCmd, "otaKillCmd");
-  PutCheck(MostRecentMsg, "mostRecentMsg");
-  PutCheck(LockVibrate, "lockVibrate");
-  PutCheck(ChargerBeepRemind, "chargerBeepRemind");
-  PutIndex(CmbNameDisplay, "cmbNameDisplay");
-  PutCheck(UseInternalBuzzer, "useInternalBuzzer");
-  for (int n = 1; n <= names::kRows; ++n)
-    PutCheck(Permission(n), names::Permission(n));
-  // 18. Out of the chip's range: the default.
-  uint8_t overheat = uint8_t(ParseByteText(f_.edit("overheatVoltage")->text()));
-  if (overheat < kOverheatLow || overheat > kOverheatHigh)
-    overheat = kOverheatDefault;
-  image_[OverheatVoltage.byte] = overheat;
-  // 19-20.
-  PutText(HelloMsg, "hellomsg1");
-  for (int n = 1; n <= names::kRows; ++n)
-    for (int t = 0; t < 4; ++t)
-      PutIndex(AddrFormat(n, t), names::Format(n, t));
-  // 21.
-  if (!FoldersStorable())
-    return false;
-  // 22-24.
+  case Step::UrgentCallType:
+    if (Checked("method28a"))
+      Put(image_, Method28a, 1);
+    else
+      Put(image_, UrgCallType, Index("urgcalltype"));
+    break;
+  case Step::Backlight:
+    image_[Backlight.byte] = BacklightCodes[Index("backlight") & 3];
+    break;
+  case Step::TonePatterns:
+    for (int i = 0; i < kTonePatterns; ++i) {
+      const auto bytes = HexToBytes(f_.edit(names::kTonePatterns[i])->text());
+      image_[TonePattern(i).offset] = bytes[0];
+      image_[TonePattern(i).offset + 1] = bytes[1];
+    }
+    break;
+  case Step::HoldTime:
+    image_[LcdHoldTime.byte] = uint8_t(Number("lcdholdtime"));
+    break;
+  case Step::Password:
+    StoreText(image_, Password, f_.edit("password")->text());
+    break;
+  case Step::OtaKillCmd:
+    Put(image_, OtaKillCmd, Checked("otaKillCmd"));
+    break;
+  case Step::OverheatVoltage: {
+    // Out of the chip's range: the default.
+    uint8_t overheat = uint8_t(ParseByteText(f_.edit("overheatVoltage")->text()));
+    if (overheat < kOverheatLow || overheat > kOverheatHigh)
+      overheat = kOverheatDefault;
+    image_[OverheatVoltage.byte] = overheat;
+    break;
+  }
+  case Step::HelloMessage:
+    PutText(HelloMsg, "hellomsg1");
+    break;
+  case Step::FolderTitles:
+    // Nothing of the folders is stored unless all of them can be.
+    if (!FoldersStorable())
+      return false;
+    FixedBytes();
+    for (int k = 0; k < kFolders; ++k)
+      FixedStringExit(f_.edit(names::FolderTitle(k)));
+    for (int k = 0; k < kFolders; ++k)
+      StoreText(image_, FolderTitle(k), f_.edit(names::FolderTitle(k))->text());
+    break;
+  case Step::RowSwitches:
+    // Stored with the addresses.
+    break;
+  case Step::Folders: {
+    std::array<FolderSetting, kFolders> folders{};
+    for (int k = 0; k < kFolders; ++k)
+      if (Checked(names::FolderActive(k)))
+        folders[k] = {true, tk::StrToInt(f_.edit(names::FolderLength(k))->text())};
+    const auto folderSlots = AssignFolderSlots(folders);
+    for (int k = 0; k < kFolders; ++k) {
+      image_[FolderFirst(k).byte] = folderSlots[k].first;
+      image_[FolderLast(k).byte] = folderSlots[k].last;
+    }
+    break;
+  }
+  case Step::PrivateFunControl:
+    Put(image_, PrivateFunControl, Checked("privateFunControl"));
+    break;
+  case Step::ChannelSpacing:
+    // Stored with the frequency words.
+    break;
+  case Step::Addresses:
+    for (int n = 1; n <= names::kRows; ++n) {
+      const AddressRecord record{Checked(names::AddrEn(n)) != 0,
+                                 uint32_t(tk::StrToInt(f_.edit(names::Address(n))->text()))};
+      const auto bytes = EncodeAddressRecord(n - 1, record);
+      std::copy(bytes.begin(), bytes.end(), image_ + AddressRecordAt(n - 1).offset);
+    }
+    break;
+  case Step::Baudrate:
+    Put(image_, Baudrate, rev2(Index("baudrate")));
+    break;
+  // The callers have brought BS1 and BS3 into their ranges.
+  case Step::Bs3: {
+    const unsigned bs3 = unsigned(Number("bs3"));
+    Put(image_, Bs3High, rev2(bs3 >> 4));
+    Put(image_, Bs3Low, rev4(bs3 & 15));
+    break;
+  }
+  case Step::Bs1: {
+    const unsigned bs1 = unsigned(Number("bs1"));
+    Put(image_, Bs1High, rev4(bs1 >> 2));
+    Put(image_, Bs1Low, rev2(bs1 & 3));
+    break;
+  }
+  case Step::FilterStrength: {
+    const unsigned filter = Index("filter_strength");
+    Put(image_, FilterOn, filter < unsigned(chip::kFilterOff) ? 1 : 0);
+    Put(image_, FilterStrength, rev2(filter & 3));
+    break;
+  }
+  case Step::ErrorRate:
+    Put(image_, ErrorRate, rev3(Index("error_rate")));
+    break;
+  case Step::OtaKillMessage:
+    PutText(OtaKillMsg, "otaKillMsg");
+    break;
+  case Step::ChannelFrequency:
+    EncodeChannelFrequency(f_);
+    break;
+  case Step::UrgentCalls:
+    for (int n = 1; n <= names::kRows; ++n)
+      for (int t = 0; t < 4; ++t) {
+        const imagemap::Bits bit = UrgentCall(n, t);
+        GetCheckValues(f_, f_.check(names::UrgentCall(n, t)), bit.byte, bit.low);
+      }
+    break;
+  case Step::ToneNames:
+    for (int n = 1; n <= names::kRows; ++n)
+      for (int t = 0; t < 4; ++t)
+        GetTextValues(f_, f_.edit(names::ToneName(n, t)), ToneName(n, t).offset,
+                      ToneName(n, t).length);
+    break;
+  case Step::CapcodeNames:
+    for (int n = 1; n <= names::kRows; ++n)
+      GetTextValues(f_, f_.edit(names::CapcodeName(n)), CapcodeName(n).offset,
+                    CapcodeName(n).length);
+    break;
+  }
+  return true;
+}
+
+// The bytes every image carries whatever the settings.
+void Encoder::FixedBytes()
+{
   for (int i = 0; i < FixedMarks.length; ++i)
     image_[FixedMarks.offset + i] = FixedMarksValue[i];
-  for (int k = 0; k < kFolders; ++k)
-    FixedStringExit(f_.edit(names::FolderTitle(k)));
-  for (int k = 0; k < kFolders; ++k)
-    StoreText(image_, FolderTitle(k), f_.edit(names::FolderTitle(k))->text());
-  std::array<FolderSetting, kFolders> folders{};
-  for (int k = 0; k < kFolders; ++k)
-    if (Checked(names::FolderActive(k)))
-      folders[k] = {true, tk::StrToInt(f_.edit(names::FolderLength(k))->text())};
-  const auto folderSlots = AssignFolderSlots(folders);
-  for (int k = 0; k < kFolders; ++k) {
-    image_[FolderFirst(k).byte] = folderSlots[k].first;
-    image_[FolderLast(k).byte] = folderSlots[k].last;
-  }
-  // 25-28.
   image_[Fixed248.byte] = Fixed248Value;
   image_[Fixed249.byte] = 0;
-  PutIndex(UrgCallMode, "urgcallmode");
-  PutCheck(QSound, "qsound");
-  PutCheck(CapcodeNameDisplay, "capcodeNameDisplay");
-  PutCheck(PrivateFunControl, "privateFunControl");
-  PutCheck(AutoBacklight, "autobacklight");
-  PutCheck(DelAllWUnread, "delall_w_unread");
-  PutIndex(DelMenu, "delMenu");
-  PutIndex(RepeatCallReject, "repeatcallreject");
   for (int i = 0; i < Fixed252.length; ++i)
     image_[Fixed252.offset + i] = Fixed252Value[i];
-  // 29-31.
-  PutIndex(Pll, "pll");
-  for (int n = 1; n <= names::kRows; ++n) {
-    const AddressRecord record{Checked(names::AddrEn(n)) != 0,
-                               uint32_t(tk::StrToInt(f_.edit(names::Address(n))->text()))};
-    const auto bytes = EncodeAddressRecord(n - 1, record);
-    std::copy(bytes.begin(), bytes.end(), image_ + AddressRecordAt(n - 1).offset);
-  }
-  // 32-35. The callers have brought BS1 and BS3 into their ranges.
-  PutCheck(Bs2Option, "bs2_option");
   Put(image_, Fixed294, 1);
-  PutCheck(EndOfMsg, "end_of_msg");
-  PutIndex(Clko, "clko");
-  Put(image_, Baudrate, rev2(Index("baudrate")));
-  PutIndex(Polarity, "polarity");
-  const int bs3 = Number("bs3");
-  const int bs1 = Number("bs1");
-  Put(image_, Bs3High, rev2(unsigned(bs3) >> 4));
-  Put(image_, Bs3Low, rev4(unsigned(bs3) & 15));
-  Put(image_, Bs1High, rev4(unsigned(bs1) >> 2));
-  Put(image_, Bs1Low, rev2(unsigned(bs1) & 3));
-  const unsigned filter = Index("filter_strength");
-  Put(image_, FilterOn, filter < unsigned(chip::kFilterOff) ? 1 : 0);
-  Put(image_, FilterStrength, rev2(filter & 3));
-  Put(image_, ErrorRate, rev3(Index("error_rate")));
-  // 36-37.
-  PutText(OtaKillMsg, "otaKillMsg");
-  EncodeChannelFrequency(f_);
-  // 38-39.
-  for (int n = 1; n <= names::kRows; ++n)
-    for (int t = 0; t < 4; ++t) {
-      const imagemap::Bits bit = UrgentCall(n, t);
-      GetCheckValues(f_, f_.check(names::UrgentCall(n, t)), bit.byte, bit.low);
-    }
-  for (int n = 1; n <= names::kRows; ++n)
-    for (int t = 0; t < 4; ++t)
-      GetTextValues(f_, f_.edit(names::ToneName(n, t)), ToneName(n, t).offset,
-                    ToneName(n, t).length);
-  for (int n = 1; n <= names::kRows; ++n)
-    GetTextValues(f_, f_.edit(names::CapcodeName(n)), CapcodeName(n).offset, CapcodeName(n).length);
-  return true;
 }
 
 bool Encoder::FoldersStorable()

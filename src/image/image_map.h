@@ -60,9 +60,10 @@ inline constexpr Bits Method28a{10, 5, 1};
 inline constexpr Bits UrgCallType{10, 3, 2};
 // `lcd_opa` as the number shown, 3..7 (index + 3).
 inline constexpr Bits LcdOpa{10, 0, 3};
-// `lcd_on_time`, `lcd_off_time`: index 0..8.
-inline constexpr Bits LcdOnTime{11, 0, 8};
-inline constexpr Bits LcdOffTime{12, 0, 8};
+// `lcd_on_time`, `lcd_off_time`: index 0..8 in the low nibble; the high
+// nibble is written 0 and never read.
+inline constexpr Bits LcdOnTime{11, 0, 4};
+inline constexpr Bits LcdOffTime{12, 0, 4};
 // `backlight` as a code, see BacklightCodes.
 inline constexpr Bits Backlight{13, 0, 8};
 inline constexpr uint8_t BacklightCodes[4] = {25, 77, 128, 179}; // 9:1, 7:3, 5:5, 3:7

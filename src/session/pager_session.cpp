@@ -3,7 +3,6 @@
 #include "base/toolkit.h"
 #include "codec/decoder.h"
 #include "codec/encoder.h"
-#include "codec/hardware_settings.h"
 #include "settings/address_rows.h"
 #include "settings/field_names.h"
 #include "settings/fields.h"

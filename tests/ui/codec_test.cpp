@@ -5,18 +5,21 @@
 #include "base/toolkit.h"
 #include "busy_settings.h"
 #include "field_snapshot.h"
+#include "codec/bindings.h"
 #include "codec/decoder.h"
 #include "codec/encoder.h"
 #include "image/value_text.h"
 #include "qt_printers.h"
 #include "settings/address_rows.h"
 #include "settings/field_names.h"
+#include "settings/field_table.h"
 #include "settings/folders.h"
 
 #include <QPlainTextEdit>
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <vector>
 
 using namespace names;
@@ -290,5 +293,35 @@ TEST(Encoder, RefusesFoldersThatCannotBeStored)
     std::fill_n(f.image.outgoing(), 1024, uint8_t(0));
     EXPECT_FALSE(EncodeImage(f));
     EXPECT_EQ(LogLines(f).last(), c.line);
+  }
+}
+
+// The binding table names real controls of the right kind, and no two
+// plain bindings share a bit (a new entry that overlaps another would make
+// one of them read back wrong). `lowcell` is stored twice on purpose.
+TEST(Bindings, NameControlsOfTheirKindAndNeverShareABit)
+{
+  std::map<std::pair<int, int>, QString> owner; // (byte, bit) -> control
+  for (const codec::Binding& b : codec::Bindings()) {
+    if (b.kind == codec::Bind::Step) {
+      EXPECT_NE(b.step, codec::Step::None);
+      continue;
+    }
+    SCOPED_TRACE(b.name.toStdString());
+    const FieldDescriptor* field = FindField(b.name);
+    ASSERT_NE(field, nullptr);
+    const FieldKind expected = b.kind == codec::Bind::Check    ? FieldKind::Check
+                               : b.kind == codec::Bind::Number ? FieldKind::Text
+                                                               : FieldKind::List;
+    EXPECT_EQ(field->kind, expected);
+    EXPECT_TRUE(imagemap::Inside(b.bits));
+    if (!b.keptWhile.isEmpty())
+      EXPECT_NE(FindField(b.keptWhile), nullptr);
+    for (int bit = b.bits.low; bit < b.bits.low + b.bits.width; ++bit) {
+      const auto [at, fresh] = owner.emplace(std::pair{b.bits.byte, bit}, b.name);
+      EXPECT_TRUE(fresh || at->second == b.name)
+          << "bit " << bit << " of byte " << b.bits.byte << " also belongs to "
+          << at->second.toStdString();
+    }
   }
 }
