@@ -260,9 +260,10 @@ bool Encoder::FoldersStorable()
 
 } // namespace
 
-bool EncodeImage(Fields& f)
+Outcome EncodeImage(Fields& f)
 {
-  return Encoder(f).Run();
+  const quint64 mark = f.LogLineCount();
+  return Encoder(f).Run() ? Outcome::Success() : f.FailureSince(mark);
 }
 
 void GetCheckValues(Fields& f, const QCheckBox* box, int position, int bit)

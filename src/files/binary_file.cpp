@@ -35,57 +35,66 @@ FileKind KindOfFile(const QString& path)
   return FileKind::Other;
 }
 
-void LoadBinaryFile(Fields& f, const QString& path)
+namespace {
+
+Outcome Fail(Fields& f, const QString& line)
+{
+  f.AppendLog(line);
+  return Outcome::Failure(line);
+}
+
+Outcome Succeed(Fields& f, const QString& line)
+{
+  f.AppendLog(line);
+  return Outcome::Success(line);
+}
+
+} // namespace
+
+Outcome LoadBinaryFile(Fields& f, const QString& path)
 {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    f.AppendLog(LogMessages[MsgLoadFailed]);
-    return;
-  }
+  if (!file.open(QIODevice::ReadOnly))
+    return Fail(f, LogMessages[MsgLoadFailed]);
   const QByteArray bytes = file.read(kImageBytes);
   file.close();
   std::copy(bytes.begin(), bytes.end(), f.image.incoming());
   Method28aClick(f);
-  if (bytes.size() < kImageBytes) {
-    f.AppendLog(LogMessages[MsgLoadFailed]);
-    return;
-  }
-  if (!AcceptIncomingImage(f.image)) {
-    f.AppendLog(LogMessages[MsgFileCorrupted]);
-    return;
-  }
-  f.AppendLog(LogMessages[MsgLoadedDataFrom] + path);
+  if (bytes.size() < kImageBytes)
+    return Fail(f, LogMessages[MsgLoadFailed]);
+  if (!AcceptIncomingImage(f.image))
+    return Fail(f, LogMessages[MsgFileCorrupted]);
+  const Outcome loaded = Succeed(f, LogMessages[MsgLoadedDataFrom] + path);
   DecodeImage(f, f.image.outgoing()[imagemap::VersionByte.byte]);
   msgtypeChange(f);
   PadAllAddresses(f);
+  return loaded;
 }
 
-bool PrepareSave(Fields& f)
+Outcome PrepareSave(Fields& f)
 {
+  const quint64 mark = f.LogLineCount();
   if (!Bs1Exit(f) || !Bs3Exit(f) || !ContrastExit(f))
-    return false;
+    return f.FailureSince(mark);
+  // An empty frame field stops the save without a word.
   for (int n = 1; n <= names::kRows; ++n)
     if (f.edit(names::Frame(n))->text().isEmpty())
-      return false;
-  if (!AddressesUnique(f)) {
-    f.AppendLog(LogMessages[MsgAddressUsed]);
-    return false;
-  }
+      return Outcome::Failure();
+  if (!AddressesUnique(f))
+    return Fail(f, LogMessages[MsgAddressUsed]);
   PadAllAddresses(f);
-  return true;
+  return Outcome::Success();
 }
 
-void SaveBinaryFile(Fields& f, const QString& path)
+Outcome SaveBinaryFile(Fields& f, const QString& path)
 {
   std::fill_n(f.image.outgoing(), imagemap::kImageSize, uint8_t(0));
-  if (!EncodeImage(f))
-    return;
+  if (const Outcome encoded = EncodeImage(f); !encoded)
+    return encoded;
   f.image.outgoing()[imagemap::VersionByte.byte] = f.PagerFirmwareMajor;
   SealOutgoingImage(f.image);
   const QByteArray bytes(reinterpret_cast<const char*>(f.image.outgoing()), kImageBytes);
-  if (!WriteFileAtomically(path, bytes)) {
-    f.AppendLog(LogMessages[MsgSaveFailed]);
-    return;
-  }
-  f.AppendLog(LogMessages[MsgSavedDataTo] + path);
+  if (!WriteFileAtomically(path, bytes))
+    return Fail(f, LogMessages[MsgSaveFailed]);
+  return Succeed(f, LogMessages[MsgSavedDataTo] + path);
 }

@@ -2,6 +2,8 @@
 
 // Binary settings files: exactly one 1024-byte pager image.
 
+#include "base/outcome.h"
+
 #include <QString>
 
 class Fields;
@@ -12,11 +14,11 @@ enum class FileKind { Csv, Binary, Other };
 FileKind KindOfFile(const QString& path);
 
 // Loads a .bin or .eep file through the incoming image into the settings.
-// Logs the outcome.
-void LoadBinaryFile(Fields& f, const QString& path);
-// The corrections and checks every save runs before the file is chosen.
-// False stops the save (a reason is logged where there is one).
-bool PrepareSave(Fields& f);
+// Logs the outcome and returns it.
+Outcome LoadBinaryFile(Fields& f, const QString& path);
+// The corrections and checks every save and write runs first. A failure
+// stops the save (with the reason logged where there is one).
+Outcome PrepareSave(Fields& f);
 // Encodes the settings and writes the sealed image, replacing the file only
-// once the whole image is written. Logs the outcome.
-void SaveBinaryFile(Fields& f, const QString& path);
+// once the whole image is written. Logs the outcome and returns it.
+Outcome SaveBinaryFile(Fields& f, const QString& path);

@@ -256,30 +256,32 @@ void ImportFolderLine(Fields& f, const QString& line, int k)
 
 } // namespace
 
-void ExportCsvFile(Fields& f, const QString& path)
+Outcome ExportCsvFile(Fields& f, const QString& path)
 {
   QString content;
   for (const QString& line : ExportLines(f))
     content += line + QStringLiteral("\r\n");
   // One byte per character, as the fields hold them.
-  if (WriteFileAtomically(path, content.toLatin1()))
-    f.AppendLog(LogMessages[MsgSavedDataTo] + path);
-  else
-    f.AppendLog(LogMessages[MsgSaveFailed]);
+  const bool written = WriteFileAtomically(path, content.toLatin1());
+  const QString line = written ? LogMessages[MsgSavedDataTo] + path : LogMessages[MsgSaveFailed];
+  f.AppendLog(line);
+  return {written, line};
 }
 
-void ImportCsvFile(Fields& f, const QString& path)
+Outcome ImportCsvFile(Fields& f, const QString& path)
 {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
     f.AppendLog(LogMessages[MsgLoadFailed]);
-    return;
+    return Outcome::Failure(LogMessages[MsgLoadFailed]);
   }
   const QStringList lines = CsvLines(QString::fromLatin1(file.readAll()));
   file.close();
   for (int i = 0; i < lines.size(); ++i)
     ImportCsvLine(f, lines[i], i + 1);
-  f.AppendLog(LogMessages[MsgLoadedDataFrom] + path);
+  const QString loaded = LogMessages[MsgLoadedDataFrom] + path;
+  f.AppendLog(loaded);
+  return Outcome::Success(loaded);
 }
 
 void ImportCsvLine(Fields& f, const QString& line, int number)

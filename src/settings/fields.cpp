@@ -52,6 +52,8 @@ QLabel* Fields::label(const QString& name) const
 
 void Fields::AppendLog(const QString& text)
 {
+  lastLine_ = text;
+  ++lineCount_;
   if (sink_)
     sink_(text);
   if (!log_)
@@ -74,4 +76,9 @@ QString Fields::caption(const QString& name) const
       if (const int i = tabs->indexOf(w); i >= 0)
         return tabs->tabText(i);
   return QString();
+}
+
+Outcome Fields::FailureSince(quint64 mark) const
+{
+  return Outcome::Failure(lineCount_ != mark ? lastLine_ : QString());
 }

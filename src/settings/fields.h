@@ -4,6 +4,7 @@
 // them: the controls of the main window by their control names, the message
 // log, and the few values of the run that the rules share.
 
+#include "base/outcome.h"
 #include "image/image_buffer.h"
 
 #include <QChar>
@@ -40,6 +41,13 @@ public:
   void SetLogSink(std::function<void(const QString&)> sink) { sink_ = std::move(sink); }
   // Adds text as a new last line of the message log.
   void AppendLog(const QString& text);
+  // The line most recently added, and how many were added in all: an
+  // operation that stops after a rule logged its reason reports that line.
+  const QString& LastLogLine() const { return lastLine_; }
+  quint64 LogLineCount() const { return lineCount_; }
+  // Failure with the line logged since `mark` (a LogLineCount), or with no
+  // line when nothing was logged.
+  Outcome FailureSince(quint64 mark) const;
 
   // "." or ",": the separator of the user's locale, inserted into the
   // channel frequency text.
@@ -62,4 +70,6 @@ private:
   QHash<QString, QWidget*> controls_;
   QPlainTextEdit* log_ = nullptr;
   std::function<void(const QString&)> sink_;
+  QString lastLine_;
+  quint64 lineCount_ = 0;
 };

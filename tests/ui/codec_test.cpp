@@ -291,7 +291,9 @@ TEST(Encoder, RefusesFoldersThatCannotBeStored)
     tk::SetChecked(f.check(FolderActive(1)), true);
     tk::SetText(f.edit(FolderLength(1)), c.second);
     std::fill_n(f.image.outgoing(), 1024, uint8_t(0));
-    EXPECT_FALSE(EncodeImage(f));
+    const Outcome outcome = EncodeImage(f);
+    EXPECT_FALSE(outcome);
+    EXPECT_EQ(outcome.line, c.line);
     EXPECT_EQ(LogLines(f).last(), c.line);
   }
 }

@@ -1,0 +1,19 @@
+#pragma once
+
+// What an operation came to: success, or failure with the line it logged
+// (empty where the operation stops silently, as a save does on an empty
+// frame field). A caller without a window acts on it; the window has
+// already shown the line in its log.
+
+#include <QString>
+
+struct Outcome {
+  bool ok = true;
+  // The log line the operation ended with, on success too ("Saved data to
+  // ...").
+  QString line;
+
+  static Outcome Success(QString line = {}) { return {true, std::move(line)}; }
+  static Outcome Failure(QString line = {}) { return {false, std::move(line)}; }
+  explicit operator bool() const { return ok; }
+};

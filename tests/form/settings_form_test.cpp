@@ -1,0 +1,109 @@
+// The settings form on its own: no main window, no link. What a command
+// line or a batch job sees: files in and out, outcomes returned.
+
+#include "base/log_messages.h"
+#include "busy_settings.h"
+#include "files/binary_file.h"
+#include "files/csv_file.h"
+#include "settings/settings_form.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray ReadAll(const QString& path)
+{
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(SettingsFormAlone, LoadsExportsAndSavesWithoutAWindow)
+{
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const auto path = [&](const char* name) { return dir.filePath(name); };
+
+  SettingsForm form;
+  QStringList sunk;
+  form.SetLogSink([&](const QString& line) { sunk << line; });
+  EXPECT_FALSE(form.view()->isVisible());
+
+  // The defaults as the documented file has them.
+  const Outcome exported = ExportCsvFile(form.fields(), path("defaults.csv"));
+  EXPECT_TRUE(exported.ok);
+  EXPECT_EQ(exported.line, LogMessages[MsgSavedDataTo] + path("defaults.csv"));
+  EXPECT_EQ(sunk, QStringList{exported.line}) << "the sink hears every log line";
+  EXPECT_EQ(ReadAll(path("defaults.csv")),
+            ReadAll(QStringLiteral(PAGERPROG_TEST_DATA "/defaults.csv")));
+
+  // Busy settings saved as an image and as CSV by one form...
+  MakeBusy(form.fields());
+  ASSERT_TRUE(PrepareSave(form.fields()).ok);
+  const Outcome saved = SaveBinaryFile(form.fields(), path("busy.bin"));
+  ASSERT_TRUE(saved.ok) << saved.line.toStdString();
+  ASSERT_TRUE(ExportCsvFile(form.fields(), path("busy.csv")).ok);
+
+  // ...come back whole in fresh forms.
+  SettingsForm fromImage;
+  const Outcome loaded = LoadBinaryFile(fromImage.fields(), path("busy.bin"));
+  EXPECT_TRUE(loaded.ok);
+  EXPECT_EQ(loaded.line, LogMessages[MsgLoadedDataFrom] + path("busy.bin"));
+  ASSERT_TRUE(PrepareSave(fromImage.fields()).ok);
+  ASSERT_TRUE(SaveBinaryFile(fromImage.fields(), path("again.bin")).ok);
+  EXPECT_EQ(ReadAll(path("again.bin")), ReadAll(path("busy.bin")));
+
+  SettingsForm fromCsv;
+  EXPECT_TRUE(ImportCsvFile(fromCsv.fields(), path("busy.csv")).ok);
+  ASSERT_TRUE(ExportCsvFile(fromCsv.fields(), path("again.csv")).ok);
+  EXPECT_EQ(ReadAll(path("again.csv")), ReadAll(path("busy.csv")));
+}
+
+TEST(SettingsFormAlone, FailuresComeBackWithTheirLine)
+{
+  QTemporaryDir dir;
+  SettingsForm form;
+  Fields& f = form.fields();
+  QFile corrupt(dir.filePath("corrupt.bin"));
+  ASSERT_TRUE(corrupt.open(QIODevice::WriteOnly));
+  corrupt.write(QByteArray(1024, '\x5A'));
+  corrupt.close();
+
+  struct Case {
+    const char* what;
+    std::function<Outcome()> act;
+    QString line;
+  };
+  const Case cases[] = {
+      {"missing image", [&] { return LoadBinaryFile(f, dir.filePath("none.bin")); },
+       LogMessages[MsgLoadFailed]},
+      {"bad check values", [&] { return LoadBinaryFile(f, corrupt.fileName()); },
+       LogMessages[MsgFileCorrupted]},
+      {"missing CSV", [&] { return ImportCsvFile(f, dir.filePath("none.csv")); },
+       LogMessages[MsgLoadFailed]},
+      {"no such folder", [&] { return SaveBinaryFile(f, dir.filePath("gone/x.bin")); },
+       LogMessages[MsgSaveFailed]},
+      {"folders over 99",
+       [&] {
+         tk::SelectItem(f.list("msgtype1"), 1);
+         msgtypeChange(f);
+         tk::SetText(f.edit(names::FolderLength(0)), "60");
+         tk::SetChecked(f.check(names::FolderActive(0)), true);
+         tk::SetChecked(f.check(names::FolderActive(1)), true);
+         tk::SetText(f.edit(names::FolderLength(1)), "40");
+         return SaveBinaryFile(f, dir.filePath("x.bin"));
+       },
+       LogMessages[MsgFoldersOver99]},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Outcome outcome = c.act();
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.line, c.line);
+    EXPECT_EQ(f.LastLogLine(), c.line);
+  }
+}
