@@ -216,15 +216,15 @@ public:
       return true;
     if (o_.unsolicited && !sentUnsolicited_) {
       sentUnsolicited_ = true;
-      Send(0x31, nullptr, 0);
+      Send(AnsPagerPresent, nullptr, 0);
     }
     if (o_.delayMs > 0)
       std::this_thread::sleep_for(std::chrono::milliseconds(o_.delayMs));
     if (c == CmdStatusPoll) {
-      Send(o_.absent ? 0x30 : 0x31, nullptr, 0);
+      Send(o_.absent ? AnsPagerAbsent : AnsPagerPresent, nullptr, 0);
     } else if (c == CmdIdentify) {
       const uint8_t data[3] = {uint8_t(o_.identity), uint8_t(o_.major), uint8_t(o_.minor)};
-      Send(0x48, data, o_.minor >= 0 ? 3 : 2);
+      Send(AnsIdentity, data, o_.minor >= 0 ? 3 : 2);
     } else if (c >= 0x60 && c <= 0x6F) {
       ReadBlock(c & 0x0F);
     } else {
@@ -239,7 +239,7 @@ private:
     if (n == o_.dropBlock)
       return;
     if (n == o_.removeDuringRead) {
-      Send(0x30, nullptr, 0);
+      Send(AnsPagerAbsent, nullptr, 0);
       return;
     }
     const int served = o_.wrongBlock ? (n + 1) % kBlocks : n;
@@ -250,7 +250,7 @@ private:
   void WriteBlock(int n, const uint8_t* data)
   {
     if (n == o_.removeDuringWrite) {
-      Send(0x30, nullptr, 0);
+      Send(AnsPagerAbsent, nullptr, 0);
       return;
     }
     std::memcpy(written_.data() + kBlockBytes * n, data, kBlockBytes);
@@ -258,7 +258,7 @@ private:
     if (n != kBlocks - 1 || o_.noResults)
       return;
     if (o_.writeFailed) {
-      Send(0x4B, nullptr, 0);
+      Send(AnsWriteFailed, nullptr, 0);
       return;
     }
     std::memcpy(image_.outgoing(), written_.data(), written_.size());
@@ -266,8 +266,8 @@ private:
       std::ofstream out(o_.save, std::ios::binary | std::ios::trunc);
       out.write(reinterpret_cast<const char*>(written_.data()), std::streamsize(written_.size()));
     }
-    Send(0x4A, nullptr, 0);
-    Send(o_.verifyFailed ? 0x4D : 0x4C, nullptr, 0);
+    Send(AnsWriteSucceeded, nullptr, 0);
+    Send(o_.verifyFailed ? AnsVerifyFailed : AnsVerifySucceeded, nullptr, 0);
   }
 
   void Send(uint8_t command, const uint8_t* data, int length, bool badCrc = false)

@@ -224,10 +224,10 @@ void TForm1::EndPortDiscovery()
 void TForm1::DeviceChanged(DeviceEvent event)
 {
   switch (discovery_->ClassifyDeviceChange(event)) {
-  case 1:
+  case DeviceChange::Arrived:
     StartProbe();
     break;
-  case 2: {
+  case DeviceChange::Removed: {
     // Only a cradle that was found can be reported gone.
     const QString remembered = QString::fromStdString(fields_.image.CradlePortName);
     if (!remembered.isEmpty() && !discovery_->IsPortListed(remembered)) {
@@ -239,10 +239,10 @@ void TForm1::DeviceChanged(DeviceEvent event)
     StartProbe();
     break;
   }
-  case 3:
+  case DeviceChange::RemovalPending:
     port_->WritesRefused = true;
     break;
-  default:
+  case DeviceChange::None:
     break;
   }
 }

@@ -38,8 +38,7 @@ public:
   PagerLink& link() { return *link_; }
   PagerSession& session() { return *session_; }
   PortDiscovery& discovery() { return *discovery_; }
-  // What the window does when serial ports come or go (the codes of
-  // PortDiscovery::ClassifyDeviceChange).
+  // What the window does when serial ports come or go.
   void DeviceChanged(DeviceEvent event);
   Port& port() { return *port_; }
   QTabWidget* PageControl1 = nullptr;

@@ -7,26 +7,26 @@
 FrameClass ClassifyFrame(uint8_t command)
 {
   switch (command) {
-  case 0x30:
+  case AnsPagerAbsent:
     return FrameClass::PagerAbsent;
-  case 0x31:
+  case AnsPagerPresent:
     return FrameClass::PagerPresent;
-  case 0x48:
+  case AnsIdentity:
     return FrameClass::Identity;
-  case 0x4A:
+  case AnsWriteSucceeded:
     return FrameClass::WriteSucceeded;
-  case 0x4B:
+  case AnsWriteFailed:
     return FrameClass::WriteFailed;
-  case 0x4C:
+  case AnsVerifySucceeded:
     return FrameClass::VerifySucceeded;
-  case 0x4D:
+  case AnsVerifyFailed:
     return FrameClass::VerifyFailed;
   default:
     break;
   }
-  if (command >= 0x60 && command <= 0x6F)
+  if (command >= AnsFirstReadBlock && command <= AnsLastReadBlock)
     return FrameClass::ReadBlock;
-  if (command >= 0x70 && command <= 0x7F)
+  if (command >= AnsFirstWriteAck && command <= AnsLastWriteAck)
     return FrameClass::WriteAck;
   return FrameClass::None;
 }
@@ -38,47 +38,50 @@ bool AcceptedByProgram(uint8_t command)
 
 bool FrameParser::Feed(uint8_t b)
 {
+  using S = ParserState;
   switch (FrameParserState) {
-  case 0:
-    FrameParserState = b == kSync ? 1 : 0;
+  case S::HuntFirstSync:
+    FrameParserState = b == kSync ? S::HuntSecondSync : S::HuntFirstSync;
     return false;
-  case 1:
-    FrameParserState = b == kSync ? 2 : 0;
+  case S::HuntSecondSync:
+    FrameParserState = b == kSync ? S::Command : S::HuntFirstSync;
     return false;
-  case 2:
+  case S::Command:
+    // A command this side does not take is noise: hunt again.
     if (!accept_(b)) {
-      FrameParserState = 0;
+      FrameParserState = S::HuntFirstSync;
       return false;
     }
     RxFrameCount = 0;
     Store(b);
-    FrameParserState = 3;
+    FrameParserState = S::Length;
     return false;
-  case 3:
+  case S::Length:
     // A length beyond what RxFrame holds is no frame of ours: dropped at
     // once, and the parser hunts for the next sync.
     if (b > kMaxData) {
-      FrameParserState = 0;
+      FrameParserState = S::HuntFirstSync;
       return false;
     }
     receivedLength_ = b;
     Store(b);
-    FrameParserState = b == 0 ? 5 : 4;
+    FrameParserState = b == 0 ? S::CrcHigh : S::Data;
     return false;
-  case 4:
+  case S::Data:
     Store(b);
     if (RxFrameCount - 2 >= receivedLength_)
-      FrameParserState = 5;
+      FrameParserState = S::CrcHigh;
     return false;
-  case 5:
+  case S::CrcHigh:
     Store(b);
-    FrameParserState = 6;
+    FrameParserState = S::CrcLow;
     return false;
-  default:
+  case S::CrcLow:
     Store(b);
-    FrameParserState = 0;
+    FrameParserState = S::HuntFirstSync;
     return true;
   }
+  return false;
 }
 
 void ParseReceivedBytes(RxRing& ring, FrameParser& parser, const std::function<void()>& dispatch)

@@ -23,6 +23,21 @@ enum Command : uint8_t {
   CmdWriteBlock = 0x70, // + block 0..15, 64 data bytes
 };
 
+// Commands of the frames the cradle sends.
+enum Answer : uint8_t {
+  AnsPagerAbsent = 0x30,     // "0"
+  AnsPagerPresent = 0x31,    // "1"
+  AnsIdentity = 0x48,        // "H"
+  AnsWriteSucceeded = 0x4A,  // "J"
+  AnsWriteFailed = 0x4B,     // "K"
+  AnsVerifySucceeded = 0x4C, // "L"
+  AnsVerifyFailed = 0x4D,    // "M"
+  AnsFirstReadBlock = 0x60,  // 0x60..0x6F: a block read
+  AnsLastReadBlock = 0x6F,
+  AnsFirstWriteAck = 0x70, // 0x70..0x7F: a block written
+  AnsLastWriteAck = 0x7F,
+};
+
 // Classes of the frames the program receives.
 enum class FrameClass {
   None,
@@ -41,6 +56,17 @@ FrameClass ClassifyFrame(uint8_t command);
 // The command bytes the program accepts in a received frame.
 bool AcceptedByProgram(uint8_t command);
 
+// Where the receive parser stands in a frame.
+enum class ParserState : uint8_t {
+  HuntFirstSync = 0,
+  HuntSecondSync = 1,
+  Command = 2,
+  Length = 3,
+  Data = 4,
+  CrcHigh = 5,
+  CrcLow = 6,
+};
+
 // The receive parser: seven states over the bytes of the ring. A complete
 // frame is handed on at once, before further bytes are read.
 class FrameParser {
@@ -56,7 +82,7 @@ public:
   // The frame without its sync bytes: command, length, data, CRC high, low.
   std::array<uint8_t, kMaxData + 4> RxFrame{};
   int8_t RxFrameCount = 0;
-  uint8_t FrameParserState = 0;
+  ParserState FrameParserState = ParserState::HuntFirstSync;
 
   uint8_t command() const { return RxFrame[0]; }
   uint8_t length() const { return RxFrame[1]; }

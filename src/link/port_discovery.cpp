@@ -35,7 +35,7 @@ PortDiscovery::PortDiscovery(PagerLink& link, ImageBuffer& image, Log log, Liste
 void PortDiscovery::InitPortDiscovery()
 {
   CradlePortList.clear();
-  PendingDeviceChange = 0;
+  PendingDeviceChange = DeviceChange::None;
   EnumerateCradlePorts();
 }
 
@@ -53,28 +53,28 @@ bool PortDiscovery::EnumerateCradlePorts()
   return ListedPortCount() != before;
 }
 
-int PortDiscovery::ClassifyDeviceChange(DeviceEvent event)
+DeviceChange PortDiscovery::ClassifyDeviceChange(DeviceEvent event)
 {
   switch (event) {
   case DeviceEvent::PortArrived:
     // Reported by the node change that follows.
-    PendingDeviceChange = 1;
+    PendingDeviceChange = DeviceChange::Arrived;
     EnumerateCradlePorts();
-    return 0;
+    return DeviceChange::None;
   case DeviceEvent::PortRemoved:
-    PendingDeviceChange = 2;
+    PendingDeviceChange = DeviceChange::Removed;
     [[fallthrough]];
   case DeviceEvent::NodesChanged: {
-    if (PendingDeviceChange != 0)
+    if (PendingDeviceChange != DeviceChange::None)
       EnumerateCradlePorts();
-    const int code = PendingDeviceChange;
-    PendingDeviceChange = 0;
-    return code;
+    const DeviceChange change = PendingDeviceChange;
+    PendingDeviceChange = DeviceChange::None;
+    return change;
   }
   case DeviceEvent::Other:
     break;
   }
-  return 0;
+  return DeviceChange::None;
 }
 
 bool PortDiscovery::IsPortListed(const QString& name) const

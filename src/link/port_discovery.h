@@ -20,6 +20,14 @@ enum class DeviceEvent {
   Other,
 };
 
+// What a device event means to the window, once classified.
+enum class DeviceChange : uint8_t {
+  None = 0,           // nothing to do
+  Arrived = 1,        // a port arrived: probe again
+  Removed = 2,        // a port was removed: is the cradle gone?
+  RemovalPending = 3, // a removal notice before the removal (no source here)
+};
+
 // The ports of attached adapters with USB vendor 067B and product 2303, plus
 // the device paths in PAGERPROG_EXTRA_PORTS (separated by ":"), which let a
 // simulated cradle be found like a real one.
@@ -41,9 +49,9 @@ public:
   void InitPortDiscovery();
   // Refills the sorted, duplicate-free list; true when its length changed.
   bool EnumerateCradlePorts();
-  // 0 nothing to do, 1 a port arrived, 2 a port was removed (3, a removal
-  // notice before the removal, has no source on this platform).
-  int ClassifyDeviceChange(DeviceEvent event);
+  // What the event means; an arrival is reported by the node change that
+  // follows it, and each change once.
+  DeviceChange ClassifyDeviceChange(DeviceEvent event);
   bool IsPortListed(const QString& name) const;
   int ListedPortCount() const { return int(CradlePortList.size()); }
   // The entry at index into name (whole, never cut) and the next index, or
@@ -57,7 +65,7 @@ public:
   QStringList CradlePortList;
   ProbeStates ProbeState = Settled;
   int PortCursor = 0;
-  int PendingDeviceChange = 0;
+  DeviceChange PendingDeviceChange = DeviceChange::None;
 
 private:
   PagerLink& link_;

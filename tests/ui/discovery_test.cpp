@@ -128,14 +128,14 @@ TEST_F(Discovery, DeviceChangeCodes)
 {
   Start({"/dev/ttyUSB0"});
   ports = {"/dev/ttyUSB0", "/dev/ttyUSB1"};
-  EXPECT_EQ(d().ClassifyDeviceChange(DeviceEvent::PortArrived), 0);
+  EXPECT_EQ(d().ClassifyDeviceChange(DeviceEvent::PortArrived), DeviceChange::None);
   EXPECT_EQ(d().ListedPortCount(), 2) << "the list is refreshed at the arrival";
-  EXPECT_EQ(d().ClassifyDeviceChange(DeviceEvent::NodesChanged), 1);
-  EXPECT_EQ(d().ClassifyDeviceChange(DeviceEvent::NodesChanged), 0) << "reported once";
+  EXPECT_EQ(d().ClassifyDeviceChange(DeviceEvent::NodesChanged), DeviceChange::Arrived);
+  EXPECT_EQ(d().ClassifyDeviceChange(DeviceEvent::NodesChanged), DeviceChange::None) << "reported once";
   ports = {"/dev/ttyUSB1"};
-  EXPECT_EQ(d().ClassifyDeviceChange(DeviceEvent::PortRemoved), 2);
+  EXPECT_EQ(d().ClassifyDeviceChange(DeviceEvent::PortRemoved), DeviceChange::Removed);
   EXPECT_EQ(d().CradlePortList, QStringList{"/dev/ttyUSB1"});
-  EXPECT_EQ(d().ClassifyDeviceChange(DeviceEvent::Other), 0);
+  EXPECT_EQ(d().ClassifyDeviceChange(DeviceEvent::Other), DeviceChange::None);
   EXPECT_TRUE(d().IsPortListed("/DEV/TTYUSB1")) << "names compare without case";
   EXPECT_FALSE(d().IsPortListed(""));
 }

@@ -216,10 +216,14 @@ TEST_F(FieldRules, BsOneStaysBelowBsThree)
     const char* bs3After;
   };
   const Case cases[] = {
-      {"40", "35", true, "34", "35"}, {"40", "35", false, "40", "41"},
-      {"1", "31", true, "2", "31"},   {"1", "31", false, "2", "31"},
-      {"30", "99", true, "30", "62"}, {"30", "99", false, "30", "62"},
-      {"61", "3", true, "2", "3"},    {"61", "3", false, "61", "62"},
+      {.bs1 = "40", .bs3 = "35", .leaveBs1 = true, .bs1After = "34", .bs3After = "35"},
+      {.bs1 = "40", .bs3 = "35", .leaveBs1 = false, .bs1After = "40", .bs3After = "41"},
+      {.bs1 = "1", .bs3 = "31", .leaveBs1 = true, .bs1After = "2", .bs3After = "31"},
+      {.bs1 = "1", .bs3 = "31", .leaveBs1 = false, .bs1After = "2", .bs3After = "31"},
+      {.bs1 = "30", .bs3 = "99", .leaveBs1 = true, .bs1After = "30", .bs3After = "62"},
+      {.bs1 = "30", .bs3 = "99", .leaveBs1 = false, .bs1After = "30", .bs3After = "62"},
+      {.bs1 = "61", .bs3 = "3", .leaveBs1 = true, .bs1After = "2", .bs3After = "3"},
+      {.bs1 = "61", .bs3 = "3", .leaveBs1 = false, .bs1After = "61", .bs3After = "62"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.bs1 << "/" << c.bs3 << (c.leaveBs1 ? " bs1" : " bs3"));

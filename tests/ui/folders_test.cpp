@@ -84,10 +84,10 @@ TEST_F(Folders, TheTotalOf99IsKeptByTrimmingOrRefusing)
   struct Step {
     int folder;
     const char* length;
-    bool checked;
+    bool checked = false;
     const char* lengthAfter;
-    bool trimLine;
-    bool refusedLine;
+    bool trimLine = false;
+    bool refusedLine = false;
   };
   struct Case {
     const char* what;
@@ -95,13 +95,18 @@ TEST_F(Folders, TheTotalOf99IsKeptByTrimmingOrRefusing)
   };
   const Case cases[] = {
       {"60 then 50 trims the second to 39",
-       {{1, "60", true, "60", false, false}, {2, "50", true, "39", true, false}}},
+       {{.folder = 1, .length = "60", .checked = true, .lengthAfter = "60"},
+        {.folder = 2, .length = "50", .checked = true, .lengthAfter = "39", .trimLine = true}}},
       {"99 then a folder of the other group is refused",
-       {{1, "99", true, "99", false, false}, {9, "1", false, "1", false, true}}},
-      {"a length of 0 is never accepted", {{1, "0", false, "0", false, true}}},
-      {"a length of 00 neither", {{9, "00", false, "00", false, true}}},
+       {{.folder = 1, .length = "99", .checked = true, .lengthAfter = "99"},
+        {.folder = 9, .length = "1", .lengthAfter = "1", .refusedLine = true}}},
+      {"a length of 0 is never accepted",
+       {{.folder = 1, .length = "0", .lengthAfter = "0", .refusedLine = true}}},
+      {"a length of 00 neither",
+       {{.folder = 9, .length = "00", .lengthAfter = "00", .refusedLine = true}}},
       {"exactly 99 in all is accepted",
-       {{1, "50", true, "50", false, false}, {2, "49", true, "49", false, false}}},
+       {{.folder = 1, .length = "50", .checked = true, .lengthAfter = "50"},
+        {.folder = 2, .length = "49", .checked = true, .lengthAfter = "49"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

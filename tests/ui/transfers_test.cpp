@@ -193,62 +193,52 @@ TEST_F(Transfers, DispatchByState)
   struct Case {
     const char* what;
     LinkStates state;
-    bool probing;
+    bool probing = false;
     uint8_t frame;
-    std::vector<uint8_t> data;
+    std::vector<uint8_t> data = {};
     LinkStates next;
-    Commands sent;
-    QStringList log;
-    bool menusOff;
+    Commands sent = {};
+    QStringList log = {};
+    bool menusOff = false;
   };
   const Case cases[] = {
-      {"idle, absent",
-       LinkStates::Idle,
-       false,
-       0x30,
-       {},
-       LinkStates::Idle,
-       {},
-       {LogMessages[MsgPagerDisconnected]},
-       true},
-      {"idle, present", LinkStates::Idle, false, 0x31, {}, LinkStates::Identify, {0x48}, {}, false},
-      {"idle, stray block",
-       LinkStates::Idle,
-       false,
-       0x62,
-       std::vector<uint8_t>(64),
-       LinkStates::Idle,
-       {},
-       {},
-       false},
-      {"identify while probing",
-       LinkStates::Identify,
-       true,
-       0x30,
-       {},
-       LinkStates::Identify,
-       {},
-       {},
-       false},
-      {"identify, absent", LinkStates::Identify, false, 0x30, {}, LinkStates::Idle, {}, {}, true},
-      {"identify, present",
-       LinkStates::Identify,
-       false,
-       0x31,
-       {},
-       LinkStates::Identify,
-       {0x48},
-       {},
-       false},
-      {"identify, stray block",
-       LinkStates::Identify,
-       false,
-       0x62,
-       std::vector<uint8_t>(64),
-       LinkStates::Identify,
-       {},
-       {},
-       true},
+      {.what = "idle, absent",
+       .state = LinkStates::Idle,
+       .frame = 0x30,
+       .next = LinkStates::Idle,
+       .log = {LogMessages[MsgPagerDisconnected]},
+       .menusOff = true},
+      {.what = "idle, present",
+       .state = LinkStates::Idle,
+       .frame = 0x31,
+       .next = LinkStates::Identify,
+       .sent = {0x48}},
+      {.what = "idle, stray block",
+       .state = LinkStates::Idle,
+       .frame = 0x62,
+       .data = std::vector<uint8_t>(64),
+       .next = LinkStates::Idle},
+      {.what = "identify while probing",
+       .state = LinkStates::Identify,
+       .probing = true,
+       .frame = 0x30,
+       .next = LinkStates::Identify},
+      {.what = "identify, absent",
+       .state = LinkStates::Identify,
+       .frame = 0x30,
+       .next = LinkStates::Idle,
+       .menusOff = true},
+      {.what = "identify, present",
+       .state = LinkStates::Identify,
+       .frame = 0x31,
+       .next = LinkStates::Identify,
+       .sent = {0x48}},
+      {.what = "identify, stray block",
+       .state = LinkStates::Identify,
+       .frame = 0x62,
+       .data = std::vector<uint8_t>(64),
+       .next = LinkStates::Identify,
+       .menusOff = true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -289,24 +279,30 @@ TEST_F(Transfers, DispatchByState)
 
 TEST_F(Transfers, IdentitiesAndFirmwareSettings)
 {
+  // The firmware settings are checked only for an accepted pager.
   struct Case {
     std::vector<uint8_t> identity;
     QString line;
-    bool accepted;
-    QString lowcellItem;
-    bool msgInfoEnabled;
-    bool buzzerEnabled;
-    bool pllEnabled;
-    Commands sent;
+    bool accepted = false;
+    QString lowcellItem = {};
+    bool msgInfoEnabled = false;
+    bool buzzerEnabled = false;
+    bool pllEnabled = false;
+    Commands sent = {};
   };
+  const QString connected = LogMessages[MsgPagerConnected];
   const Case cases[] = {
-      {{1, 3, 2}, LogMessages[MsgPagerConnected], true, "120 sec", true, true, false, {}},
-      {{1, 2}, LogMessages[MsgPagerConnected], true, "16 sec", false, false, false, {}},
-      {{1, 3}, LogMessages[MsgPagerConnected], true, "16 sec", false, true, true, {}},
-      {{1, 3, 3}, LogMessages[MsgPagerConnected], true, "120 sec", true, true, true, {}},
-      {{1, 4}, LogMessages[MsgFirmwareTooNew], false, "16 sec", false, true, true, {}},
-      {{1, 1}, LogMessages[MsgUnsupportedPager], false, "16 sec", false, true, true, {}},
-      {{0, 3}, LogMessages[MsgUnsupportedPager], false, "16 sec", false, true, true, {0x49}},
+      {.identity = {1, 3, 2}, .line = connected, .accepted = true, .lowcellItem = "120 sec",
+       .msgInfoEnabled = true, .buzzerEnabled = true, .pllEnabled = false},
+      {.identity = {1, 2}, .line = connected, .accepted = true, .lowcellItem = "16 sec",
+       .msgInfoEnabled = false, .buzzerEnabled = false, .pllEnabled = false},
+      {.identity = {1, 3}, .line = connected, .accepted = true, .lowcellItem = "16 sec",
+       .msgInfoEnabled = false, .buzzerEnabled = true, .pllEnabled = true},
+      {.identity = {1, 3, 3}, .line = connected, .accepted = true, .lowcellItem = "120 sec",
+       .msgInfoEnabled = true, .buzzerEnabled = true, .pllEnabled = true},
+      {.identity = {1, 4}, .line = LogMessages[MsgFirmwareTooNew]},
+      {.identity = {1, 1}, .line = LogMessages[MsgUnsupportedPager]},
+      {.identity = {0, 3}, .line = LogMessages[MsgUnsupportedPager], .sent = {0x49}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << int(c.identity[0]) << "," << int(c.identity[1]));
@@ -333,10 +329,12 @@ TEST_F(Transfers, IdentitiesAndFirmwareSettings)
     EXPECT_EQ(w.widget("msgInfoMode")->isEnabled(), c.msgInfoEnabled);
     EXPECT_EQ(w.widget("useInternalBuzzer")->isEnabled(), c.buzzerEnabled);
     EXPECT_EQ(w.widget("pll")->isEnabled(), c.pllEnabled);
-    if (!c.pllEnabled)
+    if (!c.pllEnabled) {
       EXPECT_EQ(w.list("pll")->currentIndex(), 0);
-    if (c.identity[1] < 3)
+    }
+    if (c.identity[1] < 3) {
       EXPECT_FALSE(w.check("useInternalBuzzer")->isChecked());
+    }
   }
 }
 
