@@ -84,7 +84,7 @@ TForm1::TForm1(QWidget* parent, PortFactory makePort, PortLister listPorts)
   connect(Com_clock, &QTimer::timeout, this, [this] {
     // Off while its handler runs: a tick never overlaps the next.
     Com_clock->stop();
-    tk::Guarded([this] { link_->Tick(); });
+    tk::Guarded([this] { Com_clockTimer(); });
     Com_clock->start();
   });
   watch_serial = new QTimer(this);
@@ -97,6 +97,11 @@ TForm1::TForm1(QWidget* parent, PortFactory makePort, PortLister listPorts)
     if (again)
       watch_serial->start();
   });
+  relist_ports = new QTimer(this);
+  relist_ports->setObjectName("relist_ports");
+  relist_ports->setInterval(kRelistIntervalMs);
+  connect(relist_ports, &QTimer::timeout, this,
+          [this] { tk::Guarded([this] { RelistPortsTimer(); }); });
   connect(static_cast<QAbstractButton*>(fields_.widget("Preview")), &QAbstractButton::clicked, this,
           [this] { tk::Guarded([this] { PreviewClick(); }); });
   connect(static_cast<QAbstractButton*>(fields_.widget("read_write_stop")),
@@ -112,6 +117,7 @@ TForm1::TForm1(QWidget* parent, PortFactory makePort, PortLister listPorts)
   InitPortDiscovery();
   fields_.image.CradlePortName.clear();
   StartProbe();
+  relist_ports->start();
   // The chip settings are for repairs only: hidden until Help > Repair.
   PageControl1->setTabVisible(PageHardware, false);
   hwDecoder_->hide();
@@ -227,24 +233,58 @@ void TForm1::DeviceChanged(DeviceEvent event)
   case DeviceChange::Arrived:
     StartProbe();
     break;
-  case DeviceChange::Removed: {
-    // Only a cradle that was found can be reported gone.
-    const QString remembered = QString::fromStdString(fields_.image.CradlePortName);
-    if (!remembered.isEmpty() && !discovery_->IsPortListed(remembered)) {
-      SetTransferMenus(false);
-      AppendLog(LogMessages[MsgCradleDisconnected]);
-      ClosePort();
-      fields_.image.CradlePortName.clear();
-    }
+  case DeviceChange::Removed:
+    // No remembered cradle is never listed: any removal then says so too.
+    if (!discovery_->IsPortListed(QString::fromStdString(fields_.image.CradlePortName)))
+      CradleGone();
     StartProbe();
     break;
-  }
   case DeviceChange::RemovalPending:
     port_->WritesRefused = true;
     break;
   case DeviceChange::None:
     break;
   }
+}
+
+void TForm1::CradleGone()
+{
+  SetTransferMenus(false);
+  AppendLog(LogMessages[MsgCradleDisconnected]);
+  ClosePort();
+  fields_.image.CradlePortName.clear();
+}
+
+bool TForm1::CradleConnected() const
+{
+  return discovery_->ProbeState == PortDiscovery::Settled && port_->IsOpen();
+}
+
+void TForm1::Com_clockTimer()
+{
+  link_->Tick();
+  if (!CradleConnected() || !port_->HungUp())
+    return;
+  // Gone as surely as unplugged: the transfer ends now rather than by its
+  // time-outs, and the search starts again.
+  link_->CradleLost();
+  CradleGone();
+  discovery_->EnumerateCradlePorts();
+  StartProbe();
+}
+
+void TForm1::RelistPortsTimer()
+{
+  // Not while a port is being asked or a transfer runs: a new probe would
+  // take the link from it.
+  const LinkStates state = link_->State();
+  if (CradleConnected() || discovery_->ProbeState == PortDiscovery::AwaitingAnswer ||
+      state == LinkStates::Reading || state == LinkStates::Writing)
+    return;
+  // Every listed port gets its chance again, also one that did not answer.
+  fields_.image.CradlePortName.clear();
+  discovery_->EnumerateCradlePorts();
+  StartProbe();
 }
 
 void TForm1::PreviewClick()

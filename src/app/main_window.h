@@ -40,6 +40,13 @@ public:
   PortDiscovery& discovery() { return *discovery_; }
   // What the window does when serial ports come or go.
   void DeviceChanged(DeviceEvent event);
+  // The 40 ms tick: the link's tick, then whether the cradle's port hung up
+  // (a pseudo-terminal or a container gives no device event).
+  void Com_clockTimer();
+  // Every few seconds while no cradle is connected: list the ports again and
+  // probe them, so that a cradle no device event announced is found too.
+  void RelistPortsTimer();
+  static constexpr int kRelistIntervalMs = 3000;
   Port& port() { return *port_; }
   QTabWidget* PageControl1 = nullptr;
 
@@ -85,6 +92,7 @@ public:
   // The link's 40 ms tick and the probe's 500 ms step.
   QTimer* Com_clock = nullptr;
   QTimer* watch_serial = nullptr;
+  QTimer* relist_ports = nullptr;
 
 protected:
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -101,6 +109,9 @@ private:
   void StartProbe();
   void SendEndCommand();
   void ClosePort();
+  // The connected cradle is gone: menus off, the line, the port closed.
+  void CradleGone();
+  bool CradleConnected() const;
   void EndPortDiscovery();
 
   SettingsForm form_;

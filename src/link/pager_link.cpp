@@ -139,9 +139,7 @@ void PagerLink::DispatchFrame()
     if (cls == FrameClass::ReadBlock) {
       ReadBlockSteps();
     } else if (absent) {
-      state_ = LinkStates::Idle;
-      FinishRead(false);
-      events_.PagerAvailable(false);
+      PagerRemovedMidTransfer();
     }
     break;
   case LinkStates::Writing:
@@ -165,9 +163,7 @@ void PagerLink::DispatchFrame()
       FinishWrite(false);
       break;
     case FrameClass::PagerAbsent:
-      state_ = LinkStates::Idle;
-      FinishWrite(false);
-      events_.PagerAvailable(false);
+      PagerRemovedMidTransfer();
       break;
     default:
       break;
@@ -263,6 +259,23 @@ void PagerLink::StartWrite()
 void PagerLink::Cancel()
 {
   ShowTransferBusy(false);
+}
+
+void PagerLink::CradleLost()
+{
+  if (state_ == LinkStates::Reading || state_ == LinkStates::Writing)
+    PagerRemovedMidTransfer();
+}
+
+void PagerLink::PagerRemovedMidTransfer()
+{
+  const bool reading = state_ == LinkStates::Reading;
+  state_ = LinkStates::Idle;
+  if (reading)
+    FinishRead(false);
+  else
+    FinishWrite(false);
+  events_.PagerAvailable(false);
 }
 
 void PagerLink::FinishRead(bool ok)

@@ -64,6 +64,9 @@ public:
   void StartWrite();
   // Stops a running transfer (the Stop button): nothing more is sent.
   void Cancel();
+  // The cradle is gone: a running transfer fails as it does when the pager
+  // is taken out.
+  void CradleLost();
   // Builds a command frame and sends it.
   bool SendCommand(uint8_t command);
 
@@ -103,6 +106,8 @@ private:
   void AcknowledgementSteps();
   void FinishRead(bool ok);
   void FinishWrite(bool ok);
+  // The pager left the cradle during a transfer.
+  void PagerRemovedMidTransfer();
   void ShowTransferBusy(bool on);
   void SendTxFrame();
   void ZeroOutgoing();

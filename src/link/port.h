@@ -18,6 +18,9 @@ public:
   // True with no port open.
   virtual bool ClosePort() = 0;
   virtual bool IsOpen() const = 0;
+  // True once the open port's far end hung up or the device failed: the
+  // cradle is gone, though no device event may say so.
+  virtual bool HungUp() const { return false; }
 
   bool WritesRefused = false;
 };

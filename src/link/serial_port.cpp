@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <thread>
@@ -37,6 +38,7 @@ public:
   }
 
   bool Running() const { return running_.load(); }
+  bool HungUp() const { return hungUp_.load(); }
 
 private:
   void Run()
@@ -62,10 +64,13 @@ private:
         }
         if (n < 0 && (errno == EAGAIN || errno == EINTR))
           continue;
-        break; // end of file or an error: the far end hung up
+        hungUp_ = true; // end of file or an error: the far end hung up
+        break;
       }
-      if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))
-        break; // hung up: end without spinning; the silence shows as a time-out
+      if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+        hungUp_ = true; // end without spinning; the window thread sees the flag
+        break;
+      }
     }
     running_ = false;
   }
@@ -74,6 +79,7 @@ private:
   int wake_;
   RxRing& ring_;
   std::atomic<bool> running_{false};
+  std::atomic<bool> hungUp_{false};
   std::thread thread_;
 };
 
@@ -89,15 +95,27 @@ bool SerialPort::OpenPort(const std::string& name)
   if (PortHandle >= 0)
     return false;
   const int fd = open(name.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0)
+  if (fd < 0) {
+    lastOpenError_ = errno;
     return false;
+  }
   termios tio{};
   // Only a terminal device can be the cradle.
   if (tcgetattr(fd, &tio) != 0) {
+    lastOpenError_ = errno;
+    close(fd);
+    return false;
+  }
+  // Serial programs on Linux lock the device they use: one that another
+  // program holds is in use, even where the exclusive mark does not bind
+  // (root ignores it).
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    lastOpenError_ = errno == EWOULDBLOCK ? EBUSY : errno;
     close(fd);
     return false;
   }
   ioctl(fd, TIOCEXCL); // no sharing while it is ours
+  lastOpenError_ = 0;
   cfmakeraw(&tio);
   cfsetispeed(&tio, B57600);
   cfsetospeed(&tio, B57600);
@@ -142,6 +160,9 @@ bool SerialPort::ClosePort()
   if (PortHandle < 0)
     return true;
   thread_.reset(); // wakes and joins the receive thread
+  // The exclusive mark would outlive us on a terminal whose other end stays
+  // open, shutting the next program (or our next run) out.
+  ioctl(PortHandle, TIOCNXCL);
   if (close(PortHandle) != 0 && errno != EINTR)
     return false;
   PortHandle = -1;
@@ -151,4 +172,9 @@ bool SerialPort::ClosePort()
 bool SerialPort::Receiving() const
 {
   return thread_ && thread_->Running();
+}
+
+bool SerialPort::HungUp() const
+{
+  return thread_ && thread_->HungUp();
 }

@@ -21,12 +21,17 @@ public:
   bool WritePort(const uint8_t* bytes, int count) override;
   bool ClosePort() override;
   bool IsOpen() const override { return PortHandle >= 0; }
+  bool HungUp() const override;
   // True while the receive thread of the open port still runs (it ends by
   // itself when the far end hangs up).
   bool Receiving() const;
+  // Why the last OpenPort failed (an errno value: EACCES, EBUSY when the
+  // port is marked exclusive or locked by another program, ENOTTY, ...).
+  int LastOpenError() const { return lastOpenError_; }
 
 private:
   RxRing& ring_;
   int PortHandle = -1;
+  int lastOpenError_ = 0;
   std::unique_ptr<TReceiveThread> thread_;
 };

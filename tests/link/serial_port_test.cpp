@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using Bytes = std::vector<uint8_t>;
 
@@ -105,6 +108,7 @@ TEST(SerialPort, FarEndHangUpEndsTheThreadWithoutSpinning)
   SerialPort port(ring);
   ASSERT_TRUE(port.OpenPort(pty.path));
   ASSERT_TRUE(port.Receiving());
+  EXPECT_FALSE(port.HungUp());
   rusage before{};
   getrusage(RUSAGE_SELF, &before);
   pty.HangUp();
@@ -117,5 +121,58 @@ TEST(SerialPort, FarEndHangUpEndsTheThreadWithoutSpinning)
                      double(after.ru_stime.tv_sec - before.ru_stime.tv_sec) +
                      double(after.ru_stime.tv_usec - before.ru_stime.tv_usec) / 1e6;
   EXPECT_LT(cpu, 0.15) << "no busy loop after the hang-up";
+  EXPECT_TRUE(port.HungUp()) << "the window thread can tell the cradle is gone";
   EXPECT_TRUE(port.ClosePort());
+  EXPECT_FALSE(port.HungUp());
+}
+
+namespace {
+
+// Opens the device as the unprivileged user nobody, as an ordinary user's
+// program would (root ignores the exclusive mark): true when it opens.
+bool OpensAsNobody(const std::string& path)
+{
+  const std::string command = "setpriv --reuid=nobody --regid=nogroup --clear-groups -- "
+                              "sh -c 'exec 3<>\"$0\"' '" +
+                              path + "' 2>/dev/null";
+  return std::system(command.c_str()) == 0;
+}
+
+} // namespace
+
+TEST(SerialPort, AnOrdinaryUserIsShutOutWhileOpenAndLetInAfterTheClose)
+{
+  if (geteuid() != 0)
+    GTEST_SKIP() << "dropping to nobody needs root";
+  Pty pty;
+  ASSERT_EQ(chmod(pty.path.c_str(), 0666), 0);
+  ASSERT_TRUE(OpensAsNobody(pty.path)) << "the device itself is open to all";
+  RxRing ring;
+  SerialPort port(ring);
+  ASSERT_TRUE(port.OpenPort(pty.path));
+  EXPECT_FALSE(OpensAsNobody(pty.path)) << "ours while open";
+  ASSERT_TRUE(port.ClosePort());
+  // The far end stays open, as a simulator's does between runs.
+  EXPECT_TRUE(OpensAsNobody(pty.path)) << "the exclusive mark went with the close";
+}
+
+TEST(SerialPort, APortAnotherProgramHoldsIsInUse)
+{
+  Pty pty;
+  RxRing ring;
+  SerialPort port(ring);
+  SerialPort other(ring);
+  ASSERT_TRUE(other.OpenPort(pty.path));
+  EXPECT_FALSE(port.OpenPort(pty.path)) << "two copies of the program, even as root";
+  EXPECT_EQ(port.LastOpenError(), EBUSY);
+  ASSERT_TRUE(other.ClosePort());
+
+  // A terminal program that locks the device the way serial tools do.
+  const int holder = open(pty.path.c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_EQ(flock(holder, LOCK_EX | LOCK_NB), 0);
+  EXPECT_FALSE(port.OpenPort(pty.path));
+  EXPECT_EQ(port.LastOpenError(), EBUSY);
+  close(holder);
+  EXPECT_TRUE(port.OpenPort(pty.path)) << "free again once the holder lets go";
+  EXPECT_EQ(port.LastOpenError(), 0);
 }

@@ -10,10 +10,14 @@
 #include "../link/pty.h"
 
 #include <QLineEdit>
+#include <QMenu>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -168,8 +172,9 @@ TEST_F(Discovery, RemovalOfAnotherPortOrOfTheConnectedCradle)
   EXPECT_FALSE(fake->IsOpen());
   EXPECT_EQ(Remembered(), "");
   EXPECT_EQ(d().ProbeState, PortDiscovery::Settled);
+  // With no cradle connected any removal says so again: no port is ours.
   form->DeviceChanged(DeviceEvent::PortRemoved);
-  EXPECT_EQ(Log().mid(mark).size(), 1) << "logged once";
+  EXPECT_EQ(Log().mid(mark), QStringList(2, LogMessages[MsgCradleDisconnected]));
 }
 
 TEST_F(Discovery, ListedPortsByIndex)
@@ -237,4 +242,107 @@ TEST(DiscoveryEndToEnd, ClosingTheWindowSendsTheEndCommand)
     ASSERT_TRUE(form.port().OpenPort(pty.path));
   }
   EXPECT_EQ(pty.Receive(6), (std::vector<uint8_t>{0x7E, 0x7E, 0x49, 0x00, 0xB7, 0x54}));
+}
+
+TEST_F(Discovery, AnyRemovalWithNoCradleConnectedSaysSo)
+{
+  Start({});
+  const qsizetype mark = Log().size();
+  form->DeviceChanged(DeviceEvent::PortRemoved);
+  EXPECT_EQ(Log().mid(mark), QStringList{LogMessages[MsgCradleDisconnected]});
+  EXPECT_FALSE(form->WriteToPager->isEnabled());
+}
+
+TEST_F(Discovery, PortsAreListedAndProbedAgainWhileNoCradleIsConnected)
+{
+  // A cradle that appears with no device event (no udev daemon, a
+  // container, a simulator) is found at the next relisting.
+  Start({});
+  ports = {"/dev/ttyUSB0"};
+  form->RelistPortsTimer();
+  EXPECT_EQ(d().ProbeState, PortDiscovery::Searching);
+  d().watch_serialTimer();
+  EXPECT_EQ(fake->opened, std::vector<std::string>{"/dev/ttyUSB0"});
+  d().watch_serialTimer(); // no answer
+  d().watch_serialTimer();
+  EXPECT_EQ(fake->opened.size(), 1u) << "not reopened at every probe step";
+
+  // The next relisting tries it again; now it answers and stays.
+  form->RelistPortsTimer();
+  d().watch_serialTimer();
+  EXPECT_EQ(fake->opened.size(), 2u);
+  Answer();
+  d().watch_serialTimer();
+  EXPECT_EQ(Log().last(), LogMessages[MsgCradleConnected]);
+  form->RelistPortsTimer();
+  EXPECT_EQ(d().ProbeState, PortDiscovery::Settled) << "a connected cradle is left alone";
+  EXPECT_EQ(fake->opened.size(), 2u);
+}
+
+TEST(DiscoveryEndToEnd, ACradleThatHangsUpMidTransferIsReportedAndFoundAgain)
+{
+  QTemporaryDir dir;
+  const std::string cradle = dir.filePath("cradle").toStdString();
+  std::optional<SimProcess> sim;
+  // A simulator started behind the same path, as a restarted one would be.
+  auto startSim = [&] {
+    sim.emplace(std::vector<std::string>{"--unsolicited-present"});
+    std::filesystem::remove(cradle);
+    std::filesystem::create_symlink(sim->path(), cradle);
+  };
+  startSim();
+  TForm1 form(nullptr, nullptr, [&] { return QStringList{QString::fromStdString(cradle)}; });
+  auto log = [&] {
+    return form.fields().widget("Memo1")->property("plainText").toString().split('\n');
+  };
+  auto progress = [&] { return form.fields().widget("ProgressBar1")->property("value").toInt(); };
+  // The timers' handlers by hand, with real waits for the simulator.
+  auto pump = [&](const std::function<bool()>& done) {
+    for (int i = 0; i < 1500; ++i) {
+      form.Com_clockTimer();
+      if (i % 25 == 0 && form.discovery().ProbeState != PortDiscovery::Settled)
+        form.discovery().watch_serialTimer();
+      if (i % 150 == 0)
+        form.RelistPortsTimer();
+      if (done())
+        return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  };
+  ASSERT_TRUE(pump([&] { return log().contains(LogMessages[MsgPagerConnected]); }));
+
+  struct Case {
+    const char* what;
+    std::function<void()> start;
+    LogMessage failure;
+  };
+  const Case cases[] = {
+      {"mid-read", [&] { form.ReadFromPagerClick(); }, MsgReadFailed},
+      {"mid-write",
+       [&] {
+         form.Repair1->setChecked(true);
+         form.WriteToPagerClick();
+       },
+       MsgWriteFailed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(form.WriteToPager->isEnabled());
+    c.start();
+    ASSERT_TRUE(pump([&] { return progress() >= 3; }));
+    const qsizetype mark = log().size();
+    sim.reset(); // the simulator dies: its end of the line hangs up
+    ASSERT_TRUE(pump([&] { return log().mid(mark).contains(LogMessages[MsgCradleDisconnected]); }));
+    EXPECT_EQ(log().mid(mark),
+              (QStringList{LogMessages[c.failure], LogMessages[MsgCradleDisconnected]}));
+    EXPECT_EQ(form.link().State(), LinkStates::Idle);
+    EXPECT_FALSE(form.fields().TransferRunning);
+    EXPECT_FALSE(form.WriteToPager->isEnabled());
+    EXPECT_TRUE(form.File1->menuAction()->isEnabled());
+
+    startSim();
+    ASSERT_TRUE(pump([&] { return log().mid(mark).contains(LogMessages[MsgPagerConnected]); }));
+    EXPECT_TRUE(log().mid(mark).contains(LogMessages[MsgCradleConnected]));
+  }
 }
