@@ -26,6 +26,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScreen>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -120,6 +121,7 @@ TForm1::TForm1(QWidget* parent, PortFactory makePort, PortLister listPorts)
   relist_ports->start();
   // The chip settings are for repairs only: hidden until Help > Repair.
   PageControl1->setTabVisible(PageHardware, false);
+  PageControl1->tabBar()->setTabEnabled(PageHardware, false);
   hwDecoder_->hide();
   hwLcdDriver_->hide();
   hwMisc_->hide();
@@ -351,7 +353,11 @@ void TForm1::ShowRepairState()
 {
   const bool repair = Repair1->isChecked();
   fields_.list("pll")->setEnabled(repair);
+  // Hidden and out of every keyboard path (Ctrl+Tab, Ctrl+PgDown) and of
+  // screen readers; the tab bar alone is disabled so that the page keeps
+  // its controls' own enabled states.
   PageControl1->setTabVisible(PageHardware, repair);
+  PageControl1->tabBar()->setTabEnabled(PageHardware, repair);
 }
 
 void TForm1::About1Click()

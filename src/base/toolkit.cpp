@@ -82,9 +82,13 @@ public:
       return false;
     auto* key = static_cast<QKeyEvent*>(event);
     // Shortcuts (paste, copy, select all) pass untouched: pasted text does
-    // not go through the key rule.
-    if (key->matches(QKeySequence::Paste) ||
-        (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+    // not go through the key rule. A line edit inserts nothing for Ctrl or
+    // Ctrl+Shift; with Alt, Meta or AltGr it inserts the key's text, so the
+    // rule judges that text whatever else is held.
+    const Qt::KeyboardModifiers held =
+        key->modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
+    if (key->matches(QKeySequence::Paste) || held == Qt::ControlModifier ||
+        held == (Qt::ControlModifier | Qt::ShiftModifier))
       return false;
     const QString typed = key->text();
     if (typed.isEmpty())

@@ -45,6 +45,33 @@ TEST_F(FieldRules, KeyFiltersKeepTheirSetsAndLogDroppedKeys)
   }
 }
 
+// A letter typed with Alt, Meta or AltGr held is text the field would
+// insert: every filter judges it like any other key.
+TEST_F(FieldRules, ModifiedLettersMeetTheFilters)
+{
+  const char* fields[] = {"address5",    "pubboxlength0", "TxtPagerNumber", "lcdholdtime",
+                          "contrast",    "rangetime",     "bs1",            "bs3",
+                          "password",    "tonepatternA",  "tonepatternUcall", "channelfreq",
+                          "overheatVoltage"};
+  const Qt::KeyboardModifiers held[] = {Qt::AltModifier, Qt::MetaModifier,
+                                        Qt::ControlModifier | Qt::AltModifier};
+  for (const char* name : fields) {
+    SCOPED_TRACE(name);
+    f.widget(name)->setEnabled(true);
+    QLineEdit* edit = f.edit(name);
+    tk::SetText(edit, "1"); // room for one more character in every field
+    Focus(name);
+    edit->end(false);
+    const QString before = edit->text();
+    for (Qt::KeyboardModifiers modifiers : held) {
+      // As the X server sends them: the key's own text with the modifiers.
+      QTest::sendKeyEvent(QTest::Press, edit, Qt::Key_Q, QStringLiteral("q"), modifiers);
+      QTest::sendKeyEvent(QTest::Release, edit, Qt::Key_Q, QStringLiteral("q"), modifiers);
+    }
+    EXPECT_EQ(edit->text(), before);
+  }
+}
+
 TEST_F(FieldRules, BackspaceAndPastePassEveryFilter)
 {
   QGuiApplication::clipboard()->setText("a-");

@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QUrl>
@@ -315,4 +316,46 @@ TEST(Window, FoldersFillTwoColumnsForEachGroupOfEightRowByRow)
       EXPECT_EQ(row(a) < row(b), at(a).y() < at(b).y());
       EXPECT_EQ(row(a) == row(b), at(a).y() == at(b).y());
     }
+}
+
+// The hidden Hardware page is out of every keyboard path until Help >
+// Repair shows it.
+TEST(Window, TheHiddenHardwarePageIsReachedByNoKey)
+{
+  TForm1 form;
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  QWidget* hello = form.fields().widget("hellomsg1");
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+  } keys[] = {{Qt::Key_Tab, Qt::ControlModifier},
+              {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier},
+              {Qt::Key_PageDown, Qt::ControlModifier},
+              {Qt::Key_PageUp, Qt::ControlModifier}};
+  for (const auto& k : keys) {
+    SCOPED_TRACE(QKeySequence(k.key | k.modifiers).toString().toStdString());
+    form.PageControl1->setCurrentIndex(PageSettings);
+    hello->setFocus(Qt::MouseFocusReason);
+    for (int press = 0; press < 8; ++press) {
+      QTest::keyClick(QApplication::focusWidget(), k.key, k.modifiers);
+      EXPECT_NE(form.PageControl1->currentIndex(), PageHardware) << "press " << press;
+    }
+  }
+  // The tab bar's own arrows neither.
+  form.PageControl1->setCurrentIndex(PageSettings);
+  form.PageControl1->tabBar()->setFocus(Qt::MouseFocusReason);
+  for (int press = 0; press < 4; ++press) {
+    QTest::keyClick(form.PageControl1->tabBar(), Qt::Key_Down);
+    EXPECT_NE(form.PageControl1->currentIndex(), PageHardware);
+  }
+  EXPECT_FALSE(form.PageControl1->tabBar()->isTabEnabled(PageHardware));
+
+  form.Repair1Click();
+  form.PageControl1->setCurrentIndex(PageSettings);
+  hello->setFocus(Qt::MouseFocusReason);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(form.PageControl1->currentIndex(), PageHardware) << "shown, it is reached";
+  form.Repair1Click();
 }
