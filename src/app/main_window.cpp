@@ -317,14 +317,17 @@ void TForm1::Open1Click()
 
 void TForm1::Save1Click()
 {
-  if (!PrepareSave(fields_))
+  bool numbersOk = true;
+  if (!PrepareSave(fields_, &numbersOk))
     return;
   const QString path = chooseFile_(FileDialogKind::Save);
   if (path.isEmpty())
     return;
   if (KindOfFile(path) == FileKind::Csv)
     ExportCsvFile(path);
-  else
+  // An empty BS1, BS3 or contrast cannot be stored in an image; its line is
+  // in the log already.
+  else if (numbersOk)
     SaveBinaryFile(fields_, path);
 }
 

@@ -18,6 +18,19 @@
 namespace tk {
 
 namespace {
+quint64 reportedErrors = 0;
+QString lastReportedError;
+
+// Raises Abandoned when an error was reported since the mark.
+void EndIfReportedSince(quint64 mark)
+{
+  if (reportedErrors != mark)
+    throw Abandoned();
+}
+} // namespace
+
+
+namespace {
 
 constexpr const char* kLimitProperty = "tkMaxLength";
 constexpr const char* kUpperProperty = "tkUpperCase";
@@ -206,15 +219,20 @@ void SetText(QLineEdit* edit, const QString& text)
   // so that QLineEdit never cuts the text.
   if (keep > edit->maxLength())
     edit->setMaxLength(keep);
+  const quint64 mark = reportedErrors;
   edit->setText(value);
   edit->setMaxLength(keep);
+  EndIfReportedSince(mark);
 }
 
 void ClearAndInsert(QLineEdit* edit, const QString& text)
 {
+  const quint64 mark = reportedErrors;
   edit->clear();
   edit->setMaxLength(MaxLength(edit));
+  EndIfReportedSince(mark);
   edit->insert(IsUpperCase(edit) ? text.toUpper() : text);
+  EndIfReportedSince(mark);
 }
 
 void SelectItem(QComboBox* list, int index)
@@ -229,7 +247,9 @@ void SetItemText(QComboBox* list, int index, const QString& text)
 
 void SetChecked(QCheckBox* box, bool checked)
 {
+  const quint64 mark = reportedErrors;
   box->setChecked(checked);
+  EndIfReportedSince(mark);
 }
 
 void SetFocus(QWidget* field)
@@ -270,13 +290,27 @@ ErrorReporter SetErrorReporter(ErrorReporter reporter)
 
 void ReportError(const QString& message)
 {
+  ++reportedErrors;
+  lastReportedError = message;
   Reporter()(message);
+}
+
+quint64 ReportedErrorCount()
+{
+  return reportedErrors;
+}
+
+QString LastReportedError()
+{
+  return lastReportedError;
 }
 
 void ReportCurrentException()
 {
   try {
     throw;
+  } catch (const Abandoned&) {
+    // Reported where it happened.
   } catch (const ConvertError& e) {
     ReportError(e.message());
   } catch (const std::exception& e) {

@@ -86,6 +86,18 @@ using ErrorReporter = std::function<void(const QString& message)>;
 // Returns the previous one.
 ErrorReporter SetErrorReporter(ErrorReporter reporter);
 void ReportError(const QString& message);
+// How many errors were reported in this run, and the last one's message.
+quint64 ReportedErrorCount();
+QString LastReportedError();
+
+// Thrown by the program setters (SetText, ClearAndInsert, SetChecked) when
+// a rule they raised was ended by a reported error: the handler that set
+// the field ends there too, as it would had the rule's error reached it.
+// Guarded and the error report take it silently (it was reported).
+class Abandoned : public std::exception {
+public:
+  const char* what() const noexcept override { return "ended by a reported error"; }
+};
 // Inside a catch block: reports the exception being handled.
 void ReportCurrentException();
 // Runs fn; a ConvertError or another exception ends it and is reported.

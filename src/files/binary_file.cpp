@@ -71,11 +71,17 @@ Outcome LoadBinaryFile(Fields& f, const QString& path)
   return loaded;
 }
 
-Outcome PrepareSave(Fields& f)
+Outcome PrepareSave(Fields& f, bool* numbersOk)
 {
   const quint64 mark = f.LogLineCount();
-  if (!Bs1Exit(f) || !Bs3Exit(f) || !ContrastExit(f))
+  if (numbersOk) {
+    const bool bs1 = Bs1Exit(f);
+    const bool bs3 = Bs3Exit(f);
+    const bool contrast = ContrastExit(f);
+    *numbersOk = bs1 && bs3 && contrast;
+  } else if (!Bs1Exit(f) || !Bs3Exit(f) || !ContrastExit(f)) {
     return f.FailureSince(mark);
+  }
   // An empty frame field stops the save without a word.
   for (int n = 1; n <= names::kRows; ++n)
     if (f.edit(names::Frame(n))->text().isEmpty())

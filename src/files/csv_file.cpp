@@ -16,7 +16,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QHash>
 #include <QLineEdit>
+
+#include <stdexcept>
 
 using namespace names;
 
@@ -122,6 +125,28 @@ void SetYes(Fields& f, const QString& box, const QString& column)
   tk::SetChecked(f.check(box), column == kYes);
 }
 
+// The item a drop-down list of the file takes for a text it does not list.
+// Every list the import sets is here; a list missing is a programming error.
+const QHash<QString, int>& ListFallbacks()
+{
+  static const QHash<QString, int> table = [] {
+    QHash<QString, int> t;
+    for (int n = 1; n <= kRows; ++n) {
+      t.insert(MsgType(n), 1); // "Public"
+      for (int tone = 0; tone < 4; ++tone)
+        t.insert(Format(n, tone), 3); // "Tone"
+    }
+    for (const char* name :
+         {"lcd_on_time", "lcd_off_time", "dateformat", "autospace", "msgdisptime", "alerttime",
+          "lowcell", "pubcallno", "baudrate", "polarity", "channelspace", "backlight", "delMenu",
+          "urgcallmode", "urgcalltype", "pubfoldermode", "repeatcallcheck", "repeatcallreject",
+          "numset", "language", "menulanguage", "cmbNameDisplay"})
+      t.insert(QLatin1String(name), 0); // the first item
+    return t;
+  }();
+  return table;
+}
+
 // The item whose written form is the text; otherwise the list's fallback.
 void SetItem(Fields& f, const QString& name, const QString& column)
 {
@@ -132,10 +157,12 @@ void SetItem(Fields& f, const QString& name, const QString& column)
       index = i;
   if (index < 0 && name == QLatin1String("lowcell") && column == QLatin1String("120 sec"))
     index = 1; // the label newer pagers give the second item
-  if (index < 0)
-    index = name.startsWith(QLatin1String("msgtype")) ? 1 // "Public"
-            : name.contains(QLatin1String("format"))  ? 3 // "Tone"
-                                                      : 0;
+  if (index < 0) {
+    const auto fallback = ListFallbacks().constFind(name);
+    if (fallback == ListFallbacks().cend())
+      throw std::logic_error("no import fallback for " + name.toStdString());
+    index = *fallback;
+  }
   tk::SelectItem(f.list(name), index);
 }
 
@@ -145,12 +172,14 @@ void SetText(Fields& f, const QString& name, const QString& text)
 }
 
 // The frequency as its digits with a separator after the third, cut to nine.
+// Fewer than three digits (an empty cell, ".", "4") name no channel the
+// pager can receive: they take the fallback as other invalid texts do.
 QString FrequencyText(const QString& column, QChar separator)
 {
   QString digits = column;
   if (const qsizetype dot = column.indexOf(QLatin1Char('.')); dot >= 0)
     digits = column.left(dot) + column.mid(dot + 1);
-  if (!AllDigits(digits))
+  if (!AllDigits(digits) || digits.trimmed().size() < 3)
     digits = kFrequencyFallback;
   return (digits.left(3) + separator + digits.mid(3, 6)).left(9);
 }
@@ -277,8 +306,17 @@ Outcome ImportCsvFile(Fields& f, const QString& path)
   }
   const QStringList lines = CsvLines(QString::fromLatin1(file.readAll()));
   file.close();
-  for (int i = 0; i < lines.size(); ++i)
-    ImportCsvLine(f, lines[i], i + 1);
+  // A number that is no number ends the import as it ends any handler:
+  // reported once, what was read so far stays, and no "Loaded" line.
+  try {
+    for (int i = 0; i < lines.size(); ++i)
+      ImportCsvLine(f, lines[i], i + 1);
+  } catch (const tk::ConvertError& e) {
+    tk::ReportError(e.message());
+    return Outcome::Failure(e.message());
+  } catch (const tk::Abandoned&) {
+    return Outcome::Failure(tk::LastReportedError());
+  }
   const QString loaded = LogMessages[MsgLoadedDataFrom] + path;
   f.AppendLog(loaded);
   return Outcome::Success(loaded);

@@ -3,6 +3,7 @@
 #include "base/toolkit.h"
 #include "codec/decoder.h"
 #include "codec/encoder.h"
+#include "files/binary_file.h"
 #include "settings/address_rows.h"
 #include "settings/field_names.h"
 #include "settings/fields.h"
@@ -28,16 +29,8 @@ void PagerSession::ReadFromPagerClick()
 
 void PagerSession::WriteToPagerClick()
 {
-  if (!Bs1Exit(f_) || !Bs3Exit(f_) || !ContrastExit(f_))
+  if (!PrepareSave(f_))
     return;
-  for (int n = 1; n <= names::kRows; ++n)
-    if (f_.edit(names::Frame(n))->text().isEmpty())
-      return;
-  if (!AddressesUnique(f_)) {
-    f_.AppendLog(LogMessages[MsgAddressUsed]);
-    return;
-  }
-  PadAllAddresses(f_);
   if (PagerJustConnected) {
     PagerJustConnected = false;
     QLineEdit* number = f_.edit("TxtPagerNumber");

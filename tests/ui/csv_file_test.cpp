@@ -5,6 +5,7 @@
 #include "field_snapshot.h"
 #include "files/csv_file.h"
 #include "form_fixture.h"
+#include "settings/field_table.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -188,12 +189,18 @@ TEST_F(CsvFiles, ValuesThatCannotBeUsedTakeTheirFallbacks)
       {44, "LCD contrast:,99,LCD OFF:,Disabled,", "contrast", "63"},
       {44, "LCD contrast:,x,LCD OFF:,Disabled,", "contrast", "10"},
       {48, "Alert time:,9 sec,", "alerttime", "0"},
+      {45, "Date format:,dd/mm/yy,", "dateformat", "0"},
+      {45, "Date format:,Tone,", "dateformat", "0"},
       {49, "Low cell delay:,120 sec,", "lowcell", "1"},
       {50, "Out of range delay:,abc,sec,", "rangetime", "30"},
       {54, "Channel freq:,457.00000,MHz@,25 kHz,", "channelfreq", "457.00000"},
       {54, "Channel freq:,45700000,MHz@,25 kHz,", "channelfreq", "457.00000"},
       {54, "Channel freq:,45712500,MHz@,25 kHz,", "channelfreq", "457.12500"},
       {54, "Channel freq:,457.1.2,MHz@,25 kHz,", "channelfreq", "457.00000"},
+      {54, "Channel freq:,,MHz@,25 kHz,", "channelfreq", "457.00000"},
+      {54, "Channel freq:,.,MHz@,25 kHz,", "channelfreq", "457.00000"},
+      {54, "Channel freq:,4,MHz@,25 kHz,", "channelfreq", "457.00000"},
+      {54, "Channel freq:,45.,MHz@,25 kHz,", "channelfreq", "457.00000"},
       {54, "Channel freq:,471,00000,MHz@,25 kHz,", "channelfreq", "471.00000"},
       {54, "Channel freq:,471,00000,MHz@,25 kHz,", "channelspace", "0"},
       {40, ("Hello message:," + twenty + ",,,,,,,,,,,,").toLatin1(), "hellomsg1", twenty.left(14)},
@@ -279,4 +286,98 @@ TEST(CommaLocale, CsvWritesTheCommaFrequencyAndReadsItBack)
   EXPECT_EQ(other.fields().edit("channelfreq")->text(), "471,00000");
   EXPECT_EQ(other.fields().widget("Memo1")->property("plainText").toString().split('\n').last(),
             LogMessages[MsgLoadedDataFrom] + dir.filePath("c.csv"));
+}
+
+// Whatever a file holds, or lacks, every list ends with an item selected.
+TEST_F(CsvFiles, NoListIsLeftWithNothingSelected)
+{
+  const QByteArray fixture = DefaultsFixture();
+  QList<QByteArray> lines = fixture.split('\n');
+  std::vector<std::pair<QString, QByteArray>> files;
+  for (int n = 1; n <= 83; ++n) {
+    QList<QByteArray> shifted = lines;
+    shifted.removeAt(n - 1); // every later line one up
+    files.emplace_back(QString("line %1 missing").arg(n), shifted.join('\n'));
+  }
+  QByteArray junk;
+  for (const QByteArray& line : lines) {
+    QList<QByteArray> cells = line.split(',');
+    for (QByteArray& cell : cells)
+      if (!cell.isEmpty() && cell != "\r")
+        cell = "zz?";
+    junk += cells.join(',') + '\n';
+  }
+  files.emplace_back("every cell junk", junk);
+
+  TForm1 form;
+  for (const auto& [what, bytes] : files) {
+    SCOPED_TRACE(what.toStdString());
+    Import(form, bytes);
+    for (const FieldDescriptor& d : FieldTable())
+      if (d.kind == FieldKind::List)
+        EXPECT_GE(form.fields().list(d.name)->currentIndex(), 0) << d.name.toStdString();
+  }
+}
+
+namespace {
+
+// Keeps the error reports instead of showing them.
+class Reports {
+public:
+  Reports() : previous_(tk::SetErrorReporter([this](const QString& m) { messages << m; })) {}
+  ~Reports() { tk::SetErrorReporter(previous_); }
+  QStringList messages;
+
+private:
+  tk::ErrorReporter previous_;
+};
+
+} // namespace
+
+// A number that is no number ends the import as it ends any handler: one
+// report, no "Loaded" line, what was read before stays.
+TEST_F(CsvFiles, AConversionErrorEndsTheImport)
+{
+  QByteArray file = WithLine(DefaultsFixture(), 3,
+                             "[1],Yes,2004000,No,Public,Alpha,No,Alpha,No,Alpha,No,Alpha,No,");
+  file = WithLine(file, 22, "[1],Yes,FOLDER 00,,,,,,,,,,,");
+  file = WithLine(file, 40, "Hello message:,AFTER THE ERROR,,,,,,,,,,,,");
+  WriteAll(Path("bad.csv"), file);
+  TForm1 form;
+  const QString hello = form.fields().edit("hellomsg1")->text();
+  const qsizetype mark = Log(form).size();
+  Reports reports;
+  form.LoadSettingsFile(Path("bad.csv"));
+  EXPECT_EQ(reports.messages.size(), 1) << reports.messages.join(" | ").toStdString();
+  EXPECT_FALSE(Log(form).mid(mark).join('\n').contains(LogMessages[MsgLoadedDataFrom]));
+  EXPECT_TRUE(form.fields().check("addr1en")->isChecked()) << "read before the error: kept";
+  EXPECT_EQ(form.fields().edit("hellomsg1")->text(), hello) << "after the error: not read";
+
+  const Outcome outcome = ImportCsvFile(form.fields(), Path("bad.csv"));
+  EXPECT_FALSE(outcome.ok);
+  EXPECT_EQ(outcome.line, reports.messages.last());
+  EXPECT_EQ(reports.messages.size(), 2) << "one report for each import";
+}
+
+// An empty contrast (or BS1, BS3) has its line, but a CSV file can hold it
+// and is written; an image cannot, and is not.
+TEST_F(CsvFiles, AnEmptyContrastStopsAnImageSaveButNotACsvSave)
+{
+  TForm1 form;
+  Fields& f = form.fields();
+  tk::SetChecked(f.check("contrastUnlock"), true);
+  tk::SetText(f.edit("contrast"), "");
+  for (const char* name : {"empty.csv", "empty.bin"}) {
+    SCOPED_TRACE(name);
+    const qsizetype mark = Log(form).size();
+    form.SetFileChooser([&](TForm1::FileDialogKind) { return Path(name); });
+    form.Save1Click();
+    const bool csv = QString(name).endsWith(".csv");
+    EXPECT_EQ(QFile::exists(Path(name)), csv);
+    QStringList expected{LogMessages[MsgEnterValidNumber]};
+    if (csv)
+      expected << LogMessages[MsgSavedDataTo] + Path(name);
+    EXPECT_EQ(Log(form).mid(mark), expected);
+  }
+  EXPECT_TRUE(ReadAll(Path("empty.csv")).contains("\r\nLCD contrast:,,"));
 }
