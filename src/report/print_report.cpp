@@ -1,6 +1,7 @@
 #include "report/print_report.h"
 
 #include "settings/field_names.h"
+#include "settings/field_table.h"
 #include "settings/fields.h"
 
 #include <QCheckBox>
@@ -11,6 +12,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <stdexcept>
+
 using namespace names;
 
 namespace {
@@ -18,26 +21,40 @@ namespace {
 const QString kYes = QString(QChar(0x221A)); // the tick of the Symbol font's 214
 const QString kNo = QString(QChar(0x00D7));  // and its multiplication sign, 180
 
-constexpr int kLeft = 40;
-constexpr int kRight = 754;
+// The page's printable width between its rules: margins of about 6.4 mm,
+// within what office printers reach.
+constexpr int kLeft = TPrintReport::kRuleLeft;
+constexpr int kRight = TPrintReport::kRuleRight;
 constexpr int kTitleTop = 40;
 constexpr int kDetailTop = 90;
-constexpr int kDetailHeight = 712;
 constexpr int kLineHeight = 14;
+constexpr int kMarkWidth = 14;
+constexpr int kGap = 8;
 
-// Address table columns.
-constexpr int kColRow = kLeft;
-constexpr int kColCheck = 70;
-constexpr int kColAddress = 90;
-constexpr int kColPermission = 160;
-constexpr int kColMsgType = 222;
-constexpr int ToneColumn(int t)
+// The characters a field can hold, by the kind of field.
+QString Characters(const char* kind)
 {
-  return 280 + 118 * t;
-}
-constexpr int UrgentColumn(int t)
-{
-  return 352 + 118 * t;
+  QString chars;
+  const QLatin1String k(kind);
+  if (k == QLatin1String("digits"))
+    return QStringLiteral("0123456789");
+  if (k == QLatin1String("hex"))
+    return QStringLiteral("0123456789ABCDEF");
+  if (k == QLatin1String("alnum")) {
+    for (char c = '0'; c <= '9'; ++c)
+      chars += QLatin1Char(c);
+    for (char c = 'A'; c <= 'Z'; ++c)
+    {
+      chars += QLatin1Char(c);
+      chars += QChar(QLatin1Char(c)).toLower();
+    }
+    return chars;
+  }
+  // Free text: every printable character of the one-byte set.
+  for (int c = 0x20; c <= 0xFF; ++c)
+    if (c < 0x7F || c >= 0xA0)
+      chars += QChar(c);
+  return chars;
 }
 
 QString Text(const Fields& f, const QString& name)
@@ -70,175 +87,288 @@ TPrintReport::TPrintReport(QWidget* parent) : QWidget(parent)
   markFont_ = font_;
   setFont(font_);
 
-  // TitleBand1.
-  title_ = QStringLiteral("M61QX/M62QX Customer Programmer");
-  Add("LblSerialCaption", "Serial no. :", kLeft, kTitleTop + 26);
-  Add("TxtSerial", QString(), kLeft + 70, kTitleTop + 26, 120);
-  Add("LblPagerNumberCaption", "Pager number :", 560, kTitleTop + 26);
-  Add("LblPagerNumberTxt", QString(), 650, kTitleTop + 26, 100);
+  // Every value label is as wide as the widest text its field can hold, so
+  // nothing is ever cut; the columns are placed by those widths.
+  const int end = LayTitle();
+  const int afterAddresses = LayAddresses(end);
+  const int afterFolders = LayFolders(afterAddresses);
+  const int last = LaySettings(afterFolders);
+  Rule(last + 4);
+  hide();
+}
 
-  // DetailBand1: addresses.
-  int y = kDetailTop;
+int TPrintReport::Width(const QString& text) const
+{
+  return QFontMetrics(font_).horizontalAdvance(text) + 2;
+}
+
+int TPrintReport::FieldWidth(const QString& name, const char* kind) const
+{
+  const FieldDescriptor* d = FindField(name);
+  if (!d)
+    throw std::logic_error("no field " + name.toStdString());
+  if (d->kind == FieldKind::List) {
+    QStringList items = d->items;
+    if (name == QLatin1String("lowcell"))
+      items << QStringLiteral("120 sec"); // the item's text for newer pagers
+    int widest = 0;
+    for (const QString& item : items)
+      widest = std::max(widest, Width(item));
+    return widest;
+  }
+  const QFontMetrics metrics(font_);
+  QChar widest = QLatin1Char(' ');
+  for (QChar c : Characters(kind))
+    if (metrics.horizontalAdvance(c) > metrics.horizontalAdvance(widest))
+      widest = c;
+  return Width(QString(d->maxLength, widest));
+}
+
+int TPrintReport::LayTitle()
+{
+  title_ = QStringLiteral("M61QX/M62QX Customer Programmer");
+  const int y = kTitleTop + 26;
+  QLabel* serial = Add("LblSerialCaption", "Serial no. :", kLeft, y);
+  Add("TxtSerial", QString(), serial->geometry().right() + 5, y, FieldWidth("serial", "alnum"));
+  const int numberWidth = FieldWidth("TxtPagerNumber", "digits");
+  const int captionWidth = Width("Pager number :");
+  Add("LblPagerNumberCaption", "Pager number :", kRight - numberWidth - 5 - captionWidth, y);
+  Add("LblPagerNumberTxt", QString(), kRight - numberWidth, y, numberWidth);
+  return kDetailTop;
+}
+
+// Three lines for each row: the address with its switch, permission,
+// message type and name; the four tones' formats with their urgent-call
+// marks; the four tone names, in four columns across the page.
+int TPrintReport::LayAddresses(int y)
+{
   Rule(y);
   Add("LblAddressesHeader", "Addresses", kLeft, y + 4);
   Rule(y + 20);
-  const int headerY = y + 26;
-  Add("LblHeadPN", "PN", kColAddress, headerY);
-  Add("LblHeadPermission", "Permission", kColPermission - 8, headerY);
-  Add("LblHeadMsgType", "Msg type", kColMsgType, headerY);
+  const int colRow = kLeft;
+  const int colCheck = colRow + Width("[8]") + 6;
+  const int colAddress = colCheck + kMarkWidth + 6;
+  const int addressWidth = std::max(FieldWidth(Address(1), "digits"), Width("PN"));
+  const int colPermission = colAddress + addressWidth + kGap;
+  const int permissionWidth = Width("Permission");
+  const int colMsgType = colPermission + permissionWidth + kGap;
+  const int msgTypeWidth = std::max(FieldWidth(MsgType(1)), Width("Msg type"));
+  const int colName = colMsgType + msgTypeWidth + kGap;
+  const int nameWidth = FieldWidth(CapcodeName(1));
+  const double toneStride = (kRight - kLeft) / 4.0;
+  auto toneColumn = [&](int t) { return kLeft + int(toneStride * t); };
+  const int formatWidth = std::max(FieldWidth(Format(1, 0)), Width("A Tone"));
+  const int toneNameWidth = FieldWidth(ToneName(1, 0));
+
+  const int head = y + 26;
+  Add("LblHeadPN", "PN", colAddress, head);
+  Add("LblHeadPermission", "Permission", colPermission, head);
+  Add("LblHeadMsgType", "Msg type", colMsgType, head);
+  Add("LblHeadName", "Name", colName, head);
   for (int t = 0; t < 4; ++t) {
     Add(QStringLiteral("LblHeadTone%1").arg(kTones[t]), QStringLiteral("%1 Tone").arg(kTones[t]),
-        ToneColumn(t), headerY);
-    Add(QStringLiteral("LblHeadUC%1").arg(kTones[t]), "UC", UrgentColumn(t), headerY);
+        toneColumn(t), head + kLineHeight);
+    Add(QStringLiteral("LblHeadUC%1").arg(kTones[t]), "UC", toneColumn(t) + formatWidth + 6,
+        head + kLineHeight);
   }
+  const int rowHeight = 3 * kLineHeight + 4;
+  const int first = head + 2 * kLineHeight + 6;
   for (int n = 1; n <= kRows; ++n) {
-    const int row = headerY + 20 + 32 * (n - 1);
+    const int row = first + rowHeight * (n - 1);
     const QString N = QString::number(n);
-    Add("LblCapcode" + N + "Row", "[" + N + "]", kColRow, row);
-    AddMark("LblCapcode" + N + "Check", kColCheck, row);
-    Add("LblCapcode" + N + "PN", QString(), kColAddress, row, 70);
-    AddMark("LblCapCode" + N + "Per", kColPermission + 14, row);
-    Add("LblCapCode" + N + "MsgType", QString(), kColMsgType, row, 56);
-    Add("LblCapcode" + N + "Name", QString(), kColAddress, row + kLineHeight, 180);
+    Add("LblCapcode" + N + "Row", "[" + N + "]", colRow, row);
+    AddMark("LblCapcode" + N + "Check", colCheck, row);
+    Add("LblCapcode" + N + "PN", QString(), colAddress, row, addressWidth);
+    AddMark("LblCapCode" + N + "Per", colPermission + (permissionWidth - kMarkWidth) / 2, row);
+    Add("LblCapCode" + N + "MsgType", QString(), colMsgType, row, msgTypeWidth);
+    Add("LblCapcode" + N + "Name", QString(), colName, row, nameWidth);
     for (int t = 0; t < 4; ++t) {
       const QString tone = "LblCapcode" + N + "Tone" + kTones[t];
-      Add(tone, QString(), ToneColumn(t), row, 64);
-      AddMark(tone + "UC", UrgentColumn(t) + 2, row);
-      Add(tone + "Name", QString(), ToneColumn(t), row + kLineHeight, 112);
+      Add(tone, QString(), toneColumn(t), row + kLineHeight, formatWidth);
+      AddMark(tone + "UC", toneColumn(t) + formatWidth + 6, row + kLineHeight);
+      Add(tone + "Name", QString(), toneColumn(t), row + 2 * kLineHeight, toneNameWidth);
     }
   }
+  return first + rowHeight * kRows;
+}
 
-  // Folders: five per line, in reading order.
-  y = headerY + 20 + 32 * kRows;
+// As many folders on a line as fit, in reading order.
+int TPrintReport::LayFolders(int y)
+{
   Rule(y);
   Add("LblFoldersHeader", "Folders", kLeft, y + 4);
   Rule(y + 20);
-  const int folderHead = y + 26;
-  for (int c = 0; c < 5; ++c) {
-    const int x = kLeft + 143 * c;
-    Add(QStringLiteral("LblHeadTitle%1").arg(c + 1), "Title", x + 42, folderHead);
-    Add(QStringLiteral("LblHeadLength%1").arg(c + 1), "Length", x + 104, folderHead);
+  const int numberWidth = Width("[16]");
+  const int titleAt = numberWidth + 2 + kMarkWidth + 4;
+  const int titleWidth = FieldWidth(FolderTitle(0));
+  const int lengthAt = titleAt + titleWidth + 4;
+  const int lengthWidth = std::max(FieldWidth(FolderLength(0), "digits"), Width("Length"));
+  const int block = lengthAt + lengthWidth;
+  const int perLine = std::max(1, (kRight - kLeft + 2 * kGap) / (block + 2 * kGap));
+  const int stride = perLine > 1 ? (kRight - kLeft - block) / (perLine - 1) : 0;
+  const int head = y + 26;
+  for (int c = 0; c < perLine; ++c) {
+    const int x = kLeft + stride * c;
+    Add(QStringLiteral("LblHeadTitle%1").arg(c + 1), "Title", x + titleAt, head);
+    Add(QStringLiteral("LblHeadLength%1").arg(c + 1), "Length", x + lengthAt, head);
   }
   for (int k = 0; k < kFolders; ++k) {
-    const int x = kLeft + 143 * (k % 5);
-    const int row = folderHead + 18 + 18 * (k / 5);
+    const int x = kLeft + stride * (k % perLine);
+    const int row = head + 18 + 18 * (k / perLine);
     const QString K = FolderSuffix(k);
     Add("LblFolder" + K + "Number", QStringLiteral("[%1]").arg(k + 1), x, row);
-    AddMark("LblFolder" + K + "Check", x + 28, row);
-    Add("LblFolder" + K + "Title", QString(), x + 42, row, 62);
-    Add("LblFolder" + K + "Len", QString(), x + 110, row, 24);
+    AddMark("LblFolder" + K + "Check", x + numberWidth + 2, row);
+    Add("LblFolder" + K + "Title", QString(), x + titleAt, row, titleWidth);
+    Add("LblFolder" + K + "Len", QString(), x + lengthAt, row, lengthWidth);
   }
+  return head + 18 + 18 * ((kFolders + perLine - 1) / perLine) + 4;
+}
 
-  // Settings.
-  y = folderHead + 18 + 18 * 4 + 6;
+int TPrintReport::LaySettings(int y)
+{
   Rule(y);
   Add("LblSettingsHeader", "Settings", kLeft, y + 4);
   Rule(y + 20);
   int line = y + 24;
+
+  // Caption and value pairs in a line that wraps at the right-hand rule.
   int x = kLeft;
-  const QFontMetrics metrics(font_);
   auto pair = [&](const QString& caption, const QString& name, int valueWidth) {
-    const int captionWidth = metrics.horizontalAdvance(caption) + 5;
+    const int captionWidth = Width(caption) + 3;
+    if (x > kLeft && x + captionWidth + valueWidth > kRight) {
+      x = kLeft;
+      line += 16;
+    }
     Add("Cap_" + name, caption, x, line);
     Add(name, QString(), x + captionWidth, line, valueWidth);
-    x += captionWidth + valueWidth + 6;
+    x += captionWidth + valueWidth + kGap;
   };
-  pair("Hello message :", "LblHelloMsgTxt", 86);
-  pair("Tone pattern A :", "LblTonePatternATxt", 30);
-  pair("B :", "LblTonePatternBTxt", 30);
-  pair("C :", "LblTonePatternCTxt", 30);
-  pair("D :", "LblTonePatternDTxt", 30);
-  pair("Power on :", "LblTonePatternPoweronTxt", 30);
-  pair("Low cell :", "LblTonePatternLowcellTxt", 30);
-  pair("Urgent call :", "LblTonePatternUrgentcallTxt", 30);
+  pair("Hello message :", "LblHelloMsgTxt", FieldWidth("hellomsg1"));
+  const int tone = FieldWidth("tonepatternA", "hex");
+  pair("Tone pattern A :", "LblTonePatternATxt", tone);
+  pair("B :", "LblTonePatternBTxt", tone);
+  pair("C :", "LblTonePatternCTxt", tone);
+  pair("D :", "LblTonePatternDTxt", tone);
+  pair("Power on :", "LblTonePatternPoweronTxt", tone);
+  pair("Low cell :", "LblTonePatternLowcellTxt", tone);
+  pair("Urgent call :", "LblTonePatternUrgentcallTxt", tone);
 
-  const int columnsTop = line + 18;
+  // A value, a mark, or a mark or value followed by a second value.
   struct Row {
-    const char* caption;
-    const char* value;
-    bool mark = false;
-    const char* second = nullptr;        // a second value on the line
-    const char* secondCaption = nullptr; // with its own caption
+    QString caption;
+    QString value;
+    int width = 0; // 0: a mark
+    QString second = {};
+    int secondWidth = 0;
+    QString secondCaption = {};
   };
-  // Values line up after the longest caption of their column.
-  // Returns where the column ends.
-  auto column = [&](int cx, const std::vector<Row>& rows, int valueSpan) {
+  const int sec = Width(" " + FindField("rangetime")->suffix);
+  const int mhz = Width(" " + FindField("channelfreq")->suffix + " ");
+  const std::vector<std::vector<Row>> columns = {
+      {
+          {"LCD hold time :", "LblLCDHoldtimeTxt", FieldWidth("lcdholdtime", "digits"),
+           "LblLCDONTxt", FieldWidth("lcd_on_time"), "LCD  ON :"},
+          {"LCD contrast :", "LblLCDContrastTxt", FieldWidth("contrast", "digits"),
+           "LblLCDOFFTxt", FieldWidth("lcd_off_time"), "LCD OFF :"},
+          {"Date format :", "LblDateFormatTxt", FieldWidth("dateformat")},
+          {"Auto spacing :", "LblAutoSpaceTxt", FieldWidth("autospace")},
+          {"Msg display time :", "LblMsgDispTimeTxt", FieldWidth("msgdisptime")},
+          {"Alert time :", "LblAlertTimeTxt", FieldWidth("alerttime")},
+          {"Low cell delay :", "LblLowCellDelayTxt", FieldWidth("lowcell")},
+          {"Out of range delay :", "LblRangeTimeTxt", FieldWidth("rangetime", "digits") + sec},
+          {"Public call no. :", "LblPublicCallNoTxt", FieldWidth("pubcallno")},
+          {"Baud rate :", "LblBaudRateTxt", FieldWidth("baudrate")},
+          {"Polarity :", "LblPolarityTxt", FieldWidth("polarity")},
+          {"Channel freq :", "LblChannelFreqTxt",
+           FieldWidth("channelfreq", "digits") + mhz + FieldWidth("channelspace")},
+      },
+      {
+          {"Backlight intensity :", "LblBackLightTxt", FieldWidth("backlight")},
+          {"Del menu :", "LblPrivateFunCon", 0, "LblDelMenuTxt", FieldWidth("delMenu")},
+          {"Urgent call mode :", "LblUrgentCallModeTxt", FieldWidth("urgcallmode")},
+          {"Urgent call type :", "LblUrgentCallTypeTxt", FieldWidth("urgcalltype")},
+          {"Public folder mode :", "LblPublicFolderModeTxt", FieldWidth("pubfoldermode")},
+          {"Repeat call check :", "LblRepeatCallCheckTxt", FieldWidth("repeatcallcheck")},
+          {"Repeat call rejection :", "LblRepeatCallRejectionTxt", FieldWidth("repeatcallreject")},
+          {"Numeric char. set :", "LblNumericCharSetTxt", FieldWidth("numset")},
+          {"Character set :", "LblCharacterSetTxt", FieldWidth("language")},
+          {"Menu language :", "LblMenuLanguageTxt", FieldWidth("menulanguage")},
+          {"Display before messages :", "LblNameDisplayTxt", FieldWidth("cmbNameDisplay")},
+          {"Use address names in menu :", "LblCapcodeNameDisplayTxt"},
+          {"Reception disabled (OTA-kill) :", "LblOtaKillCmdTxt"},
+          {"Message info mode :", "LblMsgInfoModeTxt"},
+          {"Hand programming :", "LblHandProgramTxt", 0, "LblPassWordTxt",
+           FieldWidth("password", "digits")},
+      },
+      {
+          {"Auto backlight :", "LblAutoBackLightTxt"},
+          {"Del all includes unread messages :", "LblDelall_w_unreadTxt"},
+          {"Individually assigned urgent calls :", "LblMethod28aTxt"},
+          {"Remind alert :", "LblUnreadAlertTxt"},
+          {"Public folder OTA disable :", "LblOtaTxt"},
+          {"Quiet sound :", "LblQuietSoundTxt"},
+          {"Out of range special display :", "LblOutRangeSpecialTxt"},
+          {"Special low battery option :", "LblLowBatterySpecialTxt"},
+          {"Beep when charger loses power :", "LblChargerBeepRemindTxt"},
+          {"Lock alert mode to vibrator :", "LblLockVibrateTxt"},
+          {"Most recent message mode :", "LblMostRecentMsgTxt"},
+          {"Reject corrupted private messages :", "LblRejectBadMsgTxt"},
+          {"Show power off menu :", "LblShowPowerOffMenuTxt"},
+          {"Use pager buzzer when charging :", "LblUseInternalBuzzerTxt"},
+      },
+  };
+  // How wide a row's value part is, its second value included.
+  auto valueWidth = [&](const Row& r) {
+    int w = r.width > 0 ? r.width : kMarkWidth;
+    if (!r.second.isEmpty())
+      w += kGap + (r.secondCaption.isEmpty() ? 0 : Width(r.secondCaption) + 3) + r.secondWidth;
+    return w;
+  };
+  // Columns side by side, values lined up after their column's longest
+  // caption; a column that would cross the right-hand rule starts a new
+  // band under the others.
+  int bandTop = line + 22;
+  int bandBottom = bandTop;
+  int cx = kLeft;
+  for (const std::vector<Row>& rows : columns) {
     int captionWidth = 0;
-    for (const Row& r : rows)
-      captionWidth = std::max(captionWidth, metrics.horizontalAdvance(r.caption) + 6);
-    int ry = columnsTop;
+    int valuesWidth = 0;
     for (const Row& r : rows) {
-      Add(QStringLiteral("Cap_") + r.value, r.caption, cx, ry);
-      if (r.mark)
-        AddMark(r.value, cx + captionWidth, ry);
+      captionWidth = std::max(captionWidth, Width(r.caption) + 4);
+      valuesWidth = std::max(valuesWidth, valueWidth(r));
+    }
+    if (cx > kLeft && cx + captionWidth + valuesWidth > kRight) {
+      cx = kLeft;
+      bandTop = bandBottom + 6;
+    }
+    int ry = bandTop;
+    for (const Row& r : rows) {
+      Add("Cap_" + r.value, r.caption, cx, ry);
+      int vx = cx + captionWidth;
+      if (r.width > 0)
+        Add(r.value, QString(), vx, ry, r.width);
       else
-        Add(r.value, QString(), cx + captionWidth, ry, r.second ? 24 : valueSpan);
-      if (r.second && r.secondCaption) {
-        const int at = cx + captionWidth + 26;
-        Add(QStringLiteral("Cap_") + r.second, r.secondCaption, at, ry);
-        Add(r.second, QString(), at + metrics.horizontalAdvance(r.secondCaption) + 5, ry, 50);
-      } else if (r.second) {
-        Add(r.second, QString(), cx + captionWidth + 16, ry, valueSpan - 16);
+        AddMark(r.value, vx, ry);
+      vx += (r.width > 0 ? r.width : kMarkWidth) + kGap;
+      if (!r.second.isEmpty()) {
+        if (!r.secondCaption.isEmpty()) {
+          Add("Cap_" + r.second, r.secondCaption, vx, ry);
+          vx += Width(r.secondCaption) + 3;
+        }
+        Add(r.second, QString(), vx, ry, r.secondWidth);
       }
       ry += 16;
     }
-    return cx + captionWidth + valueSpan;
-  };
-  const int middle =
-      10 + column(kLeft,
-                  {{"LCD hold time :", "LblLCDHoldtimeTxt", false, "LblLCDONTxt", "LCD  ON :"},
-                   {"LCD contrast :", "LblLCDContrastTxt", false, "LblLCDOFFTxt", "LCD OFF :"},
-                   {"Date format :", "LblDateFormatTxt"},
-                   {"Auto spacing :", "LblAutoSpaceTxt"},
-                   {"Msg display time :", "LblMsgDispTimeTxt"},
-                   {"Alert time :", "LblAlertTimeTxt"},
-                   {"Low cell delay :", "LblLowCellDelayTxt"},
-                   {"Out of range delay :", "LblRangeTimeTxt"},
-                   {"Public call no. :", "LblPublicCallNoTxt"},
-                   {"Baud rate :", "LblBaudRateTxt"},
-                   {"Polarity :", "LblPolarityTxt"},
-                   {"Channel freq :", "LblChannelFreqTxt"}},
-                  124);
-  const int right = 10 + column(middle,
-                                {{"Backlight intensity :", "LblBackLightTxt"},
-                                 {"Del menu :", "LblPrivateFunCon", true, "LblDelMenuTxt"},
-                                 {"Urgent call mode :", "LblUrgentCallModeTxt"},
-                                 {"Urgent call type :", "LblUrgentCallTypeTxt"},
-                                 {"Public folder mode :", "LblPublicFolderModeTxt"},
-                                 {"Repeat call check :", "LblRepeatCallCheckTxt"},
-                                 {"Repeat call rejection :", "LblRepeatCallRejectionTxt"},
-                                 {"Numeric char. set :", "LblNumericCharSetTxt"},
-                                 {"Character set :", "LblCharacterSetTxt"},
-                                 {"Menu language :", "LblMenuLanguageTxt"},
-                                 {"Display before messages :", "LblNameDisplayTxt"},
-                                 {"Use address names in menu :", "LblCapcodeNameDisplayTxt", true},
-                                 {"Reception disabled (OTA-kill) :", "LblOtaKillCmdTxt", true},
-                                 {"Message info mode :", "LblMsgInfoModeTxt", true}},
-                                110);
-  column(right,
-         {{"Auto backlight :", "LblAutoBackLightTxt", true},
-          {"Del all includes unread messages :", "LblDelall_w_unreadTxt", true},
-          {"Hand programming :", "LblHandProgramTxt", true, "LblPassWordTxt"},
-          {"Individually assigned urgent calls :", "LblMethod28aTxt", true},
-          {"Remind alert :", "LblUnreadAlertTxt", true},
-          {"Public folder OTA disable :", "LblOtaTxt", true},
-          {"Quiet sound :", "LblQuietSoundTxt", true},
-          {"Out of range special display :", "LblOutRangeSpecialTxt", true},
-          {"Special low battery option :", "LblLowBatterySpecialTxt", true},
-          {"Beep when charger loses power :", "LblChargerBeepRemindTxt", true},
-          {"Lock alert mode to vibrator :", "LblLockVibrateTxt", true},
-          {"Most recent message mode :", "LblMostRecentMsgTxt", true},
-          {"Reject corrupted private messages :", "LblRejectBadMsgTxt", true},
-          {"Show power off menu :", "LblShowPowerOffMenuTxt", true},
-          {"Use pager buzzer when charging :", "LblUseInternalBuzzerTxt", true}},
-         50);
-  // The OTA kill message: a wide label on the band's last row.
-  const int last = kDetailTop + kDetailHeight - 16;
+    bandBottom = std::max(bandBottom, ry);
+    cx += captionWidth + valuesWidth + 12;
+  }
+
+  // The OTA kill message on a line of its own.
+  const int last = bandBottom + 6;
+  const int captionWidth = Width("OTA kill message :") + 3;
   Add("Cap_LblOtaKillMsgTxt", "OTA kill message :", kLeft, last);
-  Add("LblOtaKillMsgTxt", QString(), kLeft + metrics.horizontalAdvance("OTA kill message :") + 5,
-      last, 300);
-  Rule(kDetailTop + kDetailHeight);
-  hide();
+  Add("LblOtaKillMsgTxt", QString(), kLeft + captionWidth, last, FieldWidth("otaKillMsg"));
+  return last + kLineHeight;
 }
 
 QLabel* TPrintReport::Add(const QString& name, const QString& text, int x, int y, int width)
@@ -247,13 +377,13 @@ QLabel* TPrintReport::Add(const QString& name, const QString& text, int x, int y
   l->setObjectName(name);
   l->setFont(font_);
   l->move(x, y);
-  l->setFixedSize(width > 0 ? width : QFontMetrics(font_).horizontalAdvance(text) + 4, kLineHeight);
+  l->setFixedSize(width > 0 ? width : Width(text), kLineHeight);
   return l;
 }
 
 QLabel* TPrintReport::AddMark(const QString& name, int x, int y)
 {
-  QLabel* l = Add(name, kNo, x, y, 14);
+  QLabel* l = Add(name, kNo, x, y, kMarkWidth);
   l->setFont(markFont_);
   return l;
 }

@@ -15,6 +15,9 @@ class TPrintReport : public QWidget {
 public:
   static constexpr int kPageWidth = 794;
   static constexpr int kPageHeight = 1123;
+  // The rules across the page run between these.
+  static constexpr int kRuleLeft = 24;
+  static constexpr int kRuleRight = 770;
 
   explicit TPrintReport(QWidget* parent = nullptr);
 
@@ -34,6 +37,17 @@ public:
   bool WritePdf(const QString& path) const;
 
 private:
+  // The page's parts, each from its top; each returns where the next begins.
+  int LayTitle();
+  int LayAddresses(int y);
+  int LayFolders(int y);
+  int LaySettings(int y);
+  // The text's width in the report's font, and the widest text a field of
+  // the field table can hold: its widest item, or its maximum length of the
+  // widest character of its kind ("digits", "hex", "alnum", or any text).
+  int Width(const QString& text) const;
+  int FieldWidth(const QString& name, const char* kind = "") const;
+
   QLabel* Add(const QString& name, const QString& text, int x, int y, int width = 0);
   QLabel* AddMark(const QString& name, int x, int y);
   void Rule(int y) { rules_.push_back(y); }

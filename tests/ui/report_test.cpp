@@ -4,11 +4,15 @@
 #include "app/main_window.h"
 #include "base/toolkit.h"
 #include "report/print_report.h"
+#include "settings/field_table.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QSignalBlocker>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
@@ -172,4 +176,93 @@ TEST_F(Report, PreviewPaintsThePageAndReturnsWhenClosed)
   form.PreviewClick();
   EXPECT_TRUE(painted);
   EXPECT_EQ(Label("TxtSerial"), "SN777777");
+}
+
+// Every field at its widest: no text is cut, no label leaves the rules'
+// width or crosses a rule, no two labels overlap, all on the page.
+TEST_F(Report, TheWidestTextsFitTheirLabels)
+{
+  // What each kind of field can hold; everything else takes any text.
+  const QString digits = "0123456789";
+  const QString hex = "0123456789ABCDEF";
+  QString alnum = digits + "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  QString any;
+  for (int c = 0x20; c <= 0xFF; ++c)
+    if (c < 0x7F || c >= 0xA0)
+      any += QChar(c);
+  QMap<QString, QString> kinds = {{"serial", alnum},      {"TxtPagerNumber", digits},
+                                  {"lcdholdtime", digits}, {"contrast", digits},
+                                  {"rangetime", digits},   {"channelfreq", digits},
+                                  {"password", digits}};
+  for (int n = 1; n <= 8; ++n)
+    kinds[QString("address%1").arg(n)] = digits;
+  for (int k = 0; k < 16; ++k)
+    kinds[QString("pubboxlength%1").arg(QString::number(k, 16).toUpper())] = digits;
+  for (const char* t : {"A", "B", "C", "D", "Pon", "Lcell", "Ucall"})
+    kinds[QString("tonepattern") + t] = hex;
+
+  const QFontMetrics metrics(report.label("TxtSerial")->font());
+  auto widest = [&](const QString& chars) {
+    QChar best;
+    for (QChar c : chars)
+      if (best.isNull() || metrics.horizontalAdvance(c) > metrics.horizontalAdvance(best))
+        best = c;
+    return best;
+  };
+  tk::SetItemText(f.list("lowcell"), 1, "120 sec");
+  for (const FieldDescriptor& d : FieldTable()) {
+    if (d.kind == FieldKind::Text && d.maxLength > 0) {
+      auto* edit = f.edit(d.name);
+      const QSignalBlocker quiet(edit);
+      edit->setMaxLength(d.maxLength);
+      edit->setText(QString(d.maxLength, widest(kinds.value(d.name, any))));
+    } else if (d.kind == FieldKind::List) {
+      QComboBox* list = f.list(d.name);
+      int best = 0;
+      for (int i = 0; i < list->count(); ++i)
+        if (metrics.horizontalAdvance(list->itemText(i)) >
+            metrics.horizontalAdvance(list->itemText(best)))
+          best = i;
+      list->setCurrentIndex(best);
+    } else if (d.kind == FieldKind::Check) {
+      const QSignalBlocker quiet(f.check(d.name));
+      f.check(d.name)->setChecked(true);
+    }
+  }
+  tk::SetChecked(f.check("method28a"), false); // the urgent call type is shown
+  report.Fill(f);
+
+  const QList<QLabel*> labels = report.findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+  ASSERT_GT(labels.size(), 300);
+  for (const QLabel* l : labels) {
+    SCOPED_TRACE(l->objectName().toStdString() + ": " + l->text().toStdString());
+    const QRect box = l->geometry();
+    const QFontMetrics own(l->font());
+    EXPECT_LE(own.horizontalAdvance(l->text()), box.width());
+    if (l->text() == kYes || l->text() == kNo) { // a mark holds either
+      EXPECT_LE(std::max(own.horizontalAdvance(kYes), own.horizontalAdvance(kNo)), box.width());
+    }
+    EXPECT_GE(box.left(), TPrintReport::kRuleLeft);
+    EXPECT_LE(box.right(), TPrintReport::kRuleRight);
+    EXPECT_LT(box.bottom(), TPrintReport::kPageHeight - 40);
+    for (const QLabel* other : labels)
+      if (other != l && other->geometry().intersects(box))
+        ADD_FAILURE() << "overlaps " << other->objectName().toStdString();
+  }
+  // The rules: none runs through a label.
+  QImage page(TPrintReport::kPageWidth, TPrintReport::kPageHeight, QImage::Format_RGB32);
+  page.fill(Qt::white);
+  for (QLabel* l : labels)
+    l->clear(); // nothing but the rules gets drawn
+  QPainter painter(&page);
+  report.PaintPage(painter, QRectF(page.rect()));
+  painter.end();
+  for (const QLabel* l : labels) {
+    const QRect box = l->geometry().adjusted(0, 1, 0, -1);
+    bool inked = false;
+    for (int y = box.top(); y <= box.bottom() && !inked; ++y)
+      for (int x = box.left(); x <= box.right() && !inked; ++x)
+        inked = page.pixelColor(x, y) != Qt::white;
+    EXPECT_FALSE(inked) << l->objectName().toStdString() << " lies on a rule";
+  }
 }
