@@ -60,3 +60,37 @@ inline constexpr const char* AppTitle = "M61QX/M62QX Customer Programmer (Vodore
 
 // Text 9 with its placeholder replaced by the 1-based row number.
 QString AddressInvalidText(int row);
+
+// Lines of our own beside the fixed texts: why a port cannot be opened, the
+// backup before a write, the link trace.
+namespace PortText {
+// %1 the device, %2 its group.
+inline const QString PermissionDenied = QStringLiteral(
+    "Cannot open %1: permission denied. Its group is %2: add your user to it, or install the "
+    "udev rule that comes with pagerprog.");
+inline const QString InUse = QStringLiteral("Cannot open %1: it is in use by another program.");
+// %2 the holder, as Holder gives it.
+inline const QString InUseBy = QStringLiteral("Cannot open %1: it is in use by another program: %2.");
+inline const QString Holder = QStringLiteral("%1 (process %2)");
+// %2 the system's message.
+inline const QString OtherFailure = QStringLiteral("Cannot open %1: %2.");
+} // namespace PortText
+
+namespace BackupText {
+// %1 the file.
+inline const QString Saved = QStringLiteral("Backup of the pager saved to %1");
+// %1 the folder, %2 the reason. The write does not start.
+inline const QString NotWritten =
+    QStringLiteral("Write aborted: the backup of the pager could not be saved in %1 (%2).");
+// A repair write goes on without a backup; %1 the reason.
+inline const QString NoBackup = QStringLiteral("No backup: %1. The write goes on.");
+inline const QString ReadFailed = QStringLiteral("the pager could not be read");
+} // namespace BackupText
+
+namespace TraceText {
+// %1 the file.
+inline const QString Recording = QStringLiteral("Recording the link trace in %1");
+inline const QString Stopped = QStringLiteral("Link trace stopped.");
+// %1 the file, %2 the reason.
+inline const QString Failed = QStringLiteral("Link trace stopped: cannot write %1 (%2).");
+} // namespace TraceText

@@ -21,6 +21,8 @@ public:
   // True once the open port's far end hung up or the device failed: the
   // cradle is gone, though no device event may say so.
   virtual bool HungUp() const { return false; }
+  // Why the last OpenPort failed: an errno value, 0 after a success.
+  virtual int LastOpenError() const { return 0; }
 
   bool WritesRefused = false;
 };

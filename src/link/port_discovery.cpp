@@ -2,6 +2,7 @@
 
 #include "base/log_messages.h"
 #include "link/pager_link.h"
+#include "link/port_diagnosis.h"
 #include "image/image_buffer.h"
 
 #include <QSerialPortInfo>
@@ -50,6 +51,10 @@ bool PortDiscovery::EnumerateCradlePorts()
   for (const QString& port : ports)
     if (!IsPortListed(port))
       CradlePortList << port;
+  // A device that left is reported afresh when it comes back.
+  for (auto it = reportedFailures_.begin(); it != reportedFailures_.end();)
+    it = IsPortListed(it->section(QLatin1Char('\n'), 0, 0)) ? std::next(it)
+                                                            : reportedFailures_.erase(it);
   return ListedPortCount() != before;
 }
 
@@ -124,8 +129,10 @@ bool PortDiscovery::watch_serialTimer()
         break;
       link_.EndProbe();
       link_.port().ClosePort();
-      if (!link_.port().OpenPort(candidate.toStdString()))
+      if (!link_.port().OpenPort(candidate.toStdString())) {
+        ReportOpenFailure(candidate, link_.port().LastOpenError());
         continue;
+      }
       image_.CradlePortName = candidate.toStdString();
       ProbeState = AwaitingAnswer;
       link_.BeginProbe();
@@ -145,6 +152,17 @@ bool PortDiscovery::watch_serialTimer()
     return true;
   }
   return false;
+}
+
+void PortDiscovery::ReportOpenFailure(const QString& device, int error)
+{
+  if (error == 0 || !log_)
+    return;
+  const QString key = device + QLatin1Char('\n') + QString::number(error);
+  if (reportedFailures_.contains(key))
+    return;
+  reportedFailures_.insert(key);
+  log_(PortOpenFailureText(device, error));
 }
 
 void PortDiscovery::EndPortDiscovery()

@@ -4,6 +4,7 @@
 // that opens them one by one and keeps the first whose cradle answers, and
 // the classification of serial ports arriving and leaving.
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -68,7 +69,11 @@ public:
   DeviceChange PendingDeviceChange = DeviceChange::None;
 
 private:
+  // One line for each device and cause, the first time it happens.
+  void ReportOpenFailure(const QString& device, int error);
+
   PagerLink& link_;
+  QSet<QString> reportedFailures_;
   ImageBuffer& image_;
   Log log_;
   Lister lister_;

@@ -27,7 +27,7 @@ public:
   bool Receiving() const;
   // Why the last OpenPort failed (an errno value: EACCES, EBUSY when the
   // port is marked exclusive or locked by another program, ENOTTY, ...).
-  int LastOpenError() const { return lastOpenError_; }
+  int LastOpenError() const override { return lastOpenError_; }
 
 private:
   RxRing& ring_;

@@ -317,8 +317,9 @@ TEST(Bindings, NameControlsOfTheirKindAndNeverShareABit)
                                                                : FieldKind::List;
     EXPECT_EQ(field->kind, expected);
     EXPECT_TRUE(imagemap::Inside(b.bits));
-    if (!b.keptWhile.isEmpty())
+    if (!b.keptWhile.isEmpty()) {
       EXPECT_NE(FindField(b.keptWhile), nullptr);
+    }
     for (int bit = b.bits.low; bit < b.bits.low + b.bits.width; ++bit) {
       const auto [at, fresh] = owner.emplace(std::pair{b.bits.byte, bit}, b.name);
       EXPECT_TRUE(fresh || at->second == b.name)

@@ -313,9 +313,11 @@ TEST_F(CsvFiles, NoListIsLeftWithNothingSelected)
   for (const auto& [what, bytes] : files) {
     SCOPED_TRACE(what.toStdString());
     Import(form, bytes);
-    for (const FieldDescriptor& d : FieldTable())
-      if (d.kind == FieldKind::List)
+    for (const FieldDescriptor& d : FieldTable()) {
+      if (d.kind == FieldKind::List) {
         EXPECT_GE(form.fields().list(d.name)->currentIndex(), 0) << d.name.toStdString();
+      }
+    }
   }
 }
 

@@ -346,3 +346,37 @@ TEST(DiscoveryEndToEnd, ACradleThatHangsUpMidTransferIsReportedAndFoundAgain)
     EXPECT_TRUE(log().mid(mark).contains(LogMessages[MsgCradleConnected]));
   }
 }
+
+// A cradle port that cannot be opened says why, once for each device and
+// cause, not at every probe round; another cause gets its own line.
+TEST_F(Discovery, APortThatCannotBeOpenedSaysWhyOnce)
+{
+  Start({});
+  fake->refusals = {{"/dev/ttyUSB0", EACCES}, {"/dev/ttyUSB1", ENOENT}};
+  ports = {"/dev/ttyUSB0", "/dev/ttyUSB1"};
+  const qsizetype mark = Log().size();
+  for (int round = 0; round < 3; ++round) {
+    form->RelistPortsTimer();
+    d().watch_serialTimer();
+  }
+  const QStringList lines = Log().mid(mark);
+  ASSERT_EQ(lines.size(), 2) << lines.join('\n').toStdString();
+  EXPECT_TRUE(lines[0].startsWith("Cannot open /dev/ttyUSB0: permission denied. Its group is "));
+  EXPECT_TRUE(lines[0].endsWith("add your user to it, or install the udev rule that comes with "
+                                "pagerprog."));
+  EXPECT_EQ(lines[1], "Cannot open /dev/ttyUSB1: No such file or directory.");
+
+  fake->refusals["/dev/ttyUSB0"] = EBUSY;
+  form->RelistPortsTimer();
+  d().watch_serialTimer();
+  EXPECT_EQ(Log().mid(mark).size(), 3);
+  EXPECT_TRUE(Log().last().startsWith("Cannot open /dev/ttyUSB0: it is in use by another program"));
+
+  // Gone and back: said again.
+  ports = {"/dev/ttyUSB1"};
+  form->RelistPortsTimer();
+  ports = {"/dev/ttyUSB0", "/dev/ttyUSB1"};
+  form->RelistPortsTimer();
+  d().watch_serialTimer();
+  EXPECT_EQ(Log().mid(mark).size(), 4);
+}

@@ -7,6 +7,7 @@
 #include "link/port.h"
 #include "link/rx_ring.h"
 
+#include <map>
 #include <vector>
 
 class FakePort : public Port {
@@ -17,6 +18,11 @@ public:
   {
     if (open_)
       return false;
+    if (const auto refusal = refusals.find(name); refusal != refusals.end()) {
+      lastError_ = refusal->second;
+      return false;
+    }
+    lastError_ = 0;
     open_ = true;
     name_ = name;
     opened.push_back(name);
@@ -36,6 +42,9 @@ public:
     return true;
   }
   bool IsOpen() const override { return open_; }
+  int LastOpenError() const override { return lastError_; }
+  // Devices that refuse to open, with the system's error number.
+  std::map<std::string, int> refusals;
 
   // A frame from the cradle, as if just received.
   void Receive(uint8_t command, const std::vector<uint8_t>& data = {})
@@ -69,4 +78,5 @@ public:
 private:
   RxRing& ring_;
   bool open_ = false;
+  int lastError_ = 0;
 };
