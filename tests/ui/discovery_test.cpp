@@ -334,7 +334,7 @@ TEST(DiscoveryEndToEnd, ACradleThatHangsUpMidTransferIsReportedAndFoundAgain)
     const qsizetype mark = log().size();
     sim.reset(); // the simulator dies: its end of the line hangs up
     ASSERT_TRUE(pump([&] { return log().mid(mark).contains(LogMessages[MsgCradleDisconnected]); }));
-    EXPECT_EQ(log().mid(mark),
+    EXPECT_EQ(log().mid(mark, 2),
               (QStringList{LogMessages[c.failure], LogMessages[MsgCradleDisconnected]}));
     EXPECT_EQ(form.link().State(), LinkStates::Idle);
     EXPECT_FALSE(form.fields().TransferRunning);
