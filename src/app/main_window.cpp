@@ -14,6 +14,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -69,6 +71,9 @@ TForm1::TForm1(QWidget* parent, PortFactory makePort, PortLister listPorts)
       });
   setObjectName("Form1");
   chooseFile_ = [this](FileDialogKind kind) { return RunFileDialog(this, kind); };
+  openFolder_ = [](const QString& folder) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+  };
   setWindowTitle("M61QX Programmer");
 
   // The settings form, with its defaults and rules, fills the window.
@@ -164,6 +169,9 @@ void TForm1::BuildMenus()
   Open1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
   file->addAction(item(Save1, "Save1", "&Save...", &TForm1::Save1Click));
   Save1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  file->addSeparator();
+  file->addAction(item(OpenBackupFolder, "OpenBackupFolder", "Open &backup folder",
+                       &TForm1::OpenBackupFolderClick));
   file->addSeparator();
   file->addAction(item(Exit1, "Exit1", "E&xit", &TForm1::Exit1Click));
 
@@ -329,6 +337,14 @@ void TForm1::Save1Click()
   // in the log already.
   else if (numbersOk)
     SaveBinaryFile(fields_, path);
+}
+
+void TForm1::OpenBackupFolderClick()
+{
+  const QString folder = session_->BackupDirectory;
+  // Made when missing, so that the file manager shows it (empty) at once.
+  QDir().mkpath(folder);
+  openFolder_(folder);
 }
 
 void TForm1::Exit1Click()

@@ -58,6 +58,8 @@ public:
   // Menu commands.
   void Open1Click();
   void Save1Click();
+  // File > "Open backup folder": the backups in the desktop's file manager.
+  void OpenBackupFolderClick();
   void Exit1Click();
   void ConnectPagerClick();
   void WriteToPagerClick();
@@ -78,9 +80,13 @@ public:
   enum class FileDialogKind { Open, Save };
   using FileChooser = std::function<QString(FileDialogKind)>;
   void SetFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
+  // Opens a folder in the desktop's file manager; tests watch it here.
+  using FolderOpener = std::function<bool(const QString& folder)>;
+  void SetFolderOpener(FolderOpener opener) { openFolder_ = std::move(opener); }
 
   QAction* Open1 = nullptr;
   QAction* Save1 = nullptr;
+  QAction* OpenBackupFolder = nullptr;
   QAction* Exit1 = nullptr;
   QAction* ConnectPager = nullptr;
   QAction* WriteToPager = nullptr;
@@ -117,6 +123,7 @@ private:
   SettingsForm form_;
   Fields& fields_ = form_.fields();
   FileChooser chooseFile_;
+  FolderOpener openFolder_;
   RxRing ring_;
   std::unique_ptr<Port> port_;
   std::unique_ptr<PagerSession> session_;

@@ -3,6 +3,7 @@
 #include "base/toolkit.h"
 #include "codec/decoder.h"
 #include "codec/encoder.h"
+#include "files/backup.h"
 #include "files/binary_file.h"
 #include "settings/address_rows.h"
 #include "settings/field_names.h"
@@ -18,7 +19,10 @@
 
 #include <algorithm>
 
-PagerSession::PagerSession(Fields& f, SessionHost& host) : f_(f), host_(host) {}
+PagerSession::PagerSession(Fields& f, SessionHost& host)
+    : BackupDirectory(DefaultBackupDirectory()), f_(f), host_(host)
+{
+}
 
 void PagerSession::ReadFromPagerClick()
 {
@@ -37,13 +41,15 @@ void PagerSession::WriteToPagerClick()
     const int value = number->text().isEmpty() ? 0 : tk::StrToInt(number->text());
     tk::SetText(number, QString::number(value + 1));
   }
-  if (!host_.RepairTicked() && !ReadForWrite) {
-    // The pager's hardware settings first; the read's end comes back here.
-    ReadForWrite = true;
+  if (!ReadForWrite && !ReadForBackup) {
+    // The pager's memory first, for the backup and (unless repairing) its
+    // hardware settings; the read's end comes back here.
+    (host_.RepairTicked() ? ReadForBackup : ReadForWrite) = true;
     ReadFromPagerClick();
     return;
   }
   ReadForWrite = false;
+  ReadForBackup = false;
   f_.AppendLog(LogMessages[MsgWriteToPager]);
   // The frequency is normalised before the image is built and sealed: a
   // menu command does not leave the field, and the words must not change
@@ -70,6 +76,7 @@ void PagerSession::read_write_stopClick()
 {
   link_->Cancel();
   ReadForWrite = false;
+  ReadForBackup = false;
   f_.AppendLog(LogMessages[MsgCancelled]);
 }
 
@@ -119,11 +126,23 @@ void PagerSession::PagerAccepted()
 
 void PagerSession::ReadFinished(ReadResult result)
 {
+  if (ReadForBackup) {
+    // A damaged pager may not read back whole; the repair goes on, and an
+    // image with bad check values is kept as it was read.
+    if (result == ReadResult::Failed)
+      f_.AppendLog(BackupText::NoBackup.arg(BackupText::ReadFailed));
+    else if (!KeepBackup())
+      return;
+    WriteToPagerClick();
+    return;
+  }
   if (result != ReadResult::Ok) {
     ReadForWrite = false;
     return;
   }
   if (ReadForWrite) {
+    if (!KeepBackup())
+      return;
     // Only the pager's hardware is taken over; the write goes on.
     TakeHardwareSettings(f_);
     WriteToPagerClick();
@@ -133,6 +152,19 @@ void PagerSession::ReadFinished(ReadResult result)
   channelfreqExit(f_);
   msgtypeChange(f_);
   PadAllAddresses(f_);
+}
+
+bool PagerSession::KeepBackup()
+{
+  const Outcome kept =
+      SavePagerBackup(BackupDirectory, f_.image.incoming(), f_.edit("TxtPagerNumber")->text());
+  f_.AppendLog(kept.line);
+  if (!kept) {
+    // Nothing has been sent: the pager keeps what it had.
+    ReadForWrite = false;
+    ReadForBackup = false;
+  }
+  return kept.ok;
 }
 
 void PagerSession::WriteFinished(bool ok)

@@ -7,6 +7,8 @@
 
 #include "link/pager_link.h"
 
+#include <QString>
+
 class Fields;
 
 // What the session needs from the program around it (the main window, or
@@ -39,6 +41,10 @@ public:
 
   // A read runs ahead of the write it belongs to.
   bool ReadForWrite = false;
+  // Repairing: the read ahead of the write is for the backup only.
+  bool ReadForBackup = false;
+  // Where the pager's memory is kept before each write.
+  QString BackupDirectory;
   // The first write after a pager was accepted numbers it.
   bool PagerJustConnected = false;
 
@@ -52,6 +58,10 @@ public:
   void WriteFinished(bool ok) override;
 
 private:
+  // The pager's image as read, kept before the write; false (the reason
+  // logged) when it could not be kept.
+  bool KeepBackup();
+
   Fields& f_;
   SessionHost& host_;
   PagerLink* link_ = nullptr;

@@ -4,11 +4,15 @@
 #include "base/log_messages.h"
 #include "busy_settings.h"
 #include "files/binary_file.h"
+#include "files/backup.h"
 #include "files/csv_file.h"
 #include "settings/settings_form.h"
 
 #include <QFile>
+#include <QDir>
 #include <QTemporaryDir>
+
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -106,4 +110,32 @@ TEST(SettingsFormAlone, FailuresComeBackWithTheirLine)
     EXPECT_EQ(outcome.line, c.line);
     EXPECT_EQ(f.LastLogLine(), c.line);
   }
+}
+
+TEST(Backups, TheNewestAreKeptAndOtherFilesLeftAlone)
+{
+  QTemporaryDir dir;
+  QDir folder(dir.path());
+  auto touch = [&](const QString& name) {
+    QFile file(folder.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  };
+  // As many as are kept, each a minute older than the next.
+  const QDateTime start(QDate(2026, 1, 1), QTime(8, 0), Qt::UTC);
+  for (int i = 0; i < kBackupsKept; ++i)
+    touch(start.addSecs(60 * i).toString("yyyyMMdd'T'HHmmss.zzz'Z'") + "_SN1_1.bin");
+  touch("customer-settings.bin"); // not one of ours
+  const QString oldest = start.toString("yyyyMMdd'T'HHmmss.zzz'Z'") + "_SN1_1.bin";
+
+  uint8_t image[1024] = {};
+  std::memcpy(image + 1, "AB/12 x ", 8); // a serial with characters a file name avoids
+  const Outcome kept = SavePagerBackup(dir.path(), image, "0007",
+                                       start.addDays(30));
+  ASSERT_TRUE(kept.ok) << kept.line.toStdString();
+  const QString name = "20260131T080000.000Z_AB_12_x_0007.bin";
+  EXPECT_EQ(kept.line, BackupText::Saved.arg(folder.filePath(name)));
+  EXPECT_TRUE(folder.exists(name));
+  EXPECT_FALSE(folder.exists(oldest)) << "the oldest went";
+  EXPECT_TRUE(folder.exists("customer-settings.bin"));
+  EXPECT_EQ(folder.entryList({"*Z_*.bin"}, QDir::Files).size(), kBackupsKept);
 }

@@ -330,7 +330,12 @@ TEST(DiscoveryEndToEnd, ACradleThatHangsUpMidTransferIsReportedAndFoundAgain)
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(form.WriteToPager->isEnabled());
     c.start();
-    ASSERT_TRUE(pump([&] { return progress() >= 3; }));
+    // Into the transfer proper (a write reads the pager for its backup first).
+    ASSERT_TRUE(pump([&] {
+      return progress() >= 3 && form.link().State() == (c.failure == MsgReadFailed
+                                                             ? LinkStates::Reading
+                                                             : LinkStates::Writing);
+    }));
     const qsizetype mark = log().size();
     sim.reset(); // the simulator dies: its end of the line hangs up
     ASSERT_TRUE(pump([&] { return log().mid(mark).contains(LogMessages[MsgCradleDisconnected]); }));

@@ -8,7 +8,10 @@
 #include "image/image_buffer.h"
 #include "sim_process.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -64,6 +67,8 @@ TEST(EndToEnd, ReadThenWriteThroughTheSimulator)
   tk::SetText(form.fields().edit("hellomsg1"), "WRITTEN BY E2E");
   form.Repair1->setChecked(true);
   form.WriteToPagerClick();
+  // The read for the backup first, then the write starts.
+  ASSERT_TRUE(Pump(form, [&] { return form.link().State() == LinkStates::Writing; }));
   // What the encoder built, before anything else touches the image.
   const std::vector<uint8_t> built(form.fields().image.outgoing(),
                                    form.fields().image.outgoing() + 1024);
@@ -74,4 +79,29 @@ TEST(EndToEnd, ReadThenWriteThroughTheSimulator)
   const std::vector<uint8_t> stored((std::istreambuf_iterator<char>(in)),
                                     std::istreambuf_iterator<char>());
   EXPECT_EQ(stored, built) << "the pager holds the image byte for byte";
+}
+
+// The backup of a write holds what the pager held before it, byte for byte.
+TEST(EndToEnd, TheBackupHoldsWhatThePagerServedBeforeTheWrite)
+{
+  const std::string saved = ::testing::TempDir() + "e2e-backup-written.bin";
+  std::remove(saved.c_str());
+  SimProcess sim({"--save", saved, "--firmware", "3"});
+  QTemporaryDir backups;
+  TForm1 form;
+  form.session().BackupDirectory = backups.path();
+  Identify(form, sim.path());
+  form.ReadFromPagerClick();
+  ASSERT_TRUE(Pump(form, [&] { return form.link().State() == LinkStates::Idle; }));
+  const QByteArray served(reinterpret_cast<const char*>(form.fields().image.incoming()), 1024);
+
+  tk::SetText(form.fields().edit("hellomsg1"), "NEW OWNER");
+  form.WriteToPagerClick();
+  ASSERT_TRUE(Pump(form, [&] { return LastLine(form) == LogMessages[MsgWriteCompleted]; }));
+  const QStringList files = QDir(backups.path()).entryList({"*.bin"}, QDir::Files);
+  ASSERT_EQ(files.size(), 1);
+  QFile backup(QDir(backups.path()).filePath(files[0]));
+  ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+  EXPECT_EQ(backup.readAll(), served);
+  EXPECT_TRUE(files[0].contains("_SIM00001_")) << files[0].toStdString();
 }

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -142,13 +144,15 @@ TEST(Menus, CaptionsShortcutsAndStatesAtStart)
   EXPECT_EQ(form.ConnectPager->toolTip(), "Connect to Pager");
 
   const QList<QAction*> file = bar[0]->menu()->actions();
-  ASSERT_EQ(file.size(), 4);
+  ASSERT_EQ(file.size(), 6);
   EXPECT_EQ(file[0]->text(), "&Open...");
   EXPECT_EQ(file[0]->shortcut(), QKeySequence("Ctrl+O"));
   EXPECT_EQ(file[1]->text(), "&Save...");
   EXPECT_EQ(file[1]->shortcut(), QKeySequence("Ctrl+S"));
   EXPECT_TRUE(file[2]->isSeparator());
-  EXPECT_EQ(file[3]->text(), "E&xit");
+  EXPECT_EQ(file[3]->text(), "Open &backup folder");
+  EXPECT_TRUE(file[4]->isSeparator());
+  EXPECT_EQ(file[5]->text(), "E&xit");
 
   const QList<QAction*> help = bar[4]->menu()->actions();
   ASSERT_EQ(help.size(), 2);
@@ -358,4 +362,19 @@ TEST(Window, TheHiddenHardwarePageIsReachedByNoKey)
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
   EXPECT_EQ(form.PageControl1->currentIndex(), PageHardware) << "shown, it is reached";
   form.Repair1Click();
+}
+
+TEST(Menus, OpenBackupFolderShowsTheBackupsInTheFileManager)
+{
+  QTemporaryDir dir;
+  TForm1 form;
+  form.session().BackupDirectory = dir.filePath("backups");
+  QStringList opened;
+  form.SetFolderOpener([&](const QString& folder) {
+    opened << folder;
+    return true;
+  });
+  form.OpenBackupFolder->trigger();
+  EXPECT_EQ(opened, QStringList{dir.filePath("backups")});
+  EXPECT_TRUE(QDir(dir.filePath("backups")).exists()) << "made, so that it can be shown";
 }

@@ -12,11 +12,16 @@
 
 #include <QLabel>
 #include <QMenu>
+#include <QDir>
+#include <QFile>
 #include <QProgressBar>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -32,8 +37,22 @@ protected:
               }};
   Fields& f = form.fields();
   PagerLink& link = form.link();
+  QTemporaryDir backups;
 
-  void SetUp() override { fake->OpenPort("fake"); }
+  void SetUp() override
+  {
+    fake->OpenPort("fake");
+    form.session().BackupDirectory = backups.path();
+  }
+
+  // A write with Help > Repair ticked: its read for the backup answered.
+  void RepairWrite()
+  {
+    form.WriteToPagerClick();
+    if (!pagerImage_)
+      pagerImage_ = PagerImage();
+    AnswerReads(*pagerImage_);
+  }
 
   void Tick(int n = 1)
   {
@@ -48,6 +67,7 @@ protected:
     return f.widget("Memo1")->property("plainText").toString().split('\n');
   }
   QStringList LogSince(qsizetype mark) const { return Log().mid(mark); }
+  std::optional<ImageBuffer> pagerImage_;
 
   // A pager with this identity is put in the cradle and accepted.
   void Connect(const std::vector<uint8_t>& identity = {1, 3})
@@ -154,7 +174,7 @@ TEST_F(Transfers, WriteTimeOutsByBlock)
     SCOPED_TRACE(c.what);
     form.Repair1->setChecked(true);
     Connect();
-    form.WriteToPagerClick();
+    RepairWrite();
     ASSERT_EQ(link.State(), LinkStates::Writing);
     EXPECT_TRUE(fake->written.empty()) << "the first block waits for the first time-out";
     if (c.acknowledged > 0) {
@@ -433,7 +453,10 @@ TEST_F(Transfers, WriteReadsTheHardwareFirstThenWritesTheWindowSettings)
   fake->Receive(0x4A);
   fake->Receive(0x4C);
   Tick();
-  EXPECT_EQ(LogSince(mark),
+  QStringList lines = LogSince(mark);
+  ASSERT_GE(lines.size(), 3);
+  EXPECT_TRUE(lines.takeAt(2).startsWith(BackupText::Saved.arg(backups.path())));
+  EXPECT_EQ(lines,
             (QStringList{LogMessages[MsgReadDataFromPager], LogMessages[MsgReadOk],
                          LogMessages[MsgWriteToPager], LogMessages[MsgWritingEeprom],
                          LogMessages[MsgWriteSucceeded], LogMessages[MsgVerifySucceeded],
@@ -472,8 +495,9 @@ TEST_F(Transfers, WriteWithRepairWritesTheWindowHardwareAndEndsByThePagerResults
     form.Repair1->setChecked(true);
     tk::SetText(f.edit("bs1"), "21");
     Connect();
-    form.WriteToPagerClick();
-    EXPECT_EQ(Log().last(), LogMessages[MsgWriteToPager]) << "no read first";
+    RepairWrite();
+    EXPECT_EQ(Log().last(), LogMessages[MsgWriteToPager]) << "after the read for the backup";
+    EXPECT_EQ(f.edit("bs1")->text(), "21") << "the read took nothing over";
     const std::vector<uint8_t> written = AnswerWrites();
     EXPECT_EQ(written[296] >> 4, 10) << "bs1 21 >> 2 = 5, reversed";
     for (uint8_t r : c.results)
@@ -501,7 +525,7 @@ TEST_F(Transfers, PagerRemovedOrWrongAcknowledgementDuringAWrite)
   };
   for (const Case& c : cases) {
     Connect();
-    form.WriteToPagerClick();
+    RepairWrite();
     SilentPeriod();
     fake->Receive(c.frame);
     Tick();
@@ -540,7 +564,7 @@ TEST_F(Transfers, FrequencyTypedButNeverLeftIsNormalisedBeforeSealing)
   form.Repair1->setChecked(true);
   Connect();
   tk::SetText(f.edit("channelfreq"), "45");
-  form.WriteToPagerClick();
+  RepairWrite();
   const std::vector<uint8_t> written = AnswerWrites();
   ImageBuffer check;
   std::memcpy(check.incoming(), written.data(), 1024);
@@ -562,4 +586,78 @@ TEST_F(Transfers, RefusalsBeforeAnythingIsSent)
   EXPECT_EQ(link.State(), LinkStates::Idle);
   SilentPeriod();
   EXPECT_TRUE(fake->written.empty());
+}
+
+// The pager's memory is kept before every write: as read before a plain
+// write, read for it alone before a repair, and a write that cannot keep it
+// sends nothing.
+TEST_F(Transfers, TheBackupBeforeEveryWrite)
+{
+  const ImageBuffer pager = PagerImage();
+  ImageBuffer corrupt = pager;
+  corrupt.outgoing()[100] ^= 1;
+  auto backupFiles = [&] { return QDir(backups.path()).entryList({"*.bin"}, QDir::Files); };
+  auto fileBytes = [&](const QString& name) {
+    QFile file(QDir(backups.path()).filePath(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  };
+  auto bytesOf = [](const ImageBuffer& image) {
+    return QByteArray(reinterpret_cast<const char*>(image.outgoing()), 1024);
+  };
+
+  // A plain write: the read ahead of it is kept, named by serial, number and time.
+  tk::SetText(f.edit("TxtPagerNumber"), "41");
+  Connect();
+  form.WriteToPagerClick();
+  AnswerReads(pager);
+  ASSERT_EQ(backupFiles().size(), 1);
+  EXPECT_EQ(fileBytes(backupFiles()[0]), bytesOf(pager));
+  EXPECT_TRUE(backupFiles()[0].contains(QRegularExpression("^\\d{8}T\\d{6}\\.\\d{3}Z_00000000_42\\.bin$")))
+      << backupFiles()[0].toStdString();
+  EXPECT_EQ(link.State(), LinkStates::Writing);
+  form.session().read_write_stopClick();
+
+  // Repairing, with a pager whose check values are bad: kept as read, and
+  // nothing of it taken into the form.
+  form.Repair1->setChecked(true);
+  tk::SetText(f.edit("bs1"), "21");
+  for (const QString& name : backupFiles())
+    QFile::remove(QDir(backups.path()).filePath(name));
+  Connect();
+  form.WriteToPagerClick();
+  AnswerReads(corrupt);
+  ASSERT_EQ(backupFiles().size(), 1);
+  EXPECT_EQ(fileBytes(backupFiles()[0]), bytesOf(corrupt));
+  EXPECT_EQ(f.edit("bs1")->text(), "21");
+  EXPECT_EQ(link.State(), LinkStates::Writing);
+  form.session().read_write_stopClick();
+
+  // Repairing a pager that does not answer: said, and the write goes on.
+  Connect();
+  form.WriteToPagerClick();
+  SilentPeriod();
+  SilentPeriod();
+  EXPECT_EQ(Log().last(), LogMessages[MsgWriteToPager]);
+  EXPECT_TRUE(Log().contains(BackupText::NoBackup.arg(BackupText::ReadFailed)));
+  EXPECT_EQ(link.State(), LinkStates::Writing);
+  form.session().read_write_stopClick();
+  form.Repair1->setChecked(false);
+
+  // A backup that cannot be written: the write does not start.
+  QFile blocker(backups.filePath("not-a-folder"));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  form.session().BackupDirectory = backups.filePath("not-a-folder/backups");
+  const QString lcdOpa = f.list("lcd_opa")->currentText();
+  Connect();
+  form.WriteToPagerClick();
+  AnswerReads(pager);
+  EXPECT_EQ(Log().last(),
+            BackupText::NotWritten.arg(form.session().BackupDirectory, "cannot make the folder"));
+  SilentPeriod();
+  SilentPeriod();
+  EXPECT_TRUE(fake->written.empty()) << "no write block";
+  EXPECT_EQ(link.State(), LinkStates::Idle);
+  EXPECT_EQ(f.list("lcd_opa")->currentText(), lcdOpa) << "nothing taken over";
+  EXPECT_TRUE(form.WriteToPager->isEnabled());
 }

@@ -1,6 +1,8 @@
 #include "app/application.h"
 #include "base/toolkit.h"
 
+#include <QStandardPaths>
+
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
@@ -9,6 +11,8 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
   ::testing::InitGoogleTest(&argc, argv);
   Application app(argc, argv);
+  // Backups and settings of test runs go to a test location, not the user's.
+  QStandardPaths::setTestModeEnabled(true);
   // A modal error box would hang a headless run; a test that expects a
   // report installs its own observer.
   tk::SetErrorReporter([](const QString& message) {

@@ -1,0 +1,61 @@
+#include "files/backup.h"
+
+#include "base/log_messages.h"
+#include "files/atomic_write.h"
+#include "image/image_map.h"
+#include "image/value_text.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+namespace {
+
+// Letters, digits and "-" as they are; anything else, which a file name
+// should not carry, as "_".
+QString NamePart(const QString& text, const QString& none)
+{
+  QString part;
+  for (QChar c : text.trimmed())
+    part += (c.isLetterOrNumber() && c.unicode() < 128) || c == QLatin1Char('-') ? c
+                                                                                  : QLatin1Char('_');
+  return part.isEmpty() ? none : part;
+}
+
+// Our backups' names begin with their time, so by name is oldest first.
+const QRegularExpression& BackupName()
+{
+  static const QRegularExpression name(QStringLiteral("^\\d{8}T\\d{6}\\.\\d{3}Z_.*\\.bin$"));
+  return name;
+}
+
+} // namespace
+
+QString DefaultBackupDirectory()
+{
+  return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
+         QStringLiteral("/backups");
+}
+
+Outcome SavePagerBackup(const QString& dir, const uint8_t* image, const QString& pagerNumber,
+                        const QDateTime& when)
+{
+  QDir folder(dir);
+  if (!folder.mkpath(QStringLiteral(".")))
+    return Outcome::Failure(BackupText::NotWritten.arg(dir, QStringLiteral("cannot make the folder")));
+  const QString serial = StoredText(image, imagemap::Serial, imagemap::Serial.length);
+  const QString name = when.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss.zzz'Z'")) +
+                       QLatin1Char('_') + NamePart(serial, QStringLiteral("no-serial")) +
+                       QLatin1Char('_') + NamePart(pagerNumber, QStringLiteral("no-number")) +
+                       QStringLiteral(".bin");
+  const QString path = folder.filePath(name);
+  const QByteArray bytes(reinterpret_cast<const char*>(image), imagemap::kImageSize);
+  if (!WriteFileAtomically(path, bytes))
+    return Outcome::Failure(BackupText::NotWritten.arg(dir, QStringLiteral("cannot write the file")));
+
+  QStringList backups = folder.entryList({QStringLiteral("*.bin")}, QDir::Files, QDir::Name);
+  backups = backups.filter(BackupName());
+  for (qsizetype i = 0; i + kBackupsKept < backups.size(); ++i)
+    folder.remove(backups[i]);
+  return Outcome::Success(BackupText::Saved.arg(path));
+}
