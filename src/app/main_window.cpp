@@ -43,9 +43,19 @@ QString RunFileDialog(QWidget* parent, TForm1::FileDialogKind kind)
   if (kind == TForm1::FileDialogKind::Open) {
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setNameFilters({"Pager Settings (*.bin *.eep)", "CSV (comma delimited) (*.csv)"});
-  } else {
+  } else if (kind == TForm1::FileDialogKind::Save) {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters({"Pager Settings (*.bin)", "CSV (comma delimited) (*.csv)"});
+  } else {
+    // A trace is appended to: an existing file is no cause for a warning.
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setNameFilters({"Link trace (*.txt)", "All files (*)"});
+    dialog.setDefaultSuffix("txt");
+    dialog.setWindowTitle("Record link trace");
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+      return QString();
+    return dialog.selectedFiles().first();
   }
   dialog.setDefaultSuffix("bin");
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -116,6 +126,13 @@ TForm1::TForm1(QWidget* parent, PortFactory makePort, PortLister listPorts)
 
   // Every run's log starts with the version line.
   About1Click();
+  link_->SetTrace(&trace_);
+  trace_.onFailure = [this](const QString& path, const QString& reason) {
+    RecordLinkTrace->setChecked(false);
+    AppendLog(TraceText::Failed.arg(path, reason));
+  };
+  if (const QString path = qEnvironmentVariable("PAGERPROG_TRACE"); !path.isEmpty())
+    StartLinkTrace(path);
   // No pager yet: nothing to read or write.
   SetTransferMenus(false);
   // List the cradle ports, watch for hot-plugs and start looking for the
@@ -189,6 +206,12 @@ void TForm1::BuildMenus()
   Repair1->setCheckable(true);
   connect(Repair1, &QAction::toggled, this, [this] { ShowRepairState(); });
   help->addAction(Repair1);
+  RecordLinkTrace = new QAction("Record link &trace...", this);
+  RecordLinkTrace->setObjectName("RecordLinkTrace");
+  RecordLinkTrace->setCheckable(true);
+  connect(RecordLinkTrace, &QAction::triggered, this,
+          [this] { tk::Guarded([this] { RecordLinkTraceClick(); }); });
+  help->addAction(RecordLinkTrace);
   help->addAction(item(About1, "About1", "&About", &TForm1::About1Click));
 }
 
@@ -216,7 +239,7 @@ void TForm1::SendEndCommand()
 
 void TForm1::ClosePort()
 {
-  port_->ClosePort();
+  link_->ClosePort();
 }
 
 void TForm1::InitPortDiscovery()
@@ -245,8 +268,10 @@ void TForm1::DeviceChanged(DeviceEvent event)
     break;
   case DeviceChange::Removed:
     // No remembered cradle is never listed: any removal then says so too.
-    if (!discovery_->IsPortListed(QString::fromStdString(fields_.image.CradlePortName)))
+    if (!discovery_->IsPortListed(QString::fromStdString(fields_.image.CradlePortName))) {
+      link_->TraceEvent(QStringLiteral("unplugged"));
       CradleGone();
+    }
     StartProbe();
     break;
   case DeviceChange::RemovalPending:
@@ -277,6 +302,7 @@ void TForm1::Com_clockTimer()
     return;
   // Gone as surely as unplugged: the transfer ends now rather than by its
   // time-outs, and the search starts again.
+  link_->TraceEvent(QStringLiteral("hung up"));
   link_->CradleLost();
   CradleGone();
   discovery_->EnumerateCradlePorts();
@@ -377,6 +403,43 @@ void TForm1::ShowRepairState()
   // its controls' own enabled states.
   PageControl1->setTabVisible(PageHardware, repair);
   PageControl1->tabBar()->setTabEnabled(PageHardware, repair);
+}
+
+void TForm1::RecordLinkTraceClick()
+{
+  if (!RecordLinkTrace->isChecked()) {
+    StopLinkTrace();
+    return;
+  }
+  const QString path = chooseFile_(FileDialogKind::Trace);
+  if (path.isEmpty() || !StartLinkTrace(path))
+    RecordLinkTrace->setChecked(false);
+}
+
+bool TForm1::StartLinkTrace(const QString& path)
+{
+  QString reason;
+  if (!trace_.Open(path, &reason)) {
+    RecordLinkTrace->setChecked(false);
+    AppendLog(TraceText::Failed.arg(path, reason));
+    return false;
+  }
+  RecordLinkTrace->setChecked(true);
+  AppendLog(TraceText::Recording.arg(path));
+  trace_.Event(QStringLiteral("trace started, port %1")
+                   .arg(port_->IsOpen() ? QString::fromStdString(fields_.image.CradlePortName)
+                                        : QStringLiteral("closed")));
+  return true;
+}
+
+void TForm1::StopLinkTrace()
+{
+  if (!trace_.IsOpen())
+    return;
+  trace_.Event(QStringLiteral("trace stopped"));
+  trace_.Close();
+  RecordLinkTrace->setChecked(false);
+  AppendLog(TraceText::Stopped);
 }
 
 void TForm1::About1Click()

@@ -65,6 +65,14 @@ public:
   void WriteToPagerClick();
   void ReadFromPagerClick();
   void Repair1Click();
+  // Help > "Record link trace...": ticked, asks for a file and traces the
+  // link into it; unticked, stops.
+  void RecordLinkTraceClick();
+  // Starts tracing into the file (also from PAGERPROG_TRACE at start-up);
+  // false, with the reason logged, when the file cannot be written.
+  bool StartLinkTrace(const QString& path);
+  void StopLinkTrace();
+  LinkTrace& trace() { return trace_; }
   void About1Click();
 
   void AppendLog(const QString& text) { fields().AppendLog(text); }
@@ -77,7 +85,7 @@ public:
   virtual void LoadSettingsFile(const QString& path);
 
   // The open and save dialogs: the chosen path, or empty when cancelled.
-  enum class FileDialogKind { Open, Save };
+  enum class FileDialogKind { Open, Save, Trace };
   using FileChooser = std::function<QString(FileDialogKind)>;
   void SetFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
   // Opens a folder in the desktop's file manager; tests watch it here.
@@ -93,6 +101,7 @@ public:
   QAction* ReadFromPager = nullptr;
   QAction* Repair1 = nullptr;
   QAction* About1 = nullptr;
+  QAction* RecordLinkTrace = nullptr;
   QMenu* File1 = nullptr;
   QMenu* Help1 = nullptr;
   // The link's 40 ms tick and the probe's 500 ms step.
@@ -132,6 +141,7 @@ private:
   QObject* deviceWatcher_ = nullptr;
   TPrintReport* report_ = nullptr;
   std::unique_ptr<TPrintReport> ownReport_;
+  LinkTrace trace_;
   QGroupBox* hwMisc_ = nullptr;
   QGroupBox* hwLcdDriver_ = nullptr;
   QGroupBox* hwDecoder_ = nullptr;

@@ -20,12 +20,40 @@ PagerLink::PagerLink(LinkEvents& events, Port& port, RxRing& ring, ImageBuffer& 
 bool PagerLink::SendCommand(uint8_t command)
 {
   BuildCommandFrame(tx, command);
+  if (Tracing())
+    trace_->Sent(tx.TxFrame.data(), tx.TxFrameLength);
   return port_.WritePort(tx.TxFrame.data(), tx.TxFrameLength);
 }
 
 void PagerLink::SendTxFrame()
 {
+  if (Tracing())
+    trace_->Sent(tx.TxFrame.data(), tx.TxFrameLength);
   port_.WritePort(tx.TxFrame.data(), tx.TxFrameLength);
+}
+
+bool PagerLink::OpenPort(const std::string& name)
+{
+  const bool opened = port_.OpenPort(name);
+  if (Tracing())
+    trace_->Event(QStringLiteral("%1 %2").arg(opened ? QStringLiteral("opened")
+                                                     : QStringLiteral("cannot open"),
+                                              QString::fromStdString(name)));
+  rawPending_.clear();
+  return opened;
+}
+
+void PagerLink::ClosePort()
+{
+  if (port_.IsOpen() && Tracing())
+    trace_->Event(QStringLiteral("closed"));
+  port_.ClosePort();
+}
+
+void PagerLink::TraceEvent(const QString& what)
+{
+  if (Tracing())
+    trace_->Event(what);
 }
 
 void PagerLink::ZeroOutgoing()
@@ -36,10 +64,40 @@ void PagerLink::ZeroOutgoing()
 void PagerLink::Tick()
 {
   if (ring_.RxDrained.exchange(false)) {
-    ParseReceivedBytes(ring_, parser, [this] { DispatchFrame(); });
+    if (Tracing())
+      ParseTraced();
+    else
+      ParseReceivedBytes(ring_, parser, [this] { DispatchFrame(); });
     SilenceTicks = 0;
   }
   TimeOutRules();
+}
+
+void PagerLink::ParseTraced()
+{
+  uint8_t b = 0;
+  while (ring_.Pop(b)) {
+    rawPending_.push_back(b);
+    if (!parser.Feed(b))
+      continue;
+    // The frame is the sync bytes and what the parser kept; anything before
+    // it was junk.
+    const size_t frame = size_t(parser.RxFrameCount) + 2;
+    const size_t junk = rawPending_.size() > frame ? rawPending_.size() - frame : 0;
+    if (junk > 0)
+      trace_->Junk(rawPending_.data(), int(junk));
+    trace_->Received(rawPending_.data() + junk, int(rawPending_.size() - junk),
+                     FrameCrcValid(parser));
+    rawPending_.clear();
+    DispatchFrame();
+    if (!Tracing())
+      return ParseReceivedBytes(ring_, parser, [this] { DispatchFrame(); });
+  }
+  // Hunting again with bytes left over: they were junk. Mid-frame bytes wait.
+  if (parser.FrameParserState == ParserState::HuntFirstSync && !rawPending_.empty()) {
+    trace_->Junk(rawPending_.data(), int(rawPending_.size()));
+    rawPending_.clear();
+  }
 }
 
 void PagerLink::BeginProbe()

@@ -10,10 +10,13 @@
 #include "base/log_messages.h"
 #include "image/image_buffer.h"
 #include "link/frames.h"
+#include "link/link_trace.h"
 #include "link/port.h"
 #include "link/rx_ring.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 enum class LinkStates : uint8_t { Idle = 0, Identify = 1, Reading = 2, Writing = 3 };
 
@@ -69,6 +72,13 @@ public:
   void CradleLost();
   // Builds a command frame and sends it.
   bool SendCommand(uint8_t command);
+  // Opens and closes the cradle's port, noting it in the trace.
+  bool OpenPort(const std::string& name);
+  void ClosePort();
+  // Every frame and port event goes to the trace while one is set and open;
+  // with none, tracing costs nothing.
+  void SetTrace(LinkTrace* trace) { trace_ = trace; }
+  void TraceEvent(const QString& what);
 
   // The probe of a freshly opened port: poll the cradle and note whether it
   // answers with a pager status.
@@ -111,6 +121,10 @@ private:
   void ShowTransferBusy(bool on);
   void SendTxFrame();
   void ZeroOutgoing();
+  bool Tracing() const { return trace_ && trace_->IsOpen(); }
+  // The received bytes through the parser with each frame and each run of
+  // junk written to the trace.
+  void ParseTraced();
 
   LinkEvents& events_;
   Port& port_;
@@ -120,4 +134,6 @@ private:
   bool probing_ = false;
   bool probeAnswered_ = false;
   int blocksDone_ = 0;
+  LinkTrace* trace_ = nullptr;
+  std::vector<uint8_t> rawPending_; // received bytes not yet traced
 };

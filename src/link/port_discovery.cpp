@@ -128,8 +128,8 @@ bool PortDiscovery::watch_serialTimer()
       if (!remembered.isEmpty() && remembered.compare(candidate, Qt::CaseInsensitive) == 0)
         break;
       link_.EndProbe();
-      link_.port().ClosePort();
-      if (!link_.port().OpenPort(candidate.toStdString())) {
+      link_.ClosePort();
+      if (!link_.OpenPort(candidate.toStdString())) {
         ReportOpenFailure(candidate, link_.port().LastOpenError());
         continue;
       }
@@ -146,7 +146,7 @@ bool PortDiscovery::watch_serialTimer()
         log_(LogMessages[MsgCradleConnected]);
       ProbeState = Settled;
     } else {
-      link_.port().ClosePort();
+      link_.ClosePort();
       ProbeState = Searching;
     }
     return true;

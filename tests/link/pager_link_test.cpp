@@ -2,13 +2,18 @@
 // simulator over a pseudo-terminal: identify, a full read, a full write.
 
 #include "image/value_text.h"
+#include "link/link_trace.h"
 #include "link/pager_link.h"
 #include "link/serial_port.h"
 #include "sim_process.h"
 
+#include <QFile>
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <optional>
 #include <fstream>
 #include <thread>
@@ -105,4 +110,106 @@ TEST_F(LinkAlone, IdentifyReadAndWriteThroughTheSimulator)
   const std::vector<uint8_t> stored((std::istreambuf_iterator<char>(in)),
                                     std::istreambuf_iterator<char>());
   EXPECT_EQ(stored, sent) << "the pager holds the image byte for byte";
+}
+
+// A trace of a full read: one line per frame, in the order the simulator
+// met them, each line as the trace's format says.
+TEST_F(LinkAlone, TheTraceOfAFullReadHasEveryFrameInOrder)
+{
+  const std::string simLog = ::testing::TempDir() + "link-trace-sim.log";
+  const QString tracePath = QString::fromStdString(::testing::TempDir() + "link-trace.txt");
+  QFile::remove(tracePath);
+  std::vector<std::pair<std::string, int>> simFrames; // ("out"/"in", command)
+  {
+    SimProcess sim({"--verbose"}, simLog);
+    LinkTrace trace;
+    ASSERT_TRUE(trace.Open(tracePath));
+    link.SetTrace(&trace);
+    ASSERT_TRUE(link.OpenPort(sim.path()));
+    link.ForceState(LinkStates::Identify);
+    link.SilenceTicks = PagerLink::kSilenceTicks - 1;
+    ASSERT_TRUE(Pump([&] { return events.accepted; }));
+    link.StartRead();
+    ASSERT_TRUE(Pump([&] { return events.read.has_value(); }));
+    link.ClosePort();
+    link.SetTrace(nullptr);
+  }
+  std::ifstream log(simLog);
+  for (std::string line; std::getline(log, line);) {
+    unsigned command = 0;
+    if (std::sscanf(line.c_str(), "cradle-sim: got %x", &command) == 1)
+      simFrames.emplace_back("out", int(command));
+    else if (std::sscanf(line.c_str(), "cradle-sim: sent %x", &command) == 1)
+      simFrames.emplace_back("in", int(command));
+  }
+
+  QFile file(tracePath);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+  const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+  const QRegularExpression format("^(\\d+)\t(out|in|port)\t((?:[0-9A-F]{2}(?: [0-9A-F]{2})*)?)\t(.+)$");
+  std::vector<std::pair<std::string, int>> traced;
+  qint64 last = 0;
+  for (const QString& line : lines) {
+    const QRegularExpressionMatch m = format.match(line);
+    ASSERT_TRUE(m.hasMatch()) << line.toStdString();
+    EXPECT_GE(m.captured(1).toLongLong(), last) << "a clock that never goes back";
+    last = m.captured(1).toLongLong();
+    if (m.captured(2) == "port")
+      continue;
+    const QStringList bytes = m.captured(3).split(' ');
+    ASSERT_GE(bytes.size(), 6) << line.toStdString();
+    EXPECT_EQ(bytes[0], "7E");
+    EXPECT_FALSE(m.captured(4).contains("CRC bad"));
+    traced.emplace_back(m.captured(2).toStdString(), bytes[2].toInt(nullptr, 16));
+  }
+  EXPECT_TRUE(lines.first().contains("\tport\t\topened /dev/")) << lines.first().toStdString();
+  EXPECT_TRUE(lines.last().endsWith("\tclosed"));
+  EXPECT_EQ(traced, simFrames);
+  EXPECT_TRUE(lines.filter("\tin\t").filter("read block 0x6F").size() == 1);
+}
+
+#include "../ui/fake_port.h"
+
+// What the trace makes of noise: junk before a frame, a frame with a bad
+// CRC, junk after the last frame, a frame cut across two ticks; nothing at
+// all while no trace is set.
+TEST(LinkTraceMeaning, JunkBadCrcAndSplitFrames)
+{
+  const QString path = QString::fromStdString(::testing::TempDir() + "link-trace-noise.txt");
+  QFile::remove(path);
+  RxRing ring;
+  FakePort port(ring);
+  ImageBuffer image;
+  Recorder events;
+  PagerLink link(events, port, ring, image);
+  port.OpenPort("fake");
+  port.Receive(0x31); // untraced: no trace yet
+  link.Tick();
+
+  LinkTrace trace;
+  ASSERT_TRUE(trace.Open(path));
+  link.SetTrace(&trace);
+  port.ReceiveBytes({0x01, 0x02, 0x03, 0x7E, 0x7E, 0x31, 0x00, 0x36, 0xA4});
+  port.ReceiveBytes({0x7E, 0x7E, 0x30, 0x00, 0x00, 0x00}); // CRC bad
+  // A "stored" frame arriving in three parts, one junk byte before it.
+  TxBuffer stored;
+  BuildFrame(stored, 0x4A, nullptr, 0);
+  const auto* b = stored.TxFrame.data();
+  port.ReceiveBytes({0x55, b[0], b[1]});
+  link.Tick();
+  port.ReceiveBytes({b[2], b[3]});
+  link.Tick();
+  port.ReceiveBytes({b[4], b[5]});
+  link.Tick();
+  link.SendCommand(CmdStatusPoll);
+  trace.Close();
+
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+  QStringList meanings;
+  for (const QString& line : QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts))
+    meanings << line.section('\t', 1, 1) + ": " + line.section('\t', 3);
+  EXPECT_EQ(meanings, (QStringList{"in: junk 3 bytes", "in: status: pager present",
+                                   "out: identify", "in: status: no pager, CRC bad",
+                                   "in: junk 1 byte", "in: stored", "out: status poll"}));
 }

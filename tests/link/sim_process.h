@@ -4,6 +4,7 @@
 // prints first. Killed when the object goes.
 
 #include <csignal>
+#include <fcntl.h>
 #include <cstdio>
 #include <string>
 #include <sys/wait.h>
@@ -12,7 +13,9 @@
 
 class SimProcess {
 public:
-  explicit SimProcess(std::vector<std::string> args)
+  // errorLog: where the simulator's standard error goes (its --verbose
+  // account of every frame); by default it stays the test's own.
+  explicit SimProcess(std::vector<std::string> args, const std::string& errorLog = {})
   {
     int out[2];
     if (pipe(out) != 0)
@@ -20,6 +23,11 @@ public:
     pid_ = fork();
     if (pid_ == 0) {
       dup2(out[1], STDOUT_FILENO);
+      if (!errorLog.empty()) {
+        const int err = open(errorLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (err >= 0)
+          dup2(err, STDERR_FILENO);
+      }
       close(out[0]);
       close(out[1]);
       std::vector<char*> argv;

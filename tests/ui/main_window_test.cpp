@@ -155,11 +155,14 @@ TEST(Menus, CaptionsShortcutsAndStatesAtStart)
   EXPECT_EQ(file[5]->text(), "E&xit");
 
   const QList<QAction*> help = bar[4]->menu()->actions();
-  ASSERT_EQ(help.size(), 2);
+  ASSERT_EQ(help.size(), 3);
   EXPECT_EQ(help[0]->text(), "&Repair");
   EXPECT_TRUE(help[0]->isCheckable());
   EXPECT_FALSE(help[0]->isChecked());
-  EXPECT_EQ(help[1]->text(), "&About");
+  EXPECT_EQ(help[1]->text(), "Record link &trace...");
+  EXPECT_TRUE(help[1]->isCheckable());
+  EXPECT_FALSE(help[1]->isChecked());
+  EXPECT_EQ(help[2]->text(), "&About");
 
   form.SetTransferMenus(true);
   EXPECT_TRUE(form.WriteToPager->isEnabled());
@@ -377,4 +380,16 @@ TEST(Menus, OpenBackupFolderShowsTheBackupsInTheFileManager)
   form.OpenBackupFolder->trigger();
   EXPECT_EQ(opened, QStringList{dir.filePath("backups")});
   EXPECT_TRUE(QDir(dir.filePath("backups")).exists()) << "made, so that it can be shown";
+}
+
+TEST(StartUp, PagerprogTraceSwitchesTheLinkTraceOn)
+{
+  QTemporaryDir dir;
+  const QString path = dir.filePath("start.txt");
+  qputenv("PAGERPROG_TRACE", path.toLocal8Bit());
+  TForm1 form;
+  qunsetenv("PAGERPROG_TRACE");
+  EXPECT_TRUE(form.RecordLinkTrace->isChecked());
+  EXPECT_TRUE(form.trace().IsOpen());
+  EXPECT_TRUE(LogLines(form).contains("Recording the link trace in " + path));
 }

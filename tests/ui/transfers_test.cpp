@@ -661,3 +661,54 @@ TEST_F(Transfers, TheBackupBeforeEveryWrite)
   EXPECT_EQ(f.list("lcd_opa")->currentText(), lcdOpa) << "nothing taken over";
   EXPECT_TRUE(form.WriteToPager->isEnabled());
 }
+
+// Help > Record link trace: a file chosen, lines while it runs, a cancelled
+// dialog or an unwritable file leaving it off with one line, a full disk
+// mid-trace stopping it without harm to the transfer.
+TEST_F(Transfers, RecordingTheLinkTrace)
+{
+  QTemporaryDir dir;
+  QString answer;
+  form.SetFileChooser([&](TForm1::FileDialogKind kind) {
+    EXPECT_EQ(kind, TForm1::FileDialogKind::Trace);
+    return answer;
+  });
+  auto tick = [&](bool on) {
+    form.RecordLinkTrace->setChecked(on);
+    form.RecordLinkTraceClick();
+  };
+
+  answer = ""; // cancelled
+  tick(true);
+  EXPECT_FALSE(form.RecordLinkTrace->isChecked());
+
+  answer = dir.filePath("missing/trace.txt");
+  tick(true);
+  EXPECT_FALSE(form.RecordLinkTrace->isChecked());
+  EXPECT_TRUE(Log().last().startsWith("Link trace stopped: cannot write " + answer + " (")) \
+      << Log().last().toStdString();
+
+  answer = dir.filePath("trace.txt");
+  tick(true);
+  EXPECT_TRUE(form.RecordLinkTrace->isChecked());
+  EXPECT_EQ(Log().last(), TraceText::Recording.arg(answer));
+  Connect();
+  tick(false);
+  EXPECT_EQ(Log().last(), TraceText::Stopped);
+  QFile file(answer);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+  const QString text = QString::fromUtf8(file.readAll());
+  EXPECT_TRUE(text.contains("\tin\t7E 7E 31 00 36 A4\tstatus: pager present\n"));
+  EXPECT_TRUE(text.contains("\tout\t7E 7E 48 00 84 65\tidentify\n"));
+  EXPECT_TRUE(text.contains("\tin\t7E 7E 48 02 01 03 86 6D\tidentity 1 3\n"));
+
+  // A full disk while a read runs: one line, the trace off, the read goes on.
+  answer = "/dev/full";
+  tick(true);
+  form.ReadFromPagerClick();
+  EXPECT_FALSE(form.RecordLinkTrace->isChecked());
+  EXPECT_EQ(Log().filter("Link trace stopped: cannot write /dev/full").size(), 1);
+  AnswerReads(PagerImage());
+  EXPECT_EQ(Log().last(), LogMessages[MsgReadOk]);
+  EXPECT_FALSE(form.trace().IsOpen());
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+// The link trace for support: one line for every frame sent or received
+// and every port event, appended to a file while it is switched on.
+//
+// A line is four fields separated by tabs: the milliseconds since the
+// trace was switched on (a monotonic clock), the direction ("out", "in",
+// "port"), the bytes in hexadecimal pairs separated by spaces (empty for a
+// port event), and what they mean ("status: pager present", "read block
+// 0x53", "ack 0x71", "CRC bad", "junk 3 bytes", "opened /dev/ttyUSB0").
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+class LinkTrace {
+public:
+  // Appends to the file from now on; false, with the reason, when it cannot
+  // be opened.
+  bool Open(const QString& path, QString* reason = nullptr);
+  void Close();
+  bool IsOpen() const { return file_.isOpen(); }
+  QString path() const { return file_.fileName(); }
+
+  void Sent(const uint8_t* frame, int count);
+  // A whole frame as received, its sync bytes included.
+  void Received(const uint8_t* frame, int count, bool crcGood);
+  // Bytes that belonged to no frame.
+  void Junk(const uint8_t* bytes, int count);
+  void Event(const QString& what);
+
+  // Called once when a line cannot be written (a full disk): the trace has
+  // closed itself, the link goes on.
+  std::function<void(const QString& path, const QString& reason)> onFailure;
+
+private:
+  void Line(const char* direction, const uint8_t* bytes, int count, const QString& meaning);
+
+  QFile file_;
+  QElapsedTimer clock_;
+};
+
+// What a frame (sync bytes included) says, as the trace writes it.
+QString FrameMeaning(const uint8_t* frame, int count, bool sent);
