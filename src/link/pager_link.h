@@ -86,6 +86,8 @@ public:
   // Ends the probe; true when the cradle answered meanwhile.
   bool EndProbe();
   bool Probing() const { return probing_; }
+  // Whether the cradle answered the running probe yet.
+  bool ProbeAnswered() const { return probeAnswered_; }
 
   LinkStates State() const { return state_; }
   // Puts the engine in a state directly, for tests and tools that start

@@ -1,0 +1,432 @@
+// pagerprog-cli: the programmer's layers from a terminal, for scripts and
+// series work. Same form, codec, rules, files and link as the window.
+
+#include "base/log_messages.h"
+#include "base/toolkit.h"
+#include "cli/cradle_session.h"
+#include "cli/settings_listing.h"
+#include "files/binary_file.h"
+#include "files/csv_file.h"
+#include "link/port_discovery.h"
+#include "settings/settings_form.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QSerialPortInfo>
+
+#include <csignal>
+#include <cstdio>
+#include <map>
+#include <unistd.h>
+
+namespace {
+
+// The exit codes, as --help gives them.
+enum Exit : int { Ok = 0, Failed = 1, Usage = 2, NoCradle = 3 };
+
+const char* kExitCodes = "Exit codes: 0 success; 1 the operation failed (the reason is printed); "
+                         "2 usage error; 3 no cradle or no pager.";
+
+struct Options {
+  bool quiet = false;
+  bool verbose = false;
+  QString trace;
+  QString port;
+};
+Options options;
+
+void Err(const QString& text)
+{
+  std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+  std::fflush(stderr);
+}
+
+void Out(const QString& text)
+{
+  std::fprintf(stdout, "%s\n", text.toLocal8Bit().constData());
+}
+
+// The form's log lines go to standard error as the window's log shows them.
+void EchoLog(SettingsForm& form)
+{
+  form.SetLogSink([](const QString& line) {
+    if (!options.quiet)
+      Err(line);
+  });
+}
+
+// A file the program may read: a regular file (after links). A FIFO or a
+// device would block or never end.
+bool Readable(const QString& path)
+{
+  const QFileInfo info(path);
+  return info.exists() && info.isFile();
+}
+
+// Loads a settings file by its extension into the form.
+Outcome Load(SettingsForm& form, const QString& path)
+{
+  if (!Readable(path)) {
+    form.fields().AppendLog(LogMessages[MsgLoadFailed]);
+    return Outcome::Failure(LogMessages[MsgLoadFailed] + QStringLiteral(": ") + path);
+  }
+  switch (KindOfFile(path)) {
+  case FileKind::Csv:
+    return ImportCsvFile(form.fields(), path);
+  case FileKind::Binary:
+    return LoadBinaryFile(form.fields(), path);
+  case FileKind::Other:
+    break;
+  }
+  return Outcome::Failure(QStringLiteral("%1: not a .bin, .eep or .csv file").arg(path));
+}
+
+// Saves the form by the extension, after the checks every save runs.
+Outcome Save(SettingsForm& form, const QString& path)
+{
+  Fields& f = form.fields();
+  bool numbersOk = true;
+  const quint64 mark = f.LogLineCount();
+  if (const Outcome ready = PrepareSave(f, &numbersOk); !ready)
+    return ready.line.isEmpty()
+               ? Outcome::Failure(QStringLiteral("Not saved: an address is empty or not permitted."))
+               : ready;
+  switch (KindOfFile(path)) {
+  case FileKind::Csv:
+    return ExportCsvFile(f, path);
+  case FileKind::Binary:
+    if (!numbersOk)
+      return f.FailureSince(mark);
+    return SaveBinaryFile(f, path);
+  case FileKind::Other:
+    break;
+  }
+  return Outcome::Failure(QStringLiteral("%1: not a .bin, .eep or .csv file").arg(path));
+}
+
+// Runs fn; a number that is no number ends it as it ends a window handler.
+int Guard(const std::function<int()>& fn)
+{
+  int code = Failed;
+  tk::SetErrorReporter([](const QString& message) { Err(message); });
+  if (!tk::Guarded([&] { code = fn(); }))
+    return Failed;
+  return code;
+}
+
+int Convert(const QStringList& args, const QString& to, const QString& outputDir)
+{
+  if (to.isEmpty()) {
+    if (args.size() != 2) {
+      Err("convert: give IN and OUT, or --to bin|csv --output-dir DIR FILE...");
+      return Usage;
+    }
+    SettingsForm form;
+    EchoLog(form);
+    if (const Outcome loaded = Load(form, args[0]); !loaded) {
+      Err(loaded.line);
+      return Failed;
+    }
+    const Outcome saved = Save(form, args[1]);
+    if (!saved)
+      Err(saved.line);
+    return saved ? Ok : Failed;
+  }
+  if ((to != "bin" && to != "csv") || outputDir.isEmpty() || args.isEmpty()) {
+    Err("convert: --to takes bin or csv, with --output-dir DIR and at least one FILE");
+    return Usage;
+  }
+  if (!QDir().mkpath(outputDir)) {
+    Err(QStringLiteral("convert: cannot make the folder %1").arg(outputDir));
+    return Failed;
+  }
+  int failures = 0;
+  for (const QString& in : args) {
+    SettingsForm form;
+    EchoLog(form);
+    const QString out = QDir(outputDir).filePath(QFileInfo(in).completeBaseName() + '.' + to);
+    Outcome outcome = Load(form, in);
+    if (outcome)
+      outcome = Save(form, out);
+    if (!outcome) {
+      ++failures;
+      Err(QStringLiteral("%1: %2").arg(in, outcome.line));
+    }
+  }
+  return failures == 0 ? Ok : Failed;
+}
+
+int Show(const QString& path, bool json)
+{
+  SettingsForm form;
+  EchoLog(form);
+  if (const Outcome loaded = Load(form, path); !loaded) {
+    Err(loaded.line);
+    return Failed;
+  }
+  const std::vector<SettingLine> lines = ListSettings(form.fields());
+  if (json) {
+    std::map<QString, QJsonObject> groups;
+    QJsonObject all;
+    for (const SettingLine& l : lines)
+      groups[l.group].insert(l.name, l.value);
+    for (const auto& [group, values] : groups)
+      all.insert(group, values);
+    std::fprintf(stdout, "%s", QJsonDocument(all).toJson(QJsonDocument::Indented).constData());
+    return Ok;
+  }
+  QString group;
+  for (const SettingLine& l : lines) {
+    if (l.group != group) {
+      if (!group.isEmpty())
+        Out(QString());
+      Out(QStringLiteral("[%1]").arg(group = l.group));
+    }
+    Out(QStringLiteral("%1: %2").arg(l.name, l.value));
+  }
+  return Ok;
+}
+
+int Diff(const QString& a, const QString& b)
+{
+  SettingsForm first;
+  SettingsForm second;
+  EchoLog(first);
+  EchoLog(second);
+  for (auto [form, path] : {std::pair{&first, a}, std::pair{&second, b}})
+    if (const Outcome loaded = Load(*form, path); !loaded) {
+      Err(loaded.line);
+      return Failed; // a file that cannot be read
+    }
+  const std::vector<SettingLine> left = ListSettings(first.fields());
+  const std::vector<SettingLine> right = ListSettings(second.fields());
+  int differences = 0;
+  for (size_t i = 0; i < left.size(); ++i) {
+    if (left[i].value == right[i].value)
+      continue;
+    ++differences;
+    Out(QStringLiteral("%1: %2 | %3").arg(left[i].name, left[i].value, right[i].value));
+  }
+  return differences == 0 ? Ok : Failed;
+}
+
+int Ports(bool probe)
+{
+  const QStringList extra =
+      qEnvironmentVariable("PAGERPROG_EXTRA_PORTS").split(QLatin1Char(':'), Qt::SkipEmptyParts);
+  const QStringList ports = ListCradlePorts();
+  for (const QString& port : ports) {
+    QString identity = QStringLiteral("from PAGERPROG_EXTRA_PORTS");
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+      if (info.systemLocation() == port && !extra.contains(port))
+        identity = QStringLiteral("USB %1:%2 %3 %4")
+                       .arg(info.vendorIdentifier(), 4, 16, QLatin1Char('0'))
+                       .arg(info.productIdentifier(), 4, 16, QLatin1Char('0'))
+                       .arg(info.manufacturer(), info.serialNumber())
+                       .trimmed();
+    QString line = QStringLiteral("%1\t%2").arg(port, identity);
+    if (probe) {
+      SettingsForm form;
+      CradleSession cradle(form);
+      QString reason;
+      if (!cradle.Connect(port, &reason))
+        line += QStringLiteral("\t") + reason;
+      else if (cradle.WaitForPager(2 * PagerLink::kSilenceTicks * 40))
+        line += QStringLiteral("\tcradle, pager with firmware %1.%2")
+                    .arg(cradle.FirmwareMajor())
+                    .arg(cradle.FirmwareMinor());
+      else
+        line += QStringLiteral("\tcradle, no pager");
+    }
+    Out(line);
+  }
+  return ports.isEmpty() ? NoCradle : Ok;
+}
+
+// A cradle with a pager in it, ready for a transfer; a code other than Ok
+// when there is none.
+int Ready(CradleSession& cradle)
+{
+  if (!options.trace.isEmpty()) {
+    QString reason;
+    if (!cradle.StartTrace(options.trace, &reason)) {
+      Err(QStringLiteral("Cannot write the trace %1: %2").arg(options.trace, reason));
+      return Failed;
+    }
+  }
+  QString reason;
+  if (!cradle.Connect(options.port, &reason)) {
+    Err(reason);
+    return NoCradle;
+  }
+  if (!cradle.WaitForPager(2 * PagerLink::kSilenceTicks * 40)) {
+    Err(QStringLiteral("No pager in the cradle on %1.").arg(cradle.PortName()));
+    return NoCradle;
+  }
+  if (options.verbose)
+    Err(QStringLiteral("Pager with firmware %1.%2 on %3")
+            .arg(cradle.FirmwareMajor())
+            .arg(cradle.FirmwareMinor())
+            .arg(cradle.PortName()));
+  return Ok;
+}
+
+// Blocks done and the time left, on one line of a terminal.
+void ShowProgress(CradleSession& cradle, const char* what)
+{
+  if (options.quiet || !isatty(STDERR_FILENO))
+    return;
+  auto start = std::make_shared<qint64>(QDateTime::currentMSecsSinceEpoch());
+  cradle.progress = [start, what](int done) {
+    const qint64 spent = QDateTime::currentMSecsSinceEpoch() - *start;
+    const qint64 left = done > 0 ? spent * (kBlocks - done) / done / 1000 : 0;
+    std::fprintf(stderr, "\r%s: %2d of %d blocks, about %lld s left  %s", what, done, kBlocks,
+                 static_cast<long long>(left), done == kBlocks ? "\n" : "");
+    std::fflush(stderr);
+  };
+}
+
+int Read(const QString& output)
+{
+  if (output.isEmpty() || KindOfFile(output) == FileKind::Other) {
+    Err("read: give -o FILE ending in .bin, .eep or .csv");
+    return Usage;
+  }
+  SettingsForm form;
+  CradleSession cradle(form);
+  cradle.echo = [](const QString& line) {
+    if (!options.quiet)
+      Err(line);
+  };
+  if (const int code = Ready(cradle); code != Ok)
+    return code;
+  ShowProgress(cradle, "Reading");
+  if (!cradle.Read())
+    return Failed;
+  Out(QStringLiteral("serial %1, firmware %2.%3")
+          .arg(form.fields().edit("serial")->text().trimmed())
+          .arg(cradle.FirmwareMajor())
+          .arg(cradle.FirmwareMinor()));
+  const Outcome saved = Save(form, output);
+  if (!saved)
+    Err(saved.line);
+  return saved ? Ok : Failed;
+}
+
+int Write(const QString& input)
+{
+  SettingsForm form;
+  CradleSession cradle(form);
+  cradle.echo = [](const QString& line) {
+    if (!options.quiet)
+      Err(line);
+  };
+  // Nothing reaches the pager unless the file passes its checks.
+  if (const Outcome loaded = Load(form, input); !loaded) {
+    Err(loaded.line);
+    return Failed;
+  }
+  if (const int code = Ready(cradle); code != Ok)
+    return code;
+  ShowProgress(cradle, "Writing");
+  if (cradle.Write())
+    return Ok;
+  if (cradle.Lines().isEmpty())
+    Err("Not written: an address is empty or not permitted.");
+  return Failed;
+}
+
+void OnInterrupt(int)
+{
+  CradleSession::RequestStop();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+  // No window is shown and no display is needed.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  qputenv("QT_ACCESSIBILITY", "0");
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("pagerprog");
+  QApplication::setApplicationVersion(QString::fromLatin1(AboutText));
+  std::signal(SIGINT, OnInterrupt);
+  std::signal(SIGTERM, OnInterrupt);
+
+  QCommandLineParser parser;
+  parser.setApplicationDescription(
+      QStringLiteral(
+          "Programs M61QX and M62QX pagers through the Vodoreruze desk cradle, and converts, "
+          "shows and compares their settings files (.bin, .eep, .csv).\n\n"
+          "Commands:\n"
+          "  ports [--probe]            the cradle ports found\n"
+          "  read -o FILE [--port DEV]  read the pager in the cradle into FILE\n"
+          "  write FILE [--port DEV]    write FILE into the pager in the cradle\n"
+          "  convert IN OUT             convert between .bin/.eep and .csv\n"
+          "  convert --to bin|csv --output-dir DIR FILE...\n"
+          "  show FILE [--json]         every setting, grouped like the window's tabs\n"
+          "  diff A B                   the settings that differ\n\n") +
+      QString::fromLatin1(kExitCodes));
+  parser.addHelpOption();
+  parser.addVersionOption();
+  parser.addPositionalArgument("command", "ports, read, write, convert, show or diff");
+  const QCommandLineOption quiet({"q", "quiet"}, "Print no log lines.");
+  const QCommandLineOption verbose({"v", "verbose"}, "Say more: the port and the pager found.");
+  const QCommandLineOption port("port", "Use this serial device instead of looking.", "DEV");
+  const QCommandLineOption trace("trace", "Record the link trace in FILE.", "FILE");
+  const QCommandLineOption output({"o", "output"}, "The file to save.", "FILE");
+  const QCommandLineOption probe("probe", "ports: ask each port for a cradle and a pager.");
+  const QCommandLineOption json("json", "show: JSON instead of lines.");
+  const QCommandLineOption to("to", "convert: the format of the outputs.", "bin|csv");
+  const QCommandLineOption outputDir("output-dir", "convert: where the outputs go.", "DIR");
+  parser.addOptions({quiet, verbose, port, trace, output, probe, json, to, outputDir});
+
+  if (!parser.parse(QApplication::arguments())) {
+    Err(parser.errorText());
+    return Usage;
+  }
+  if (parser.isSet("help")) {
+    Out(parser.helpText());
+    return Ok;
+  }
+  if (parser.isSet("version")) {
+    Out(QStringLiteral("pagerprog-cli ") + QString::fromLatin1(AboutText));
+    return Ok;
+  }
+  QStringList args = parser.positionalArguments();
+  if (args.isEmpty()) {
+    Err("pagerprog-cli: a command is needed (see --help)");
+    return Usage;
+  }
+  const QString command = args.takeFirst();
+  options.quiet = parser.isSet(quiet);
+  options.verbose = parser.isSet(verbose);
+  options.port = parser.value(port);
+  options.trace = parser.value(trace);
+
+  return Guard([&]() -> int {
+    if (command == "ports" && args.isEmpty())
+      return Ports(parser.isSet(probe));
+    if (command == "read" && args.isEmpty())
+      return Read(parser.value(output));
+    if (command == "write" && args.size() == 1)
+      return Write(args[0]);
+    if (command == "convert")
+      return Convert(args, parser.value(to), parser.value(outputDir));
+    if (command == "show" && args.size() == 1)
+      return Show(args[0], parser.isSet(json));
+    if (command == "diff" && args.size() == 2)
+      return Diff(args[0], args[1]);
+    Err(QStringLiteral("pagerprog-cli: unknown command or wrong arguments: %1 (see --help)")
+            .arg((QStringList(command) + args).join(' ')));
+    return Usage;
+  });
+}

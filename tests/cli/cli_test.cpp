@@ -1,0 +1,223 @@
+// pagerprog-cli run as a user runs it: a separate process, its exit codes
+// and its output, against the cradle simulator on a pseudo-terminal.
+
+#include "../link/sim_process.h"
+#include "files/binary_file.h"
+#include "files/csv_file.h"
+#include "settings/settings_form.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+struct CliRun {
+  int code = -1;
+  QString out;
+  QString err;
+};
+
+CliRun Cli(const QStringList& args, const QByteArray& extraPorts = {})
+{
+  QProcess cli;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.remove("DISPLAY");
+  env.insert("PAGERPROG_EXTRA_PORTS", QString::fromLatin1(extraPorts));
+  cli.setProcessEnvironment(env);
+  cli.start(PAGERPROG_CLI, args);
+  // Never a hang: a run that does not end fails the test.
+  if (!cli.waitForFinished(60000)) {
+    cli.kill();
+    cli.waitForFinished();
+    ADD_FAILURE() << "no end: " << args.join(' ').toStdString();
+    return {};
+  }
+  return {cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -2,
+          QString::fromLocal8Bit(cli.readAllStandardOutput()),
+          QString::fromLocal8Bit(cli.readAllStandardError())};
+}
+
+QByteArray ReadAll(const QString& path)
+{
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes)
+{
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+const QString kFixture = QStringLiteral(PAGERPROG_TEST_DATA "/defaults.csv");
+
+} // namespace
+
+TEST(Cli, UsageHelpAndVersion)
+{
+  struct Case {
+    QStringList args;
+    int code;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{}, 2, "a command is needed"},
+      {{"frobnicate"}, 2, "unknown command"},
+      {{"show"}, 2, "unknown command or wrong arguments"},
+      {{"--no-such-option"}, 2, "no-such-option"},
+      {{"--help"}, 0, "Exit codes: 0 success; 1 the operation failed"},
+      {{"--version"}, 0, "M61QX/M62QX"},
+      {{"read"}, 2, "-o FILE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.join(' ').toStdString());
+    const CliRun run = Cli(c.args);
+    EXPECT_EQ(run.code, c.code);
+    EXPECT_TRUE((run.out + run.err).contains(c.says)) << (run.out + run.err).toStdString();
+  }
+}
+
+// The command line saves what the window saves, byte for byte.
+TEST(Cli, ConvertRoundTripsAsTheWindowSaves)
+{
+  QTemporaryDir dir;
+  const QString bin = dir.filePath("defaults.bin");
+  const QString csv = dir.filePath("again.csv");
+  ASSERT_EQ(Cli({"convert", kFixture, bin}).code, 0);
+  ASSERT_EQ(Cli({"convert", bin, csv}).code, 0);
+  EXPECT_EQ(ReadAll(csv), ReadAll(kFixture));
+
+  // What File > Save writes from the same file.
+  SettingsForm form;
+  ASSERT_TRUE(ImportCsvFile(form.fields(), kFixture).ok);
+  ASSERT_TRUE(PrepareSave(form.fields()).ok);
+  ASSERT_TRUE(SaveBinaryFile(form.fields(), dir.filePath("window.bin")).ok);
+  EXPECT_EQ(ReadAll(bin), ReadAll(dir.filePath("window.bin")));
+
+  // Many at once, each failure said, the others done.
+  WriteAll(dir.filePath("short.bin"), QByteArray(10, '\0'));
+  const CliRun many = Cli({"convert", "--to", "csv", "--output-dir", dir.filePath("out"), bin,
+                        dir.filePath("short.bin")});
+  EXPECT_EQ(many.code, 1);
+  EXPECT_TRUE(many.err.contains("short.bin: Load failed")) << many.err.toStdString();
+  EXPECT_EQ(ReadAll(dir.filePath("out/defaults.csv")), ReadAll(kFixture));
+  EXPECT_FALSE(QFile::exists(dir.filePath("out/short.csv")));
+}
+
+TEST(Cli, BadInputsSayWhyAndWriteNothing)
+{
+  QTemporaryDir dir;
+  WriteAll(dir.filePath("short.bin"), QByteArray(10, '\0'));
+  WriteAll(dir.filePath("corrupt.bin"), QByteArray(1024, 'Z'));
+  ASSERT_EQ(mkfifo(dir.filePath("fifo.bin").toLocal8Bit().constData(), 0600), 0);
+  QDir(dir.path()).mkdir("folder.csv");
+  struct Case {
+    QString in;
+    const char* says;
+  };
+  const Case cases[] = {
+      {dir.filePath("missing.bin"), "Load failed"},
+      {dir.filePath("folder.csv"), "Load failed"},
+      {dir.filePath("fifo.bin"), "Load failed"},
+      {dir.filePath("short.bin"), "Load failed"},
+      {dir.filePath("corrupt.bin"), "File corrupted"},
+      {kFixture + ".txt", "Load failed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.in.toStdString());
+    const QString out = dir.filePath("out.csv");
+    const CliRun run = Cli({"convert", c.in, out});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_TRUE(run.err.contains(c.says)) << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(out)) << "no output, not even a part of one";
+  }
+  const CliRun wrongOut = Cli({"convert", kFixture, dir.filePath("out.txt")});
+  EXPECT_EQ(wrongOut.code, 1);
+  EXPECT_TRUE(wrongOut.err.contains("not a .bin, .eep or .csv file"));
+}
+
+TEST(Cli, ShowAndDiff)
+{
+  QTemporaryDir dir;
+  const CliRun shown = Cli({"show", kFixture});
+  ASSERT_EQ(shown.code, 0) << shown.err.toStdString();
+  EXPECT_TRUE(shown.out.startsWith("[Pager]\nTxtPagerNumber: 00000000\n")) << shown.out.toStdString();
+  EXPECT_TRUE(shown.out.contains("\n[Addresses]\naddr1en: "));
+  EXPECT_TRUE(shown.out.contains("\nhellomsg1:  KALMO PAGING \n"));
+  EXPECT_TRUE(shown.out.contains("\nchannelspace: 25 kHz\n"));
+  EXPECT_EQ(Cli({"show", kFixture}).out, shown.out) << "stable from run to run";
+
+  const CliRun json = Cli({"show", "--json", kFixture});
+  ASSERT_EQ(json.code, 0);
+  const QJsonObject all = QJsonDocument::fromJson(json.out.toUtf8()).object();
+  EXPECT_EQ(all["Settings"].toObject()["dateformat"].toString(), "DD/MM/YY");
+  EXPECT_EQ(all["Addresses"].toObject()["address1"].toString(), "2004000");
+
+  EXPECT_EQ(Cli({"diff", kFixture, kFixture}).code, 0);
+  QByteArray changed = ReadAll(kFixture);
+  changed.replace(" KALMO PAGING ", "NEW GREETING  ");
+  WriteAll(dir.filePath("changed.csv"), changed);
+  ASSERT_EQ(Cli({"convert", dir.filePath("changed.csv"), dir.filePath("changed.bin")}).code, 0);
+  const CliRun diff = Cli({"diff", kFixture, dir.filePath("changed.bin")});
+  EXPECT_EQ(diff.code, 1);
+  EXPECT_EQ(diff.out, "hellomsg1:  KALMO PAGING  | NEW GREETING  \n");
+}
+
+// Reading the simulated pager and writing it back gives the pager the same
+// settings bytes; the cradle and pager faults give their codes.
+TEST(Cli, ReadAndWriteThroughTheSimulator)
+{
+  QTemporaryDir dir;
+  const std::string saved = dir.filePath("sim-saved.bin").toStdString();
+  SimProcess sim({"--save", saved});
+  const QString port = QString::fromStdString(sim.path());
+  const QString read = dir.filePath("read.bin");
+  const CliRun r = Cli({"read", "-o", read, "--port", port, "--trace", dir.filePath("trace.txt")});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_TRUE(r.out.contains("serial SIM00001, firmware 3.0")) << r.out.toStdString();
+  EXPECT_TRUE(r.err.contains("Read eeprom OK!"));
+  EXPECT_TRUE(ReadAll(dir.filePath("trace.txt")).contains("\tread block 0x6F\n"));
+  ASSERT_EQ(ReadAll(read).size(), 1024);
+
+  const CliRun w = Cli({"write", read, "--port", port});
+  ASSERT_EQ(w.code, 0) << w.err.toStdString();
+  EXPECT_TRUE(w.err.contains("Write eeprom completed."));
+  const QByteArray stored = ReadAll(QString::fromStdString(saved));
+  ASSERT_EQ(stored.size(), 1024);
+  // Byte 0 is the version in a file and 0 in the pager; the check values
+  // cover it.
+  EXPECT_EQ(stored.mid(1, 1019), ReadAll(read).mid(1, 1019));
+}
+
+TEST(Cli, NoCradleNoPagerAndAPagerTakenOut)
+{
+  QTemporaryDir dir;
+  const QString out = dir.filePath("x.bin");
+  const CliRun none = Cli({"read", "-o", out});
+  EXPECT_EQ(none.code, 3);
+  EXPECT_TRUE(none.err.contains("No cradle found.")) << none.err.toStdString();
+
+  const CliRun notTty = Cli({"read", "-o", out, "--port", "/dev/null"});
+  EXPECT_EQ(notTty.code, 3);
+  EXPECT_TRUE(notTty.err.contains("Cannot open /dev/null")) << notTty.err.toStdString();
+
+  SimProcess absent({"--absent"});
+  const CliRun empty = Cli({"read", "-o", out}, QByteArray::fromStdString(absent.path()));
+  EXPECT_EQ(empty.code, 3);
+  EXPECT_TRUE(empty.err.contains("No pager in the cradle")) << empty.err.toStdString();
+
+  SimProcess removed({"--remove-during-read", "3"});
+  const CliRun gone = Cli({"read", "-o", out, "--port", QString::fromStdString(removed.path())});
+  EXPECT_EQ(gone.code, 1);
+  EXPECT_TRUE(gone.err.contains("Read eeprom failed.")) << gone.err.toStdString();
+  EXPECT_FALSE(QFile::exists(out));
+}
