@@ -51,6 +51,11 @@ Faults:
   --junk                  send junk bytes before every answer
   --unsolicited-present   send a pager-present frame after the first frame
   --delay MS              wait MS milliseconds before every answer
+Series:
+  --series                after each stored and verified write the pager is
+                          taken out ("0" after 300 ms) and the next one put
+                          in ("1" 300 ms later), its serial number one up
+  --series-fail N         the Nth pager of a series (from 1) fails its store
   --hangup-after N        close the line after answering N frames
   --verbose               describe every frame on standard error
 )";
@@ -76,6 +81,8 @@ struct Options {
   int delayMs = 0;
   int hangupAfter = -1;
   bool verbose = false;
+  bool series = false;
+  int seriesFail = -1;
 };
 
 bool ParseOptions(int argc, char** argv, Options& o)
@@ -88,14 +95,16 @@ bool ParseOptions(int argc, char** argv, Options& o)
                                                     {"--no-results", &o.noResults},
                                                     {"--junk", &o.junk},
                                                     {"--unsolicited-present", &o.unsolicited},
-                                                    {"--verbose", &o.verbose}};
+                                                    {"--verbose", &o.verbose},
+                                                    {"--series", &o.series}};
   const std::pair<const char*, int*> numbers[] = {{"--identity", &o.identity},
                                                   {"--drop-block", &o.dropBlock},
                                                   {"--bad-crc-block", &o.badCrcBlock},
                                                   {"--remove-during-read", &o.removeDuringRead},
                                                   {"--remove-during-write", &o.removeDuringWrite},
                                                   {"--delay", &o.delayMs},
-                                                  {"--hangup-after", &o.hangupAfter}};
+                                                  {"--hangup-after", &o.hangupAfter},
+                                                  {"--series-fail", &o.seriesFail}};
   const std::pair<const char*, std::string*> paths[] = {{"--image", &o.image}, {"--save", &o.save}};
 
   for (int i = 1; i < argc; ++i) {
@@ -221,7 +230,7 @@ public:
     if (o_.delayMs > 0)
       std::this_thread::sleep_for(std::chrono::milliseconds(o_.delayMs));
     if (c == CmdStatusPoll) {
-      Send(o_.absent ? AnsPagerAbsent : AnsPagerPresent, nullptr, 0);
+      Send(o_.absent || !present_ ? AnsPagerAbsent : AnsPagerPresent, nullptr, 0);
     } else if (c == CmdIdentify) {
       const uint8_t data[3] = {uint8_t(o_.identity), uint8_t(o_.major), uint8_t(o_.minor)};
       Send(AnsIdentity, data, o_.minor >= 0 ? 3 : 2);
@@ -257,8 +266,9 @@ private:
     Send(uint8_t(0x70 + n), nullptr, 0);
     if (n != kBlocks - 1 || o_.noResults)
       return;
-    if (o_.writeFailed) {
+    if (o_.writeFailed || pager_ == o_.seriesFail) {
       Send(AnsWriteFailed, nullptr, 0);
+      ScheduleNextPager();
       return;
     }
     std::memcpy(image_.outgoing(), written_.data(), written_.size());
@@ -268,7 +278,43 @@ private:
     }
     Send(AnsWriteSucceeded, nullptr, 0);
     Send(o_.verifyFailed ? AnsVerifyFailed : AnsVerifySucceeded, nullptr, 0);
+    ScheduleNextPager();
   }
+
+  // A series: out with this pager, in with the next.
+  void ScheduleNextPager()
+  {
+    if (!o_.series)
+      return;
+    takeOutAt_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    putInAt_ = takeOutAt_ + std::chrono::milliseconds(300);
+    changing_ = true;
+  }
+
+public:
+  // Called between reads of the line: the series' pager changes when due.
+  void Step()
+  {
+    if (!changing_)
+      return;
+    const auto now = std::chrono::steady_clock::now();
+    if (present_ && now >= takeOutAt_) {
+      present_ = false;
+      Send(AnsPagerAbsent, nullptr, 0);
+    } else if (!present_ && now >= putInAt_) {
+      present_ = true;
+      changing_ = false;
+      ++pager_;
+      DefaultImage(image_);
+      char serial[9];
+      std::snprintf(serial, sizeof serial, "SIM%05d", pager_);
+      std::memcpy(image_.outgoing() + 1, serial, 8);
+      SealOutgoingImage(image_);
+      Send(AnsPagerPresent, nullptr, 0);
+    }
+  }
+
+private:
 
   void Send(uint8_t command, const uint8_t* data, int length, bool badCrc = false)
   {
@@ -311,6 +357,11 @@ private:
   std::array<uint8_t, imagemap::kImageSize> written_{};
   bool sentUnsolicited_ = false;
   int answered_ = 0;
+  bool present_ = true;
+  bool changing_ = false;
+  int pager_ = 1;
+  std::chrono::steady_clock::time_point takeOutAt_;
+  std::chrono::steady_clock::time_point putInAt_;
 };
 
 bool LoadImage(const std::string& path, ImageBuffer& buffer)
@@ -357,8 +408,9 @@ int main(int argc, char** argv)
   FrameParser parser(SimulatorCommand);
   uint8_t buffer[256];
   while (true) {
+    cradle.Step();
     pollfd in{master, POLLIN, 0};
-    if (poll(&in, 1, 200) <= 0)
+    if (poll(&in, 1, 50) <= 0)
       continue;
     const ssize_t n = read(master, buffer, sizeof buffer);
     if (n <= 0) {

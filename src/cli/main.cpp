@@ -7,6 +7,7 @@
 #include "cli/settings_listing.h"
 #include "files/binary_file.h"
 #include "files/csv_file.h"
+#include "image/value_text.h"
 #include "link/port_discovery.h"
 #include "settings/settings_form.h"
 
@@ -343,6 +344,107 @@ int Write(const QString& input)
   return Failed;
 }
 
+// One line of the series journal; the header goes first into a new file.
+bool Journal(const QString& path, const QStringList& cells)
+{
+  if (path.isEmpty())
+    return true;
+  QFile file(path);
+  const bool fresh = !file.exists() || file.size() == 0;
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    return false;
+  QByteArray text;
+  if (fresh) {
+    QStringList header{"time", "pager number", "serial number"};
+    for (int n = 1; n <= 8; ++n)
+      header << QStringLiteral("address %1").arg(n);
+    header << "outcome";
+    text += header.join(',').toUtf8() + "\r\n";
+  }
+  QStringList quoted;
+  for (QString cell : cells)
+    quoted << (cell.contains(',') || cell.contains('"')
+                   ? '"' + cell.replace('"', QStringLiteral("\"\"")) + '"'
+                   : cell);
+  text += quoted.join(',').toUtf8() + "\r\n";
+  return file.write(text) == text.size() && file.flush();
+}
+
+// A series: each pager put in is written, the addresses and the pager
+// number move on as the window moves them, the pager is taken out, and the
+// next one follows. A pager that fails is said and the next one gets the
+// same settings.
+int Series(const QString& input, int count, const QString& journal, int step)
+{
+  SettingsForm form;
+  Fields& f = form.fields();
+  CradleSession cradle(form);
+  cradle.echo = [](const QString& line) {
+    if (!options.quiet)
+      Err(line);
+  };
+  if (const Outcome loaded = Load(form, input); !loaded) {
+    Err(loaded.line);
+    return Failed;
+  }
+  // The window's auto-increment step of every row; files do not hold it.
+  if (step > 0)
+    for (int n = 1; n <= 8; ++n)
+      tk::SelectItem(f.list(QStringLiteral("autoinc%1").arg(n)), step);
+  if (!options.trace.isEmpty()) {
+    QString reason;
+    if (!cradle.StartTrace(options.trace, &reason)) {
+      Err(QStringLiteral("Cannot write the trace %1: %2").arg(options.trace, reason));
+      return Failed;
+    }
+  }
+  QString reason;
+  if (!cradle.Connect(options.port, &reason)) {
+    Err(reason);
+    return NoCradle;
+  }
+  int programmed = 0;
+  int failed = 0;
+  for (int done = 0; count <= 0 || done < count; ++done) {
+    Out(QStringLiteral("Put pager %1 in the cradle.").arg(done + 1));
+    if (!cradle.WaitForPager(-1))
+      break; // Ctrl+C between pagers ends the series
+    // What this pager gets, kept to be given to the next one if it fails.
+    QStringList addresses;
+    for (int n = 1; n <= 8; ++n)
+      addresses << f.edit(QStringLiteral("address%1").arg(n))->text();
+    const QString numberBefore = f.edit("TxtPagerNumber")->text();
+    ShowProgress(cradle, "Writing");
+    const bool ok = cradle.Write();
+    const QString number = f.edit("TxtPagerNumber")->text();
+    const QString serial =
+        StoredText(f.image.incoming(), imagemap::Serial, imagemap::Serial.length).trimmed();
+    const QString outcome = ok ? QStringLiteral("ok")
+                               : (cradle.Lines().isEmpty() ? QStringLiteral("not written")
+                                                           : cradle.Lines().last());
+    if (!Journal(journal, QStringList{QDateTime::currentDateTimeUtc().toString(Qt::ISODate),
+                                      number, serial} +
+                              addresses + QStringList{outcome}))
+      Err(QStringLiteral("Cannot write the journal %1").arg(journal));
+    if (ok) {
+      ++programmed;
+      Out(QStringLiteral("Pager %1 programmed (serial %2). Take the pager out.").arg(number, serial));
+    } else {
+      ++failed;
+      for (int n = 1; n <= 8; ++n)
+        tk::SetText(f.edit(QStringLiteral("address%1").arg(n)), addresses[n - 1]);
+      tk::SetText(f.edit("TxtPagerNumber"), numberBefore);
+      Out(QStringLiteral("Pager failed: %1 Take the pager out.").arg(outcome));
+      if (CradleSession::StopRequested())
+        break;
+    }
+    if (!cradle.WaitForRemoval(-1))
+      break;
+  }
+  Out(QStringLiteral("%1 programmed, %2 failed.").arg(programmed).arg(failed));
+  return failed == 0 ? Ok : Failed;
+}
+
 void OnInterrupt(int)
 {
   CradleSession::RequestStop();
@@ -370,6 +472,8 @@ int main(int argc, char** argv)
           "  ports [--probe]            the cradle ports found\n"
           "  read -o FILE [--port DEV]  read the pager in the cradle into FILE\n"
           "  write FILE [--port DEV]    write FILE into the pager in the cradle\n"
+          "  series FILE [--count N] [--step S] [--journal J.csv] [--port DEV]\n"
+          "                             program pager after pager until N or Ctrl+C\n"
           "  convert IN OUT             convert between .bin/.eep and .csv\n"
           "  convert --to bin|csv --output-dir DIR FILE...\n"
           "  show FILE [--json]         every setting, grouped like the window's tabs\n"
@@ -387,7 +491,12 @@ int main(int argc, char** argv)
   const QCommandLineOption json("json", "show: JSON instead of lines.");
   const QCommandLineOption to("to", "convert: the format of the outputs.", "bin|csv");
   const QCommandLineOption outputDir("output-dir", "convert: where the outputs go.", "DIR");
-  parser.addOptions({quiet, verbose, port, trace, output, probe, json, to, outputDir});
+  const QCommandLineOption count("count", "series: how many pagers (default: until Ctrl+C).", "N");
+  const QCommandLineOption journal("journal", "series: append a line per pager to FILE.", "FILE");
+  const QCommandLineOption step(
+      "step", "series: each address moves on by S (0..8) after a pager, as Auto inc. does.", "S");
+  parser.addOptions(
+      {quiet, verbose, port, trace, output, probe, json, to, outputDir, count, journal, step});
 
   if (!parser.parse(QApplication::arguments())) {
     Err(parser.errorText());
@@ -419,6 +528,17 @@ int main(int argc, char** argv)
       return Read(parser.value(output));
     if (command == "write" && args.size() == 1)
       return Write(args[0]);
+    if (command == "series" && args.size() == 1) {
+      bool number = true;
+      bool stepNumber = true;
+      const int n = parser.isSet(count) ? parser.value(count).toInt(&number) : 0;
+      const int s = parser.isSet(step) ? parser.value(step).toInt(&stepNumber) : 0;
+      if (!number || n < 0 || !stepNumber || s < 0 || s > 8) {
+        Err("series: --count takes a whole number, --step one from 0 to 8");
+        return Usage;
+      }
+      return Series(args[0], n, parser.value(journal), s);
+    }
     if (command == "convert")
       return Convert(args, parser.value(to), parser.value(outputDir));
     if (command == "show" && args.size() == 1)

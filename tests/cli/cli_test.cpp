@@ -221,3 +221,47 @@ TEST(Cli, NoCradleNoPagerAndAPagerTakenOut)
   EXPECT_TRUE(gone.err.contains("Read eeprom failed.")) << gone.err.toStdString();
   EXPECT_FALSE(QFile::exists(out));
 }
+
+// A series of three pagers: each written, the addresses and the pager
+// number moved on, one journal line each; a pager that fails is said, and
+// the next one gets its settings.
+TEST(Cli, SeriesOfPagers)
+{
+  QTemporaryDir dir;
+  struct Case {
+    std::vector<std::string> sim;
+    int code;
+    QStringList outcomes;
+    QStringList firstAddresses; // address 1 written into each pager
+    QStringList numbers;
+  };
+  const Case cases[] = {
+      {{"--series"}, 0, {"ok", "ok", "ok"}, {"2004000", "2004008", "2004016"}, {"1", "2", "3"}},
+      {{"--series", "--series-fail", "2"},
+       1,
+       {"ok", "Write eeprom failed.", "ok"},
+       {"2004000", "2004008", "2004008"},
+       {"1", "2", "2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sim.back());
+    const QString journal = dir.filePath(QString("journal-%1.csv").arg(c.code));
+    SimProcess sim(c.sim);
+    const CliRun run = Cli({"series", kFixture, "--count", "3", "--step", "8", "--journal", journal,
+                            "--port", QString::fromStdString(sim.path())});
+    EXPECT_EQ(run.code, c.code) << run.err.toStdString();
+    EXPECT_EQ(run.out.count("Take the pager out."), 3) << run.out.toStdString();
+    const QStringList lines = QString::fromUtf8(ReadAll(journal)).split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4) << "a header and three pagers";
+    EXPECT_TRUE(lines[0].startsWith("time,pager number,serial number,address 1,"));
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      const QStringList cells = lines[i + 1].split(',');
+      ASSERT_EQ(cells.size(), 12);
+      EXPECT_EQ(cells[1], c.numbers[i]);
+      EXPECT_EQ(cells[2], QString("SIM%1").arg(i + 1, 5, 10, QChar('0'))) << "each pager's own";
+      EXPECT_EQ(cells[3], c.firstAddresses[i]);
+      EXPECT_EQ(cells[11], c.outcomes[i]);
+    }
+  }
+}
