@@ -9,7 +9,7 @@ packages=(
   libgl-dev libudev-dev
   googletest libgtest-dev libgmock-dev
   xvfb xauth x11-utils fonts-dejavu-core fonts-liberation poppler-utils
-  locales
+  locales help2man
 )
 
 missing=()

@@ -476,6 +476,7 @@ int main(int argc, char** argv)
           "                             program pager after pager until N or Ctrl+C\n"
           "  convert IN OUT             convert between .bin/.eep and .csv\n"
           "  convert --to bin|csv --output-dir DIR FILE...\n"
+          "                             convert many; each failure said, the rest done\n"
           "  show FILE [--json]         every setting, grouped like the window's tabs\n"
           "  diff A B                   the settings that differ\n\n") +
       QString::fromLatin1(kExitCodes));
