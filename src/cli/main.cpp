@@ -25,6 +25,8 @@
 #include <csignal>
 #include <cstdio>
 #include <map>
+#include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -149,9 +151,13 @@ int Convert(const QStringList& args, const QString& to, const QString& outputDir
     return Failed;
   }
   int failures = 0;
+  // One form for all, put back to its fresh state before each file: the
+  // same as a new form per file, without building one each time.
+  SettingsForm form;
+  EchoLog(form);
+  const auto fresh = form.Capture();
   for (const QString& in : args) {
-    SettingsForm form;
-    EchoLog(form);
+    form.Restore(*fresh);
     const QString out = QDir(outputDir).filePath(QFileInfo(in).completeBaseName() + '.' + to);
     Outcome outcome = Load(form, in);
     if (outcome)
@@ -456,6 +462,13 @@ int main(int argc, char** argv)
 {
   // No window is shown and no display is needed.
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  // A terminal over SSH or a script may have no runtime folder; the one Qt
+  // would fall back to, made beforehand, spares every run its warning.
+  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+    const QByteArray runtime = QByteArray("/tmp/runtime-") + QByteArray::number(getuid());
+    if (mkdir(runtime.constData(), 0700) == 0 || errno == EEXIST)
+      qputenv("XDG_RUNTIME_DIR", runtime);
+  }
   qputenv("QT_ACCESSIBILITY", "0");
   QApplication app(argc, argv);
   QApplication::setApplicationName("pagerprog");
@@ -484,7 +497,7 @@ int main(int argc, char** argv)
   parser.addVersionOption();
   parser.addPositionalArgument("command", "ports, read, write, convert, show or diff");
   const QCommandLineOption quiet({"q", "quiet"}, "Print no log lines.");
-  const QCommandLineOption verbose({"v", "verbose"}, "Say more: the port and the pager found.");
+  const QCommandLineOption verbose("verbose", "Say more: the port and the pager found.");
   const QCommandLineOption port("port", "Use this serial device instead of looking.", "DEV");
   const QCommandLineOption trace("trace", "Record the link trace in FILE.", "FILE");
   const QCommandLineOption output({"o", "output"}, "The file to save.", "FILE");

@@ -33,6 +33,7 @@ public:
   QCheckBox* check(const QString& name) const;
   QLabel* label(const QString& name) const;
   bool contains(const QString& name) const { return controls_.contains(name); }
+  const QHash<QString, QWidget*>& controls() const { return controls_; }
   // The caption a user reads on a label, check box, group box or tab.
   QString caption(const QString& name) const;
 

@@ -5,6 +5,9 @@
 #include "settings/rule_bindings.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QSignalBlocker>
 #include <QLineEdit>
 #include <QTabWidget>
 
@@ -45,4 +48,88 @@ void SettingsForm::ChooseDecimalSeparator()
     fields_.DecimalSeparatorChar = QLatin1Char(',');
     tk::SetText(fields_.edit("channelfreq"), QStringLiteral("471,00000"));
   }
+}
+
+struct SettingsForm::State {
+  struct Control {
+    QWidget* widget;
+    QString text;       // a line edit's or label's text
+    int maxLength = 0;  // a line edit's limit
+    QStringList items;  // a list's items
+    int index = -1;     // a list's selection
+    bool checked = false;
+    bool enabled = true; // its own, not inherited
+    bool hidden = false;
+  };
+  std::vector<Control> controls;
+  QChar separator;
+  uint8_t major = 0;
+  uint8_t minor = 0;
+  ImageBuffer image;
+};
+
+std::shared_ptr<const SettingsForm::State> SettingsForm::Capture() const
+{
+  auto state = std::make_shared<State>();
+  for (QWidget* w : fields_.controls()) {
+    State::Control c;
+    c.widget = w;
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+      c.text = edit->text();
+      c.maxLength = edit->maxLength();
+    } else if (auto* list = qobject_cast<QComboBox*>(w)) {
+      for (int i = 0; i < list->count(); ++i)
+        c.items << list->itemText(i);
+      c.index = list->currentIndex();
+    } else if (auto* box = qobject_cast<QCheckBox*>(w)) {
+      c.checked = box->isChecked();
+    } else if (auto* label = qobject_cast<QLabel*>(w)) {
+      c.text = label->text();
+    }
+    c.enabled = !w->testAttribute(Qt::WA_Disabled);
+    c.hidden = w->isHidden();
+    state->controls.push_back(std::move(c));
+  }
+  state->separator = fields_.DecimalSeparatorChar;
+  state->major = fields_.PagerFirmwareMajor;
+  state->minor = fields_.PagerFirmwareMinor;
+  state->image = fields_.image;
+  return state;
+}
+
+void SettingsForm::Restore(const State& state)
+{
+  // As the state was, with no rule raised on the way.
+  for (const State::Control& c : state.controls) {
+    const QSignalBlocker quiet(c.widget);
+    // Only what differs is set: most of a form is as it was.
+    if (auto* edit = qobject_cast<QLineEdit*>(c.widget)) {
+      if (edit->text() != c.text || edit->maxLength() != c.maxLength) {
+        edit->setMaxLength(std::max(c.maxLength, int(c.text.size())));
+        edit->setText(c.text);
+        edit->setMaxLength(c.maxLength);
+      }
+    } else if (auto* list = qobject_cast<QComboBox*>(c.widget)) {
+      for (int i = 0; i < c.items.size() && i < list->count(); ++i)
+        if (list->itemText(i) != c.items[i])
+          list->setItemText(i, c.items[i]);
+      if (list->currentIndex() != c.index)
+        list->setCurrentIndex(c.index);
+    } else if (auto* box = qobject_cast<QCheckBox*>(c.widget)) {
+      if (box->isChecked() != c.checked)
+        box->setChecked(c.checked);
+    } else if (auto* label = qobject_cast<QLabel*>(c.widget)) {
+      if (label->text() != c.text)
+        label->setText(c.text);
+    }
+    if (c.widget->testAttribute(Qt::WA_Disabled) == c.enabled)
+      c.widget->setEnabled(c.enabled);
+    if (c.widget->isHidden() != c.hidden)
+      c.widget->setHidden(c.hidden);
+  }
+  fields_.DecimalSeparatorChar = state.separator;
+  fields_.PagerFirmwareMajor = state.major;
+  fields_.PagerFirmwareMinor = state.minor;
+  fields_.image = state.image;
+  fields_.TransferRunning = false;
 }

@@ -11,6 +11,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
 class SettingsForm {
 public:
@@ -30,6 +31,14 @@ public:
 
   // Every log line also goes here (a terminal, a trace), besides the log.
   void SetLogSink(std::function<void(const QString&)> sink);
+
+  // Everything the form holds: each control's value, items, limits, enabled
+  // and hidden state, the run's values and the image buffer. Put back into
+  // a form, a fresh form's state makes it as good as new, far quicker than
+  // building one (a batch of files in one process).
+  struct State;
+  std::shared_ptr<const State> Capture() const;
+  void Restore(const State& state);
 
 private:
   void ChooseDecimalSeparator();

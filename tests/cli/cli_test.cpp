@@ -4,10 +4,12 @@
 #include "../link/sim_process.h"
 #include "files/binary_file.h"
 #include "files/csv_file.h"
+#include "image/image_buffer.h"
 #include "settings/settings_form.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -15,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <sys/stat.h>
 
 namespace {
@@ -263,5 +267,61 @@ TEST(Cli, SeriesOfPagers)
       EXPECT_EQ(cells[3], c.firstAddresses[i]);
       EXPECT_EQ(cells[11], c.outcomes[i]);
     }
+  }
+}
+
+// Ctrl+C during a write: stopped as Stop stops it, said, exit 1.
+TEST(Cli, CtrlCStopsAWrite)
+{
+  SimProcess sim({});
+  QProcess cli;
+  cli.setProcessChannelMode(QProcess::SeparateChannels);
+  cli.setReadChannel(QProcess::StandardError);
+  cli.start(PAGERPROG_CLI, {"write", kFixture, "--port", QString::fromStdString(sim.path())});
+  QByteArray err;
+  // The write proper starts after the read for the backup.
+  while (!err.contains("Write to Pager...") && cli.waitForReadyRead(20000))
+    err += cli.readAllStandardError();
+  ASSERT_TRUE(err.contains("Write to Pager...")) << err.toStdString();
+  kill(pid_t(cli.processId()), SIGINT);
+  ASSERT_TRUE(cli.waitForFinished(20000));
+  err += cli.readAllStandardError();
+  EXPECT_EQ(cli.exitCode(), 1);
+  EXPECT_TRUE(err.contains("Operation cancelled")) << err.toStdString();
+  EXPECT_FALSE(err.contains("Write eeprom completed."));
+}
+
+// Many files in one run give what one run per file gives: the form put
+// back to its fresh state carries nothing from one file to the next.
+TEST(Cli, ManyFilesInOneRunEqualOneRunEach)
+{
+  QTemporaryDir dir;
+  QDir(dir.path()).mkpath("in");
+  std::srand(4711);
+  QStringList inputs;
+  for (int i = 0; i < 12; ++i) {
+    ImageBuffer image;
+    for (int b = 0; b < 1024; ++b)
+      image.outgoing()[b] = uint8_t(std::rand());
+    image.outgoing()[0] = uint8_t(2 + i % 2);
+    SealOutgoingImage(image);
+    const QString path = dir.filePath(QString("in/p%1.bin").arg(i, 2, 10, QChar('0')));
+    WriteAll(path, QByteArray(reinterpret_cast<const char*>(image.outgoing()), 1024));
+    inputs << path;
+  }
+  for (const char* to : {"csv", "bin"}) {
+    SCOPED_TRACE(to);
+    const QString batch = dir.filePath(QString("batch-") + to);
+    Cli(QStringList{"convert", "--to", to, "--output-dir", batch} + inputs);
+    for (const QString& in : inputs) {
+      const QString name = QFileInfo(in).completeBaseName() + "." + to;
+      const QString single = dir.filePath(QString("single-") + name);
+      Cli({"convert", in, single});
+      EXPECT_EQ(QFile::exists(single), QFile::exists(QDir(batch).filePath(name))) << name.toStdString();
+      EXPECT_EQ(ReadAll(QDir(batch).filePath(name)), ReadAll(single)) << name.toStdString();
+    }
+    inputs.clear();
+    for (const QString& name : QDir(batch).entryList(QDir::Files))
+      inputs << QDir(batch).filePath(name); // the CSV files go back to images next
   }
 }
