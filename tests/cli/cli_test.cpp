@@ -325,3 +325,26 @@ TEST(Cli, ManyFilesInOneRunEqualOneRunEach)
       inputs << QDir(batch).filePath(name); // the CSV files go back to images next
   }
 }
+
+TEST(Cli, PortsListAndProbe)
+{
+  EXPECT_EQ(Cli({"ports"}).code, 3) << "none listed";
+  SimProcess sim({});
+  SimProcess silent({"--silent"});
+  const QByteArray both = QByteArray::fromStdString(sim.path() + ":" + silent.path());
+  const CliRun listed = Cli({"ports"}, both);
+  EXPECT_EQ(listed.code, 0);
+  EXPECT_TRUE(listed.out.contains(QString::fromStdString(sim.path()) +
+                                  "\tfrom PAGERPROG_EXTRA_PORTS\n"))
+      << listed.out.toStdString();
+  const CliRun probed = Cli({"ports", "--probe"}, both);
+  EXPECT_EQ(probed.code, 0);
+  EXPECT_TRUE(probed.out.contains(QString::fromStdString(sim.path()) +
+                                  "\tfrom PAGERPROG_EXTRA_PORTS\tcradle, pager with firmware 3.0"))
+      << probed.out.toStdString();
+  EXPECT_TRUE(probed.out.contains("No cradle answers on " + QString::fromStdString(silent.path())));
+
+  const CliRun notACradle = Cli({"read", "-o", "x.bin", "--port", QString::fromStdString(silent.path())});
+  EXPECT_EQ(notACradle.code, 3);
+  EXPECT_TRUE(notACradle.err.contains("No cradle answers on")) << notACradle.err.toStdString();
+}
