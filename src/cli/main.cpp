@@ -257,9 +257,9 @@ int Ports(bool probe)
   return ports.isEmpty() ? NoCradle : Ok;
 }
 
-// A cradle with a pager in it, ready for a transfer; a code other than Ok
-// when there is none.
-int Ready(CradleSession& cradle)
+// The trace, when asked for, and a cradle that answers; a code other than
+// Ok when either fails.
+int Connected(CradleSession& cradle)
 {
   if (!options.trace.isEmpty()) {
     QString reason;
@@ -273,6 +273,15 @@ int Ready(CradleSession& cradle)
     Err(reason);
     return NoCradle;
   }
+  return Ok;
+}
+
+// A cradle with a pager in it, ready for a transfer; a code other than Ok
+// when there is none.
+int Ready(CradleSession& cradle)
+{
+  if (const int code = Connected(cradle); code != Ok)
+    return code;
   if (!cradle.WaitForPager(2 * PagerLink::kSilenceTicks * 40)) {
     Err(QStringLiteral("No pager in the cradle on %1.").arg(cradle.PortName()));
     return NoCradle;
@@ -397,18 +406,8 @@ int Series(const QString& input, int count, const QString& journal, int step)
   if (step > 0)
     for (int n = 1; n <= 8; ++n)
       tk::SelectItem(f.list(QStringLiteral("autoinc%1").arg(n)), step);
-  if (!options.trace.isEmpty()) {
-    QString reason;
-    if (!cradle.StartTrace(options.trace, &reason)) {
-      Err(QStringLiteral("Cannot write the trace %1: %2").arg(options.trace, reason));
-      return Failed;
-    }
-  }
-  QString reason;
-  if (!cradle.Connect(options.port, &reason)) {
-    Err(reason);
-    return NoCradle;
-  }
+  if (const int code = Connected(cradle); code != Ok)
+    return code;
   int programmed = 0;
   int failed = 0;
   for (int done = 0; count <= 0 || done < count; ++done) {
