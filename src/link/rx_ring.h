@@ -12,26 +12,38 @@ struct RxRing {
   static constexpr int16_t kSize = 2048;
 
   std::array<uint8_t, kSize> bytes{};
-  std::atomic<int16_t> RxWriteIndex{0}; // owned by the receive thread
-  int16_t RxReadIndex = 0;              // owned by the window thread
+  std::atomic<int16_t> RxWriteIndex{0}; // written by the receive thread only
+  std::atomic<int16_t> RxReadIndex{0};  // written by the window thread only
+  // Bytes the receive thread could not store because the ring was full;
+  // the frames they belonged to fail their CRC or time out, as the design
+  // accepts.
+  std::atomic<uint32_t> Dropped{0};
   // Set by the receive thread when the driver had no more bytes.
   std::atomic<bool> RxDrained{false};
 
-  // Producer side. Bytes 2048 ahead of the consumer overwrite unread ones.
+  // Producer side. A full ring (2047 unread bytes) drops the new byte
+  // rather than overwrite one the consumer may be reading.
   void Push(uint8_t b)
   {
     const int16_t w = RxWriteIndex.load(std::memory_order_relaxed);
+    const int16_t next = int16_t((w + 1) % kSize);
+    if (next == RxReadIndex.load(std::memory_order_acquire)) {
+      Dropped.fetch_add(1, std::memory_order_relaxed);
+      return;
+    }
     bytes[size_t(w)] = b;
-    RxWriteIndex.store(int16_t((w + 1) % kSize), std::memory_order_release);
+    RxWriteIndex.store(next, std::memory_order_release);
   }
 
   // Consumer side: false when the ring is empty.
   bool Pop(uint8_t& b)
   {
-    if (RxReadIndex == RxWriteIndex.load(std::memory_order_acquire))
+    const int16_t r = RxReadIndex.load(std::memory_order_relaxed);
+    if (r == RxWriteIndex.load(std::memory_order_acquire))
       return false;
-    b = bytes[size_t(RxReadIndex)];
-    RxReadIndex = int16_t((RxReadIndex + 1) % kSize);
+    b = bytes[size_t(r)];
+    // Release: the byte is read before the producer may reuse its place.
+    RxReadIndex.store(int16_t((r + 1) % kSize), std::memory_order_release);
     return true;
   }
 };

@@ -161,3 +161,22 @@ TEST(RxRingTest, ReadsAcrossTheWrapWithoutLoss)
   }
   EXPECT_FALSE(ring.Pop(b));
 }
+
+// More than the ring holds between two reads: the newest bytes are dropped
+// and counted, never written over unread ones.
+TEST(RxRingTest, AFullRingDropsTheNewBytes)
+{
+  RxRing ring;
+  for (int i = 0; i < RxRing::kSize + 10; ++i)
+    ring.Push(uint8_t(i % 251));
+  EXPECT_EQ(ring.Dropped.load(), 11u) << "one place stays free";
+  uint8_t b = 0;
+  for (int i = 0; i < RxRing::kSize - 1; ++i) {
+    ASSERT_TRUE(ring.Pop(b));
+    ASSERT_EQ(b, uint8_t(i % 251)) << i;
+  }
+  EXPECT_FALSE(ring.Pop(b));
+  ring.Push(7);
+  ASSERT_TRUE(ring.Pop(b));
+  EXPECT_EQ(b, 7) << "room again once read";
+}

@@ -236,3 +236,28 @@ TEST(PortDiagnosis, PermissionRefusalAndAPortInUse)
       << text.toStdString();
   EXPECT_TRUE(text.contains(QString("process %1").arg(getpid()))) << text.toStdString();
 }
+
+// A producer far faster than its consumer: every byte is either read or
+// counted as dropped, and (under ThreadSanitizer) the two sides never race.
+TEST(RxRingThreads, AnOverrunDropsWithoutARace)
+{
+  RxRing ring;
+  constexpr int kPushed = 200000;
+  std::thread producer([&] {
+    for (int i = 0; i < kPushed; ++i)
+      ring.Push(uint8_t(i));
+  });
+  long read = 0;
+  uint8_t b = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (read + long(ring.Dropped.load()) < kPushed && std::chrono::steady_clock::now() < deadline) {
+    if (ring.Pop(b))
+      ++read;
+    else
+      std::this_thread::yield();
+  }
+  producer.join();
+  while (ring.Pop(b))
+    ++read;
+  EXPECT_EQ(read + long(ring.Dropped.load()), kPushed);
+}
