@@ -7,7 +7,6 @@
 #include "link/serial_port.h"
 #include "link/udev_watcher.h"
 #include "report/print_report.h"
-#include "settings/address_rows.h"
 
 #include <QAbstractButton>
 #include <QAction>

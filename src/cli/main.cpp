@@ -56,13 +56,16 @@ void Out(const QString& text)
   std::fprintf(stdout, "%s\n", text.toLocal8Bit().constData());
 }
 
-// The form's log lines go to standard error as the window's log shows them.
+// A log line on standard error, as the window's log shows it.
+void PrintLogLine(const QString& line)
+{
+  if (!options.quiet)
+    Err(line);
+}
+
 void EchoLog(SettingsForm& form)
 {
-  form.SetLogSink([](const QString& line) {
-    if (!options.quiet)
-      Err(line);
-  });
+  form.SetLogSink(PrintLogLine);
 }
 
 // A file the program may read: a regular file (after links). A FIFO or a
@@ -317,10 +320,7 @@ int Read(const QString& output)
   }
   SettingsForm form;
   CradleSession cradle(form);
-  cradle.echo = [](const QString& line) {
-    if (!options.quiet)
-      Err(line);
-  };
+  cradle.echo = PrintLogLine;
   if (const int code = Ready(cradle); code != Ok)
     return code;
   ShowProgress(cradle, "Reading");
@@ -340,10 +340,7 @@ int Write(const QString& input)
 {
   SettingsForm form;
   CradleSession cradle(form);
-  cradle.echo = [](const QString& line) {
-    if (!options.quiet)
-      Err(line);
-  };
+  cradle.echo = PrintLogLine;
   // Nothing reaches the pager unless the file passes its checks.
   if (const Outcome loaded = Load(form, input); !loaded) {
     Err(loaded.line);
@@ -394,10 +391,7 @@ int Series(const QString& input, int count, const QString& journal, int step)
   SettingsForm form;
   Fields& f = form.fields();
   CradleSession cradle(form);
-  cradle.echo = [](const QString& line) {
-    if (!options.quiet)
-      Err(line);
-  };
+  cradle.echo = PrintLogLine;
   if (const Outcome loaded = Load(form, input); !loaded) {
     Err(loaded.line);
     return Failed;

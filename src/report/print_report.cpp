@@ -116,11 +116,16 @@ int TPrintReport::FieldWidth(const QString& name, const char* kind) const
       widest = std::max(widest, Width(item));
     return widest;
   }
-  const QFontMetrics metrics(font_);
-  QChar widest = QLatin1Char(' ');
-  for (QChar c : Characters(kind))
-    if (metrics.horizontalAdvance(c) > metrics.horizontalAdvance(widest))
-      widest = c;
+  // The widest character of each kind, measured once: the report is built
+  // at start-up.
+  QChar& widest = widestChar_[QLatin1String(kind)];
+  if (widest.isNull()) {
+    const QFontMetrics metrics(font_);
+    widest = QLatin1Char(' ');
+    for (QChar c : Characters(kind))
+      if (metrics.horizontalAdvance(c) > metrics.horizontalAdvance(widest))
+        widest = c;
+  }
   return Width(QString(d->maxLength, widest));
 }
 

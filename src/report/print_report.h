@@ -4,6 +4,7 @@
 // at 96 per inch) of captions and value labels, filled from the main
 // window's controls, previewed and printed as vector text.
 
+#include <QHash>
 #include <QWidget>
 
 class Fields;
@@ -54,6 +55,7 @@ private:
   void SetMark(const QString& name, bool yes);
 
   QFont font_;
+  mutable QHash<QString, QChar> widestChar_;
   QFont markFont_;
   std::vector<int> rules_;
   QString title_;
