@@ -10,6 +10,7 @@ packages=(
   googletest libgtest-dev libgmock-dev
   xvfb xauth x11-utils fonts-dejavu-core fonts-liberation poppler-utils
   locales help2man
+  desktop-file-utils appstream dpkg-dev file
 )
 
 missing=()

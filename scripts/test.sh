@@ -22,3 +22,8 @@ TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ./build-tsan/tests/link_tes
 # Everything, with AddressSanitizer and UndefinedBehaviorSanitizer.
 cd build-test
 ctest --output-on-failure --timeout 300 -j"$(nproc)"
+
+# The Debian package: its files, menu entry, metadata and udev rule, and
+# the installed program starting.
+cd ..
+bash scripts/check-package.sh

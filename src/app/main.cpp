@@ -59,6 +59,10 @@ int main(int argc, char** argv)
     TPrintReport report; // hidden until a preview asks for its page
     form.SetPrintReport(&report);
     form.show();
+    // A file named on the command line (the desktop's "Open with") loads
+    // as a dropped one does.
+    if (const QStringList args = QCoreApplication::arguments(); args.size() > 1)
+      form.LoadSettingsFile(args[1]);
     if (qEnvironmentVariableIsSet("PAGERPROG_BENCH"))
       form.windowHandle()->installEventFilter(new ShownProbe(&form));
     result = app.exec();

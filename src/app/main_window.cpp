@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/window_memory.h"
 #include "base/log_messages.h"
 #include "base/toolkit.h"
 #include "files/binary_file.h"
@@ -15,6 +16,9 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -23,22 +27,33 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScreen>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextBrowser>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace {
 
 // A dropped path is taken into a buffer of 256 characters.
 constexpr int kDroppedPathLength = 255;
 
+// The title's modified mark stands first: the desktop shows "*" before the
+// program's name.
+const QString kModifiedMark = QStringLiteral("[*]");
+
 QString RunFileDialog(QWidget* parent, TForm1::FileDialogKind kind)
 {
   QFileDialog dialog(parent);
+  if (kind != TForm1::FileDialogKind::Trace)
+    if (const QString folder = window_memory::LastFolder(); QDir(folder).exists())
+      dialog.setDirectory(folder);
   if (kind == TForm1::FileDialogKind::Open) {
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setNameFilters({"Pager Settings (*.bin *.eep)", "CSV (comma delimited) (*.csv)"});
@@ -62,11 +77,43 @@ QString RunFileDialog(QWidget* parent, TForm1::FileDialogKind kind)
   return dialog.selectedFiles().first();
 }
 
+TForm1::DiscardAnswer AskDiscard(QWidget* parent)
+{
+  QMessageBox box(QMessageBox::Warning, AppTitle,
+                  QStringLiteral("The settings have changed since they were last loaded, saved, "
+                                 "read or written."),
+                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+  box.setInformativeText(QStringLiteral("Save them first?"));
+  box.setDefaultButton(QMessageBox::Save);
+  switch (box.exec()) {
+  case QMessageBox::Save:
+    return TForm1::DiscardAnswer::Save;
+  case QMessageBox::Discard:
+    return TForm1::DiscardAnswer::Discard;
+  default:
+    return TForm1::DiscardAnswer::Cancel;
+  }
+}
+
+// The user guide: installed beside the program's data, or the source tree's
+// when the program runs from its build folder.
+QString ManualPath()
+{
+  const QStringList candidates = {
+      QCoreApplication::applicationDirPath() + QStringLiteral("/../" PAGERPROG_DATA_SUBDIR "/manual.md"),
+      QStringLiteral(PAGERPROG_FULL_DATADIR "/manual.md"),
+      QStringLiteral(PAGERPROG_SOURCE_DIR "/docs/manual.md"),
+  };
+  for (const QString& path : candidates)
+    if (QFileInfo(path).isFile())
+      return QFileInfo(path).canonicalFilePath();
+  return QString();
+}
+
 } // namespace
 
 TForm1::TForm1(QWidget* parent, PortFactory makePort, PortLister listPorts)
-    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    : QMainWindow(parent)
 {
   port_ = makePort ? makePort(ring_) : std::make_unique<SerialPort>(ring_);
   session_ = std::make_unique<PagerSession>(fields_, *this);
@@ -80,6 +127,7 @@ TForm1::TForm1(QWidget* parent, PortFactory makePort, PortLister listPorts)
       });
   setObjectName("Form1");
   chooseFile_ = [this](FileDialogKind kind) { return RunFileDialog(this, kind); };
+  askDiscard_ = [this] { return AskDiscard(this); };
   openFolder_ = [](const QString& folder) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
   };
@@ -147,16 +195,41 @@ TForm1::TForm1(QWidget* parent, PortFactory makePort, PortLister listPorts)
   hwLcdDriver_->hide();
   hwMisc_->hide();
   QGuiApplication::setApplicationDisplayName(AppTitle);
-  setWindowTitle(QGuiApplication::applicationDisplayName());
+  setWindowTitle(kModifiedMark + QGuiApplication::applicationDisplayName());
+  setWindowIcon(QIcon::fromTheme(QStringLiteral("pagerprog"),
+                                 QIcon(QStringLiteral(":/icons/pagerprog.svg"))));
   // The cradle connects by itself; the Connect command stays out of sight.
   ConnectPager->setVisible(false);
   setAcceptDrops(true);
 
-  // Sized to its content, centred, never maximised.
-  layout()->setSizeConstraint(QLayout::SetFixedSize);
-  adjustSize();
-  if (const QScreen* screen = QGuiApplication::primaryScreen())
-    move(screen->availableGeometry().center() - rect().center());
+  // Changed settings show in the title; the check waits until the change
+  // is done (a load changes hundreds of fields).
+  showModified_ = new QTimer(this);
+  showModified_->setSingleShot(true);
+  showModified_->setInterval(0);
+  connect(showModified_, &QTimer::timeout, this,
+          [this] { setWindowModified(SettingsModified()); });
+  form_.WatchSettings(this, [this] { showModified_->start(); });
+  MarkSettingsUnmodified();
+
+  PlaceWindow();
+}
+
+void TForm1::PlaceWindow()
+{
+  if (restoreGeometry(window_memory::Geometry()))
+    return;
+  // As large as the pages ask, within the screen (less its title bar);
+  // centred.
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) {
+    adjustSize();
+    return;
+  }
+  const QRect area = screen->availableGeometry();
+  const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+  resize(sizeHint().boundedTo(area.size() - QSize(0, titleBar)).expandedTo(minimumSizeHint()));
+  move(area.center() - rect().center());
 }
 
 TForm1::~TForm1()
@@ -211,6 +284,8 @@ void TForm1::BuildMenus()
   connect(RecordLinkTrace, &QAction::triggered, this,
           [this] { tk::Guarded([this] { RecordLinkTraceClick(); }); });
   help->addAction(RecordLinkTrace);
+  help->addAction(item(Manual1, "Manual1", "&Manual", &TForm1::ManualClick));
+  Manual1->setShortcut(QKeySequence::HelpContents);
   help->addAction(item(About1, "About1", "&About", &TForm1::About1Click));
 }
 
@@ -343,25 +418,93 @@ void TForm1::PreviewClick()
 
 void TForm1::Open1Click()
 {
+  if (!MayDiscardChanges())
+    return;
   const QString path = chooseFile_(FileDialogKind::Open);
-  if (!path.isEmpty())
-    LoadSettingsFile(path);
+  if (path.isEmpty())
+    return;
+  window_memory::SetLastFolder(QFileInfo(path).absolutePath());
+  LoadSettingsFile(path);
 }
 
 void TForm1::Save1Click()
 {
+  SaveSettings();
+}
+
+bool TForm1::SaveSettings()
+{
   bool numbersOk = true;
   if (!PrepareSave(fields_, &numbersOk))
-    return;
+    return false;
   const QString path = chooseFile_(FileDialogKind::Save);
   if (path.isEmpty())
-    return;
+    return false;
+  window_memory::SetLastFolder(QFileInfo(path).absolutePath());
+  Outcome saved = Outcome::Failure();
   if (KindOfFile(path) == FileKind::Csv)
-    ExportCsvFile(path);
+    saved = ::ExportCsvFile(fields_, path);
   // An empty BS1, BS3 or contrast cannot be stored in an image; its line is
   // in the log already.
   else if (numbersOk)
-    SaveBinaryFile(fields_, path);
+    saved = SaveBinaryFile(fields_, path);
+  if (saved)
+    MarkSettingsUnmodified();
+  return saved.ok;
+}
+
+bool TForm1::SettingsModified() const
+{
+  return form_.SettingValues() != unmodified_;
+}
+
+void TForm1::MarkSettingsUnmodified()
+{
+  unmodified_ = form_.SettingValues();
+  showModified_->stop();
+  setWindowModified(false);
+}
+
+bool TForm1::MayDiscardChanges()
+{
+  if (!SettingsModified())
+    return true;
+  switch (askDiscard_()) {
+  case DiscardAnswer::Save:
+    return SaveSettings();
+  case DiscardAnswer::Discard:
+    return true;
+  case DiscardAnswer::Cancel:
+    break;
+  }
+  return false;
+}
+
+void TForm1::ManualClick()
+{
+  QDialog dialog(this);
+  dialog.setObjectName("ManualWindow");
+  dialog.setWindowTitle(QStringLiteral("%1 manual").arg(AppTitle));
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* text = new QTextBrowser;
+  text->setObjectName("ManualText");
+  // Local reading only: a link that leaves the manual is not followed.
+  text->setOpenExternalLinks(false);
+  const QString path = ManualPath();
+  if (path.isEmpty())
+    text->setPlainText(QStringLiteral("The manual is not installed."));
+  else
+    text->setSource(QUrl::fromLocalFile(path), QTextDocument::MarkdownResource);
+  layout->addWidget(text);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
+  connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  layout->addWidget(buttons);
+  const QFontMetrics fm(text->font());
+  dialog.resize(fm.averageCharWidth() * 90, fm.lineSpacing() * 40);
+  if (manualShown_)
+    manualShown_(dialog);
+  else
+    dialog.exec();
 }
 
 void TForm1::OpenBackupFolderClick()
@@ -452,26 +595,19 @@ void TForm1::LoadSettingsFile(const QString& path)
   // image and the settings until it ends.
   if (fields_.TransferRunning)
     return;
+  Outcome loaded = Outcome::Failure();
   switch (KindOfFile(path)) {
   case FileKind::Csv:
-    ImportCsvFile(path);
+    loaded = ::ImportCsvFile(fields_, path);
     break;
   case FileKind::Binary:
-    LoadBinaryFile(fields_, path);
+    loaded = LoadBinaryFile(fields_, path);
     break;
   case FileKind::Other:
     break;
   }
-}
-
-void TForm1::ExportCsvFile(const QString& path)
-{
-  ::ExportCsvFile(fields_, path);
-}
-
-void TForm1::ImportCsvFile(const QString& path)
-{
-  ::ImportCsvFile(fields_, path);
+  if (loaded)
+    MarkSettingsUnmodified();
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event)
@@ -488,6 +624,22 @@ void TForm1::dropEvent(QDropEvent* event)
   event->acceptProposedAction();
   // Only the first dropped file is taken.
   const QString path = urls.first().toLocalFile().left(kDroppedPathLength);
-  if (!path.isEmpty())
-    tk::Guarded([&] { LoadSettingsFile(path); });
+  if (path.isEmpty() || fields_.TransferRunning)
+    return;
+  tk::Guarded([&] {
+    if (MayDiscardChanges())
+      LoadSettingsFile(path);
+  });
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+  bool mayClose = false;
+  tk::Guarded([&] { mayClose = MayDiscardChanges(); });
+  if (!mayClose) {
+    event->ignore();
+    return;
+  }
+  window_memory::SetGeometry(saveGeometry());
+  event->accept();
 }

@@ -13,6 +13,7 @@
 #include <memory>
 
 class QAction;
+class QDialog;
 class QMenu;
 class QTabWidget;
 class QGroupBox;
@@ -92,6 +93,24 @@ public:
   using FolderOpener = std::function<bool(const QString& folder)>;
   void SetFolderOpener(FolderOpener opener) { openFolder_ = std::move(opener); }
 
+  // Whether a setting changed since the settings were last loaded, saved,
+  // read or written (the title's modified mark).
+  bool SettingsModified() const;
+  // The settings now match a file or the pager: the mark goes.
+  void MarkSettingsUnmodified();
+  void SettingsMatchPager() override { MarkSettingsUnmodified(); }
+  // Asked before changed settings would be lost: save them first, drop
+  // them, or keep them and stop.
+  enum class DiscardAnswer { Save, Discard, Cancel };
+  using DiscardQuestion = std::function<DiscardAnswer()>;
+  void SetDiscardQuestion(DiscardQuestion ask) { askDiscard_ = std::move(ask); }
+  // True when nothing changed, or the user saved or discarded the changes.
+  bool MayDiscardChanges();
+  // Help > "Manual": the user guide in a small window.
+  void ManualClick();
+  // Shows the manual's window; tests look at it instead of running it.
+  void SetManualShower(std::function<void(QDialog&)> show) { manualShown_ = std::move(show); }
+
   QAction* Open1 = nullptr;
   QAction* Save1 = nullptr;
   QAction* OpenBackupFolder = nullptr;
@@ -102,6 +121,7 @@ public:
   QAction* Repair1 = nullptr;
   QAction* About1 = nullptr;
   QAction* RecordLinkTrace = nullptr;
+  QAction* Manual1 = nullptr;
   QMenu* File1 = nullptr;
   QMenu* Help1 = nullptr;
   // The link's 40 ms tick and the probe's 500 ms step.
@@ -112,12 +132,14 @@ public:
 protected:
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
 private:
+  // File > Save's work; true when a file was written.
+  bool SaveSettings();
+  void PlaceWindow();
   void BuildMenus();
   void ShowRepairState();
-  void ExportCsvFile(const QString& path);
-  void ImportCsvFile(const QString& path);
 
   // The pager link's entry points; they take effect as the link lands.
   void InitPortDiscovery();
@@ -132,6 +154,10 @@ private:
   SettingsForm form_;
   Fields& fields_ = form_.fields();
   FileChooser chooseFile_;
+  DiscardQuestion askDiscard_;
+  std::function<void(QDialog&)> manualShown_;
+  QStringList unmodified_;
+  QTimer* showModified_ = nullptr;
   FolderOpener openFolder_;
   RxRing ring_;
   std::unique_ptr<Port> port_;

@@ -152,6 +152,7 @@ void PagerSession::ReadFinished(ReadResult result)
   channelfreqExit(f_);
   msgtypeChange(f_);
   PadAllAddresses(f_);
+  host_.SettingsMatchPager();
 }
 
 bool PagerSession::KeepBackup()
@@ -169,6 +170,9 @@ bool PagerSession::KeepBackup()
 
 void PagerSession::WriteFinished(bool ok)
 {
-  if (!ok)
+  if (!ok) {
     ReadForWrite = false;
+    return;
+  }
+  host_.SettingsMatchPager();
 }

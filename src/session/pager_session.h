@@ -22,6 +22,9 @@ public:
   virtual void SetMainMenus(bool on) = 0;
   // Help > Repair: write the form's own hardware settings, no read first.
   virtual bool RepairTicked() const = 0;
+  // The form now holds what the pager holds: read into it or written from
+  // it (a window clears its modified mark).
+  virtual void SettingsMatchPager() {}
 };
 
 class PagerSession : public LinkEvents {

@@ -40,6 +40,8 @@ enum FieldFlag : unsigned {
   Hidden = 1u << 3,       // hidden when created
   ShowAllItems = 1u << 4, // the list drops down with every item in view
   SameRow = 1u << 5,      // continues the row of the previous control
+  RunState = 1u << 6,     // the run's own value (series steps, frame numbers):
+                          // no file and no pager holds it
 };
 
 struct FieldDescriptor {
@@ -61,6 +63,8 @@ struct FieldDescriptor {
   QString labelName;  // its control name; default "Lbl_" + name
   QString suffix;     // caption of a label standing after the control
   QString suffixName; // its control name
+  QString accessible; // what a screen reader calls it, when its label alone
+                      // would not say (grid cells, unlabelled fields)
 };
 
 const std::vector<FieldDescriptor>& FieldTable();
@@ -69,3 +73,7 @@ const FieldDescriptor* FindField(const QString& name);
 
 // Name of the label standing before a control with a label caption.
 QString LabelName(const FieldDescriptor& field);
+
+// What assistive technology calls the control: its row or folder with its
+// column, or the caption of its label, check box or button.
+QString AccessibleName(const FieldDescriptor& field);

@@ -1,6 +1,7 @@
 #include "settings/form_layout.h"
 
 #include "base/toolkit.h"
+#include "settings/field_list.h"
 #include "settings/field_table.h"
 #include "settings/fields.h"
 
@@ -16,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -71,7 +73,7 @@ QWidget* MakeControl(const FieldDescriptor& d)
     break;
   }
   case FieldKind::List: {
-    auto* list = new QComboBox;
+    auto* list = new FieldList;
     list->addItems(d.items);
     list->setCurrentIndex(d.index);
     list->setFont(FontFor(d.font, list->font()));
@@ -119,6 +121,8 @@ QWidget* MakeControl(const FieldDescriptor& d)
   }
   }
   w->setObjectName(d.name);
+  if (d.kind != FieldKind::Label)
+    w->setAccessibleName(AccessibleName(d));
   if (!d.hint.isEmpty())
     w->setToolTip(d.hint);
   if (d.flags & Disabled)
@@ -138,10 +142,38 @@ QGroupBox* Group(const QString& name, const QString& caption, QGridLayout*& grid
   return box;
 }
 
-QWidget* Page(const QString& name)
+// A page's scroll area asks for the room its whole content needs, so the
+// window opens with every control in view where the screen allows; on a
+// smaller screen the page scrolls instead of being cut off.
+class PageScroller : public QScrollArea {
+public:
+  using QScrollArea::QScrollArea;
+  QSize sizeHint() const override
+  {
+    const int frame = 2 * frameWidth();
+    return widget() ? widget()->sizeHint() + QSize(frame, frame) : QScrollArea::sizeHint();
+  }
+};
+
+// A tab page (the tab's widget, named as the tab sheet) holding a scroll
+// area; its controls go into `content`.
+QWidget* Page(const QString& name, QWidget*& content)
 {
   auto* page = new QWidget;
   page->setObjectName(name);
+  auto* box = new QVBoxLayout(page);
+  box->setContentsMargins(0, 0, 0, 0);
+  auto* scroller = new PageScroller;
+  scroller->setObjectName(name + QStringLiteral("Scroller"));
+  scroller->setFrameShape(QFrame::NoFrame);
+  scroller->setWidgetResizable(true);
+  content = new QWidget;
+  content->setObjectName(name + QStringLiteral("Content"));
+  scroller->setWidget(content);
+  // The page's own background shows through, as without the scroll area.
+  scroller->viewport()->setAutoFillBackground(false);
+  content->setAutoFillBackground(false);
+  box->addWidget(scroller);
   return page;
 }
 
@@ -170,9 +202,10 @@ FormParts BuildFormLayout(Fields& fields)
   parts.pages->setTabPosition(QTabWidget::West);
   column->addWidget(parts.pages);
 
-  QWidget* addresses = Page("TabSheet1");
+  QWidget* addressesContent = nullptr;
+  QWidget* addresses = Page("TabSheet1", addressesContent);
   {
-    auto* outer = new QVBoxLayout(addresses);
+    auto* outer = new QVBoxLayout(addressesContent);
     auto* box = new QGroupBox("Addresses");
     box->setObjectName("GroupAddresses");
     auto* inside = new QVBoxLayout(box);
@@ -185,16 +218,18 @@ FormParts BuildFormLayout(Fields& fields)
     outer->addStretch(1);
   }
 
-  QWidget* folders = Page("TabSheet4");
+  QWidget* foldersContent = nullptr;
+  QWidget* folders = Page("TabSheet4", foldersContent);
   {
-    auto* outer = new QVBoxLayout(folders);
+    auto* outer = new QVBoxLayout(foldersContent);
     outer->addWidget(Group("GroupFolders", "Folders", grids[Area::Folders]));
     outer->addStretch(1);
   }
 
-  QWidget* settings = Page("TabSheet2");
+  QWidget* settingsContent = nullptr;
+  QWidget* settings = Page("TabSheet2", settingsContent);
   {
-    auto* outer = new QHBoxLayout(settings);
+    auto* outer = new QHBoxLayout(settingsContent);
     auto* left = new QVBoxLayout;
     left->addWidget(Group("GroupBox3", "Hello message", grids[Area::HelloMessage]));
     left->addWidget(Group("GroupBox4", "Tone patterns", grids[Area::TonePatterns]));
@@ -212,9 +247,10 @@ FormParts BuildFormLayout(Fields& fields)
     }
   }
 
-  QWidget* hardware = Page("TabSheet3");
+  QWidget* hardwareContent = nullptr;
+  QWidget* hardware = Page("TabSheet3", hardwareContent);
   {
-    auto* grid = new QGridLayout(hardware);
+    auto* grid = new QGridLayout(hardwareContent);
     parts.hwPll = Group("hw_pll", "PLL", grids[Area::HwPll]);
     parts.hwMisc = Group("hw_misc", "Misc", grids[Area::HwMisc]);
     parts.hwLcdDriver = Group("hw_lcddrv", "LCD driver", grids[Area::HwLcdDriver]);

@@ -2,6 +2,7 @@
 
 #include "base/toolkit.h"
 #include "settings/address_rows.h"
+#include "settings/field_table.h"
 #include "settings/rule_bindings.h"
 
 #include <QCheckBox>
@@ -132,4 +133,48 @@ void SettingsForm::Restore(const State& state)
   fields_.PagerFirmwareMinor = state.minor;
   fields_.image = state.image;
   fields_.TransferRunning = false;
+}
+
+QStringList SettingsForm::SettingValues() const
+{
+  QStringList values;
+  for (const FieldDescriptor& d : FieldTable()) {
+    if (d.flags & RunState)
+      continue;
+    switch (d.kind) {
+    case FieldKind::Text:
+      values << fields_.edit(d.name)->text();
+      break;
+    case FieldKind::List:
+      values << QString::number(fields_.list(d.name)->currentIndex());
+      break;
+    case FieldKind::Check:
+      values << QLatin1String(fields_.check(d.name)->isChecked() ? "1" : "0");
+      break;
+    default:
+      break;
+    }
+  }
+  return values;
+}
+
+void SettingsForm::WatchSettings(QObject* context, std::function<void()> changed)
+{
+  for (const FieldDescriptor& d : FieldTable()) {
+    if (d.flags & RunState)
+      continue;
+    switch (d.kind) {
+    case FieldKind::Text:
+      QObject::connect(fields_.edit(d.name), &QLineEdit::textChanged, context, changed);
+      break;
+    case FieldKind::List:
+      QObject::connect(fields_.list(d.name), &QComboBox::currentIndexChanged, context, changed);
+      break;
+    case FieldKind::Check:
+      QObject::connect(fields_.check(d.name), &QCheckBox::toggled, context, changed);
+      break;
+    default:
+      break;
+    }
+  }
 }

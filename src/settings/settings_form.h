@@ -40,6 +40,13 @@ public:
   std::shared_ptr<const State> Capture() const;
   void Restore(const State& state);
 
+  // The pager's settings as they stand, to tell whether they changed since
+  // they were last loaded, saved, read or written: every value a file or
+  // the pager holds, none of the run's own (series steps, frame numbers).
+  QStringList SettingValues() const;
+  // Calls `changed` whenever one of those controls changes, by anyone.
+  void WatchSettings(QObject* context, std::function<void()> changed);
+
 private:
   void ChooseDecimalSeparator();
 

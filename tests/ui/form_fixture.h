@@ -8,6 +8,9 @@
 #include "qt_printers.h"
 
 #include <QCheckBox>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -15,6 +18,22 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+// Drops the files on the window as a file manager would.
+inline void DropFiles(QWidget& target, const QStringList& paths)
+{
+  QMimeData data;
+  QList<QUrl> urls;
+  for (const QString& p : paths)
+    urls << QUrl::fromLocalFile(p);
+  data.setUrls(urls);
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&target, &enter);
+  ASSERT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&target, &drop);
+  EXPECT_TRUE(drop.isAccepted());
+}
 
 class ShownForm : public ::testing::Test {
 protected:

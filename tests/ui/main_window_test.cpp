@@ -2,6 +2,7 @@
 
 #include "base/log_messages.h"
 #include "app/main_window.h"
+#include "form_fixture.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -38,20 +39,6 @@ QStringList LogLines(TForm1& form)
   return form.fields().widget("Memo1")->property("plainText").toString().split('\n');
 }
 
-void Drop(QWidget& target, const QStringList& paths)
-{
-  QMimeData data;
-  QList<QUrl> urls;
-  for (const QString& p : paths)
-    urls << QUrl::fromLocalFile(p);
-  data.setUrls(urls);
-  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(&target, &enter);
-  ASSERT_TRUE(enter.isAccepted());
-  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(&target, &drop);
-  EXPECT_TRUE(drop.isAccepted());
-}
 
 } // namespace
 
@@ -59,7 +46,9 @@ TEST(StartUp, WindowOpensWithTheVersionLineTitleAndSettingsTab)
 {
   TForm1 form;
   EXPECT_EQ(LogLines(form), QStringList{AboutText});
-  EXPECT_EQ(form.windowTitle(), AppTitle);
+  // The title with its place for the modified mark, which nothing set yet.
+  EXPECT_EQ(form.windowTitle(), "[*]" + QString(AppTitle));
+  EXPECT_FALSE(form.isWindowModified());
   EXPECT_EQ(QGuiApplication::applicationDisplayName(), AppTitle);
 
   QTabWidget* pages = form.PageControl1;
@@ -155,14 +144,16 @@ TEST(Menus, CaptionsShortcutsAndStatesAtStart)
   EXPECT_EQ(file[5]->text(), "E&xit");
 
   const QList<QAction*> help = bar[4]->menu()->actions();
-  ASSERT_EQ(help.size(), 3);
+  ASSERT_EQ(help.size(), 4);
   EXPECT_EQ(help[0]->text(), "&Repair");
   EXPECT_TRUE(help[0]->isCheckable());
   EXPECT_FALSE(help[0]->isChecked());
   EXPECT_EQ(help[1]->text(), "Record link &trace...");
   EXPECT_TRUE(help[1]->isCheckable());
   EXPECT_FALSE(help[1]->isChecked());
-  EXPECT_EQ(help[2]->text(), "&About");
+  EXPECT_EQ(help[2]->text(), "&Manual");
+  EXPECT_EQ(help[2]->shortcut(), QKeySequence(QKeySequence::HelpContents));
+  EXPECT_EQ(help[3]->text(), "&About");
 
   form.SetTransferMenus(true);
   EXPECT_TRUE(form.WriteToPager->isEnabled());
@@ -214,11 +205,11 @@ TEST(DroppedFiles, OnlyTheFirstReachesTheLoaderCutTo255Characters)
 {
   RecordingForm form;
   EXPECT_TRUE(form.acceptDrops());
-  Drop(form, {"/tmp/a.bin", "/tmp/b.bin", "/tmp/c.csv"});
+  DropFiles(form, {"/tmp/a.bin", "/tmp/b.bin", "/tmp/c.csv"});
   EXPECT_EQ(form.loads, QStringList{"/tmp/a.bin"});
 
   const QString longPath = "/tmp/" + QString(300, 'x') + ".bin";
-  Drop(form, {longPath});
+  DropFiles(form, {longPath});
   ASSERT_EQ(form.loads.size(), 2);
   EXPECT_EQ(form.loads[1], longPath.left(255));
 
@@ -227,17 +218,23 @@ TEST(DroppedFiles, OnlyTheFirstReachesTheLoaderCutTo255Characters)
     EXPECT_FALSE(form.fields().widget(name)->acceptDrops()) << name;
 }
 
-TEST(Window, SizedToContentMinimisableNotMaximisableAndFitsALaptopScreen)
+TEST(Window, ResizableMaximisableAndAsksForNoMoreThanALaptopScreen)
 {
   TForm1 form;
   form.show();
   const Qt::WindowFlags flags = form.windowFlags();
   EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
-  EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
-  EXPECT_EQ(form.minimumSize(), form.maximumSize());
-  // 1366 x 768 less a title bar and a task bar.
-  EXPECT_LE(form.width(), 1366);
-  EXPECT_LE(form.height(), 768 - 70);
+  EXPECT_TRUE(flags & Qt::WindowMaximizeButtonHint);
+  EXPECT_LT(form.minimumSizeHint().width(), 1024);
+  EXPECT_LT(form.minimumSizeHint().height(), 600);
+  // Its whole content in view takes no more than 1366 x 768 less a title
+  // bar and a task bar.
+  EXPECT_LE(form.sizeHint().width(), 1366);
+  EXPECT_LE(form.sizeHint().height(), 768 - 70);
+  // Opened within the screen it is on.
+  const QRect screen = form.screen()->availableGeometry();
+  EXPECT_LE(form.width(), screen.width());
+  EXPECT_LE(form.height(), screen.height());
 }
 
 TEST(Window, GroupCaptionsAndLabelsBeforeTheirFields)

@@ -372,6 +372,7 @@ TEST_F(Transfers, PlainReadDecodesIntoTheWindow)
   EXPECT_TRUE(form.ReadFromPager->isEnabled());
   EXPECT_TRUE(form.File1->menuAction()->isEnabled());
   EXPECT_EQ(static_cast<QProgressBar*>(f.widget("ProgressBar1"))->value(), 16);
+  EXPECT_FALSE(form.SettingsModified()) << "the window holds what the pager holds";
 }
 
 TEST_F(Transfers, ReadFailures)
@@ -431,6 +432,7 @@ TEST_F(Transfers, WriteReadsTheHardwareFirstThenWritesTheWindowSettings)
   tk::SetText(f.edit("hellomsg1"), "FROM THE SHOP");
   tk::SetText(f.edit("address4"), "2004100");
   tk::SelectItem(f.list("autoinc3"), 8);
+  EXPECT_TRUE(form.SettingsModified());
   Connect();
   const qsizetype mark = Log().size();
   form.WriteToPagerClick();
@@ -462,6 +464,7 @@ TEST_F(Transfers, WriteReadsTheHardwareFirstThenWritesTheWindowSettings)
                          LogMessages[MsgWriteSucceeded], LogMessages[MsgVerifySucceeded],
                          LogMessages[MsgWriteCompleted]}));
   EXPECT_TRUE(form.WriteToPager->isEnabled());
+  EXPECT_FALSE(form.SettingsModified()) << "written, the next pager's addresses included";
 
   // A second write to the same pager keeps the pager number.
   tk::SelectItem(f.list("autoinc3"), 0);

@@ -1,7 +1,9 @@
 #include "app/application.h"
 #include "base/toolkit.h"
 
+#include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,10 @@ int main(int argc, char** argv)
   Application app(argc, argv);
   // Backups and settings of test runs go to a test location, not the user's.
   QStandardPaths::setTestModeEnabled(true);
+  // The window's remembered place and folders: one file per test process,
+  // since ctest runs several at once.
+  QTemporaryDir config;
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
   // A modal error box would hang a headless run; a test that expects a
   // report installs its own observer.
   tk::SetErrorReporter([](const QString& message) {

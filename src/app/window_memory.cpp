@@ -1,0 +1,38 @@
+#include "app/window_memory.h"
+
+#include <QSettings>
+#include <QVariant>
+
+namespace {
+
+QSettings Store()
+{
+  return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("pagerprog"),
+                   QStringLiteral("pagerprog"));
+}
+
+} // namespace
+
+namespace window_memory {
+
+QByteArray Geometry()
+{
+  return Store().value(QStringLiteral("window/geometry")).toByteArray();
+}
+
+void SetGeometry(const QByteArray& geometry)
+{
+  Store().setValue(QStringLiteral("window/geometry"), geometry);
+}
+
+QString LastFolder()
+{
+  return Store().value(QStringLiteral("files/lastFolder")).toString();
+}
+
+void SetLastFolder(const QString& folder)
+{
+  Store().setValue(QStringLiteral("files/lastFolder"), folder);
+}
+
+} // namespace window_memory

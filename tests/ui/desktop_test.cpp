@@ -1,0 +1,318 @@
+// The window as a desktop program: it fits small screens, names its fields
+// for screen readers, marks unsaved changes and asks before losing them,
+// remembers its place, shows its manual.
+
+#include "app/main_window.h"
+#include "app/window_memory.h"
+#include "base/log_messages.h"
+#include "form_fixture.h"
+#include "settings/field_table.h"
+
+#include <QAccessible>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QScrollArea>
+#include <QSettings>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+namespace {
+
+// The tab page holding a control, or -1 for the panel above the tabs and
+// the log below them.
+int TabOf(TForm1& form, QWidget* w)
+{
+  for (int i = 0; i < form.PageControl1->count(); ++i)
+    if (form.PageControl1->widget(i)->isAncestorOf(w))
+      return i;
+  return -1;
+}
+
+std::string Show(const QRect& r)
+{
+  return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+}
+
+QScrollArea* ScrollAreaOf(QWidget* w)
+{
+  for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+    if (auto* area = qobject_cast<QScrollArea*>(p))
+      return area;
+  return nullptr;
+}
+
+} // namespace
+
+TEST(WindowFit, EveryFieldCanBeReachedOnSmallScreens)
+{
+  struct Case {
+    const char* what;
+    QSize size;
+  };
+  // Less a title bar and a panel of 60 pixels.
+  const Case cases[] = {
+      {"1024 x 768", {1024, 768 - 60}},
+      {"2560 x 1440 at twice the scale", {1280, 720 - 60}},
+      {"800 x 600", {800, 600 - 60}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TForm1 form;
+    // The Hardware tab too, as a repair shows it.
+    form.Repair1->setChecked(true);
+    form.show();
+    form.resize(c.size);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(form.size(), c.size) << "the window's minimum is larger than the screen";
+    int reached = 0;
+    for (const FieldDescriptor& d : FieldTable()) {
+      if (d.kind == FieldKind::Label)
+        continue;
+      QWidget* w = form.fields().widget(d.name);
+      const int tab = TabOf(form, w);
+      if (tab >= 0)
+        form.PageControl1->setCurrentIndex(tab);
+      QCoreApplication::processEvents();
+      // Hidden by design (a hidden group, the progress shown only during a
+      // transfer): nothing to reach.
+      if (!w->isVisible())
+        continue;
+      QWidget* frame = &form;
+      if (QScrollArea* area = ScrollAreaOf(w)) {
+        // The whole control, not just a line edit's cursor, as scrolling
+        // by hand would bring it.
+        const QPoint centre = w->mapTo(area->widget(), w->rect().center());
+        area->ensureVisible(centre.x(), centre.y(), w->width() / 2 + 1, w->height() / 2 + 1);
+        QCoreApplication::processEvents();
+        frame = area->viewport();
+      }
+      const QRect at(w->mapTo(frame, QPoint(0, 0)), w->size());
+      EXPECT_TRUE(frame->rect().contains(at))
+          << d.name.toStdString() << " out of view at " << Show(at) << " in " << Show(frame->rect());
+      // Smaller than it asks to be only where its size is fixed.
+      if (w->minimumWidth() != w->maximumWidth())
+        EXPECT_GE(w->width(), w->minimumSizeHint().width()) << d.name.toStdString() << " squeezed";
+      if (w->minimumHeight() != w->maximumHeight())
+        EXPECT_GE(w->height(), w->minimumSizeHint().height()) << d.name.toStdString() << " squeezed";
+      ++reached;
+    }
+    EXPECT_GT(reached, 250);
+    // The tabs themselves, all four, and the log stay in view.
+    for (int i = 0; i < form.PageControl1->count(); ++i) {
+      const QRect tab = form.PageControl1->tabBar()->tabRect(i);
+      EXPECT_TRUE(form.PageControl1->tabBar()->rect().contains(tab)) << i;
+    }
+    QWidget* log = form.fields().widget("Memo1");
+    EXPECT_TRUE(form.rect().contains(QRect(log->mapTo(&form, QPoint(0, 0)), log->size())));
+  }
+}
+
+TEST(Accessibility, EveryFieldHasANameOfItsOwnWithinItsTab)
+{
+  TForm1 form;
+  std::map<int, std::set<QString>> names;
+  for (const FieldDescriptor& d : FieldTable()) {
+    if (d.kind == FieldKind::Label)
+      continue;
+    QWidget* w = form.fields().widget(d.name);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
+    ASSERT_NE(face, nullptr) << d.name.toStdString();
+    const QString heard = face->text(QAccessible::Name);
+    EXPECT_FALSE(heard.trimmed().isEmpty()) << d.name.toStdString();
+    EXPECT_TRUE(names[TabOf(form, w)].insert(heard).second)
+        << d.name.toStdString() << ": " << heard.toStdString() << " twice";
+  }
+
+  const std::pair<const char*, const char*> examples[] = {
+      {"addr3formatB", "Address 3, B tone format"},
+      {"UrgentCall5D", "Address 5, D tone urgent call"},
+      {"address8", "Address 8, capcode"},
+      {"Capcode2Name", "Address 2, name"},
+      {"pubboxlengthB", "Folder 12, length"},
+      {"tonepatternC", "Tone pattern C"},
+      {"lcdholdtime", "LCD hold time"},
+      {"TxtPagerNumber", "Pager number"},
+      {"Preview", "Preview and Print"},
+      {"Memo1", "Message log"},
+  };
+  for (const auto& [name, heard] : examples) {
+    QWidget* w = form.fields().widget(name);
+    ASSERT_NE(w, nullptr) << name;
+    EXPECT_EQ(w->accessibleName(), heard) << name;
+  }
+
+  // The short column captions say what they mean.
+  for (const char* header : {"lblPN", "lblFm", "lblAutoInc", "lblPermission", "lblMsgType",
+                             "lblToneA", "LblUrgentCallD", "lblTitleC", "lblLengthB"})
+    EXPECT_FALSE(form.fields().label(header)->toolTip().isEmpty()) << header;
+}
+
+class ModifiedMark : public ShownForm {
+protected:
+  QTemporaryDir dir;
+  int asked = 0;
+  TForm1::DiscardAnswer answer = TForm1::DiscardAnswer::Cancel;
+  QString chosen; // what the file dialog returns
+  int dialogs = 0;
+
+  void SetUp() override
+  {
+    ShownForm::SetUp();
+    form.SetDiscardQuestion([this] {
+      ++asked;
+      return answer;
+    });
+    form.SetFileChooser([this](TForm1::FileDialogKind) {
+      ++dialogs;
+      return chosen;
+    });
+  }
+
+  void Settle() { QCoreApplication::processEvents(); }
+  QString Title() const { return form.windowHandle()->title(); }
+};
+
+TEST_F(ModifiedMark, ExitOpenAndDropAskOnceEachWhileChangedAndCancelKeepsEverything)
+{
+  EXPECT_FALSE(form.isWindowModified());
+  EXPECT_EQ(Title(), AppTitle);
+  TypeAndLeave("hellomsg1", "CHANGED");
+  const QString changed = Text("hellomsg1");
+  Settle();
+  EXPECT_TRUE(form.isWindowModified());
+  EXPECT_EQ(Title(), "*" + QString(AppTitle));
+
+  const qsizetype lines = Log().size();
+  form.Exit1->trigger();
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(form.isVisible());
+  form.Open1->trigger();
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(dialogs, 0) << "cancelled before the file dialog";
+  DropFiles(form, {PAGERPROG_TEST_DATA "/defaults.csv"});
+  EXPECT_EQ(asked, 3);
+  EXPECT_EQ(Text("hellomsg1"), changed);
+  EXPECT_EQ(Log().size(), lines) << "nothing loaded";
+  EXPECT_TRUE(form.isWindowModified());
+
+  // Discarded: the dropped file loads and its settings are unchanged again.
+  answer = TForm1::DiscardAnswer::Discard;
+  DropFiles(form, {PAGERPROG_TEST_DATA "/defaults.csv"});
+  EXPECT_EQ(asked, 4);
+  EXPECT_EQ(Text("hellomsg1"), " KALMO PAGING ");
+  Settle();
+  EXPECT_FALSE(form.isWindowModified());
+
+  // Saved on the way out: the file is written, then the window closes.
+  TypeAndLeave("hellomsg1", "KEEP ME");
+  answer = TForm1::DiscardAnswer::Save;
+  chosen = dir.filePath("kept.csv");
+  form.Exit1->trigger();
+  EXPECT_EQ(asked, 5);
+  EXPECT_TRUE(QFile::exists(chosen));
+  EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(ModifiedMark, ASaveThatDoesNotHappenKeepsTheWindowOpen)
+{
+  TypeAndLeave("hellomsg1", "CHANGED");
+  answer = TForm1::DiscardAnswer::Save;
+  chosen.clear(); // the save dialog cancelled
+  form.Exit1->trigger();
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(form.isVisible());
+  chosen = dir.filePath("missing/folder/kept.bin"); // cannot be written
+  form.Exit1->trigger();
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_TRUE(form.SettingsModified());
+}
+
+TEST_F(ModifiedMark, AfterASaveNothingAsksAndAChangeUndoneIsNoChange)
+{
+  TypeAndLeave("hellomsg1", "CHANGED");
+  chosen = dir.filePath("saved.bin");
+  form.Save1->trigger();
+  EXPECT_TRUE(QFile::exists(chosen));
+  Settle();
+  EXPECT_FALSE(form.isWindowModified());
+
+  Pick("baudrate", 2);
+  Settle();
+  EXPECT_TRUE(form.isWindowModified());
+  Pick("baudrate", 0);
+  Settle();
+  EXPECT_FALSE(form.isWindowModified()) << "back as saved";
+
+  // The steps of a series are no settings: no file holds them.
+  Pick("autoinc1", 3);
+  Settle();
+  EXPECT_FALSE(form.isWindowModified());
+
+  chosen.clear();
+  form.Open1->trigger();
+  form.Exit1->trigger();
+  EXPECT_EQ(asked, 0);
+  EXPECT_FALSE(form.isVisible());
+}
+
+TEST(WindowMemory, GeometryAndLastFolderAreRememberedAndABadFileGivesDefaults)
+{
+  QSettings store(QSettings::NativeFormat, QSettings::UserScope, "pagerprog", "pagerprog");
+  const QString file = store.fileName();
+  ASSERT_TRUE(file.startsWith(QDir::tempPath())) << "tests keep to their own settings: "
+                                                 << file.toStdString();
+  QTemporaryDir dir;
+  {
+    TForm1 form;
+    form.SetFileChooser([&](TForm1::FileDialogKind) { return dir.filePath("a.csv"); });
+    form.show();
+    form.resize(900, 560);
+    form.Open1Click();
+    form.close();
+  }
+  EXPECT_EQ(window_memory::LastFolder(), dir.path());
+  {
+    TForm1 form;
+    form.show();
+    EXPECT_EQ(form.size(), QSize(900, 560));
+  }
+
+  // Garbage where the settings were: no error, the defaults.
+  {
+    QFile bad(file);
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    bad.write("\x01\x02[window\n geometry=@ByteArray(\xff\xfe\n\0\0", 24);
+  }
+  {
+    TForm1 form;
+    form.show();
+    EXPECT_NE(form.size(), QSize(900, 560));
+    EXPECT_TRUE(window_memory::LastFolder().isEmpty());
+  }
+  QFile::remove(file);
+}
+
+TEST(Manual, HelpManualShowsTheUserGuide)
+{
+  TForm1 form;
+  QString shown;
+  form.SetManualShower([&](QDialog& dialog) {
+    auto* text = dialog.findChild<QTextBrowser*>("ManualText");
+    ASSERT_NE(text, nullptr);
+    shown = text->toPlainText();
+  });
+  form.Manual1->trigger();
+  for (const char* section :
+       {"Series programming", "Backups", "Cradle permissions", "Command line"})
+    EXPECT_TRUE(shown.contains(section)) << section;
+  EXPECT_FALSE(shown.contains("](")) << "rendered, not shown as Markdown source";
+}
