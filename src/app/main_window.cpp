@@ -41,9 +41,6 @@
 
 namespace {
 
-// A dropped path is taken into a buffer of 256 characters.
-constexpr int kDroppedPathLength = 255;
-
 // The title's modified mark stands first: the desktop shows "*" before the
 // program's name.
 const QString kModifiedMark = QStringLiteral("[*]");
@@ -622,8 +619,9 @@ void TForm1::dropEvent(QDropEvent* event)
   if (urls.isEmpty())
     return;
   event->acceptProposedAction();
-  // Only the first dropped file is taken.
-  const QString path = urls.first().toLocalFile().left(kDroppedPathLength);
+  // Only the first dropped file is taken, its path whole: a path cut short
+  // would name another file.
+  const QString path = urls.first().toLocalFile();
   if (path.isEmpty() || fields_.TransferRunning)
     return;
   tk::Guarded([&] {

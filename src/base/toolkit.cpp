@@ -153,7 +153,23 @@ ErrorReporter& Reporter()
 
 } // namespace
 
-ConvertError::ConvertError(const QString& message) : std::runtime_error(message.toStdString()) {}
+ConvertError::ConvertError(const QString& message)
+    : std::runtime_error(message.toStdString()), message_(message)
+{
+}
+
+QString Printable(const QString& text)
+{
+  QString out;
+  out.reserve(text.size());
+  for (QChar c : text) {
+    if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+      out += QStringLiteral("\\x%1").arg(int(c.unicode()), 2, 16, QLatin1Char('0'));
+    else
+      out += c;
+  }
+  return out;
+}
 
 int StrToInt(const QString& text)
 {
@@ -166,7 +182,7 @@ int StrToInt(const QString& text)
   const auto [end, ec] = std::from_chars(first, last, value);
   // toLatin1 turns characters it cannot map into '?', which never parses.
   if (first == last || ec != std::errc() || end != last || text.size() != bytes.size())
-    throw ConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    throw ConvertError(QStringLiteral("'%1' is not a valid integer value").arg(Printable(text)));
   return value;
 }
 
@@ -177,7 +193,8 @@ double StrToFloat(const QString& text)
   bool ok = false;
   const double value = locale.toDouble(text, &ok);
   if (!ok || !std::isfinite(value))
-    throw ConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+    throw ConvertError(
+        QStringLiteral("'%1' is not a valid floating point value").arg(Printable(text)));
   return value;
 }
 

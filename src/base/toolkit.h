@@ -23,8 +23,16 @@ namespace tk {
 class ConvertError : public std::runtime_error {
 public:
   explicit ConvertError(const QString& message);
-  QString message() const { return QString::fromUtf8(what()); }
+  // The whole message, also past a NUL character of the text.
+  QString message() const { return message_; }
+
+private:
+  QString message_;
 };
+
+// The text with its control characters written out ("\x00"), so that a
+// message shows all of it.
+QString Printable(const QString& text);
 
 // Decimal integer, optional sign, no spaces. Throws ConvertError.
 int StrToInt(const QString& text);

@@ -1,4 +1,5 @@
 #include "files/binary_file.h"
+#include "files/regular_file.h"
 
 #include "base/log_messages.h"
 #include "files/atomic_write.h"
@@ -53,8 +54,8 @@ Outcome Succeed(Fields& f, const QString& line)
 
 Outcome LoadBinaryFile(Fields& f, const QString& path)
 {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly))
+  QFile file;
+  if (!OpenRegularFile(path, file))
     return Fail(f, LogMessages[MsgLoadFailed]);
   const QByteArray bytes = file.read(kImageBytes);
   file.close();

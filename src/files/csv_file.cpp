@@ -1,4 +1,5 @@
 #include "files/csv_file.h"
+#include "files/regular_file.h"
 
 #include "base/log_messages.h"
 #include "base/toolkit.h"
@@ -299,12 +300,14 @@ Outcome ExportCsvFile(Fields& f, const QString& path)
 
 Outcome ImportCsvFile(Fields& f, const QString& path)
 {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
+  // Only the lines the import uses are read, each up to a bound, so any
+  // file loads in bounded memory and time; a read error is a failed load.
+  QFile file;
+  QStringList lines;
+  if (!OpenRegularFile(path, file) || !ReadCsvLines(file, csv::kLines, lines)) {
     f.AppendLog(LogMessages[MsgLoadFailed]);
     return Outcome::Failure(LogMessages[MsgLoadFailed]);
   }
-  const QStringList lines = CsvLines(QString::fromLatin1(file.readAll()));
   file.close();
   // A number that is no number ends the import as it ends any handler:
   // reported once, what was read so far stays, and no "Loaded" line.

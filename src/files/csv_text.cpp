@@ -1,5 +1,10 @@
 #include "files/csv_text.h"
 
+#include <QIODevice>
+
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 QString TrimSpacesAndControls(const QString& text)
@@ -38,10 +43,16 @@ QString CsvRest(const QString& text)
 
 QString CsvColumn(const QString& line, int k)
 {
-  QString rest = line;
-  for (int i = 1; i < k; ++i)
-    rest = CsvRest(rest);
-  return CsvField(rest);
+  // One pass over the line: the commas before the column, then its end.
+  qsizetype start = 0;
+  for (int i = 1; i < k; ++i) {
+    const qsizetype comma = line.indexOf(QLatin1Char(','), start);
+    if (comma < 0)
+      return QString();
+    start = comma + 1;
+  }
+  const qsizetype comma = line.indexOf(QLatin1Char(','), start);
+  return comma < 0 ? QString() : line.mid(start, comma - start);
 }
 
 bool AllDigits(const QString& text)
@@ -69,4 +80,40 @@ QStringList CsvLines(const QString& content)
     start = lf + 1;
   }
   return lines;
+}
+
+bool ReadCsvLines(QIODevice& device, int maxLines, QStringList& lines)
+{
+  lines.clear();
+  QByteArray line;
+  bool cut = false;
+  qint64 total = 0;
+  QByteArray chunk(64 * 1024, Qt::Uninitialized);
+  while (lines.size() < maxLines && total < kCsvReadBudget) {
+    const qint64 n = device.read(chunk.data(), chunk.size());
+    if (n < 0)
+      return false;
+    if (n == 0)
+      break;
+    total += n;
+    const char* p = chunk.constData();
+    const char* const end = p + n;
+    while (p < end && lines.size() < maxLines) {
+      const auto* lf = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+      const char* const stop = lf ? lf : end;
+      const qsizetype take = std::min<qsizetype>(kMaxCsvLineLength - line.size(), stop - p);
+      line.append(p, take);
+      cut = cut || take < stop - p;
+      if (!lf)
+        break;
+      // The CR of a CR LF end; a cut line's CR lies beyond the cut already.
+      if (!cut && line.endsWith('\r'))
+        line.chop(1);
+      lines << QString::fromLatin1(line);
+      line.clear();
+      cut = false;
+      p = lf + 1;
+    }
+  }
+  return true;
 }

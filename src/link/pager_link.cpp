@@ -164,6 +164,7 @@ void PagerLink::DispatchFrame()
 {
   if (!FrameCrcValid(parser))
     return;
+  ++FramesDispatched;
   const FrameClass cls = ClassifyFrame(parser.command());
   const bool absent = cls == FrameClass::PagerAbsent;
   const bool present = cls == FrameClass::PagerPresent;

@@ -105,6 +105,8 @@ public:
   uint8_t SilenceTicks = 0;
   bool TimedOut = false;
   bool SkipNextPoll = false;
+  // Received frames acted on: only those whose CRC matched.
+  uint64_t FramesDispatched = 0;
 
   FrameParser parser;
   TxBuffer tx;

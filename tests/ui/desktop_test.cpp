@@ -99,10 +99,12 @@ TEST(WindowFit, EveryFieldCanBeReachedOnSmallScreens)
       EXPECT_TRUE(frame->rect().contains(at))
           << d.name.toStdString() << " out of view at " << Show(at) << " in " << Show(frame->rect());
       // Smaller than it asks to be only where its size is fixed.
-      if (w->minimumWidth() != w->maximumWidth())
+      if (w->minimumWidth() != w->maximumWidth()) {
         EXPECT_GE(w->width(), w->minimumSizeHint().width()) << d.name.toStdString() << " squeezed";
-      if (w->minimumHeight() != w->maximumHeight())
+      }
+      if (w->minimumHeight() != w->maximumHeight()) {
         EXPECT_GE(w->height(), w->minimumSizeHint().height()) << d.name.toStdString() << " squeezed";
+      }
       ++reached;
     }
     EXPECT_GT(reached, 250);

@@ -201,7 +201,7 @@ TEST(Menus, ExitClosesTheWindowAndConnectDoesNothing)
   EXPECT_FALSE(form.isVisible());
 }
 
-TEST(DroppedFiles, OnlyTheFirstReachesTheLoaderCutTo255Characters)
+TEST(DroppedFiles, OnlyTheFirstReachesTheLoaderWithItsWholePath)
 {
   RecordingForm form;
   EXPECT_TRUE(form.acceptDrops());
@@ -211,7 +211,7 @@ TEST(DroppedFiles, OnlyTheFirstReachesTheLoaderCutTo255Characters)
   const QString longPath = "/tmp/" + QString(300, 'x') + ".bin";
   DropFiles(form, {longPath});
   ASSERT_EQ(form.loads.size(), 2);
-  EXPECT_EQ(form.loads[1], longPath.left(255));
+  EXPECT_EQ(form.loads[1], longPath) << "a path cut short names another file";
 
   // Fields do not swallow a drop as text.
   for (const char* name : {"address1", "channelfreq", "Memo1"})

@@ -173,6 +173,27 @@ TEST_F(EditFixture, ConversionErrorEndsTheHandlerAndIsReportedOnce)
   EXPECT_EQ(other->text(), "1x");
 }
 
+TEST(Toolkit, AConversionErrorCarriesTheWholeTextWithItsControlCharactersWrittenOut)
+{
+  const QString text = QString::fromLatin1("12\0" "3\t\x7f", 6);
+  struct Case {
+    std::function<void()> convert;
+    QString message;
+  };
+  const Case cases[] = {
+      {[&] { tk::StrToInt(text); }, "'12\\x003\\x09\\x7f' is not a valid integer value"},
+      {[&] { tk::StrToFloat(text); }, "'12\\x003\\x09\\x7f' is not a valid floating point value"},
+  };
+  for (const Case& c : cases) {
+    try {
+      c.convert();
+      ADD_FAILURE() << "no error for " << c.message.toStdString();
+    } catch (const tk::ConvertError& e) {
+      EXPECT_EQ(e.message(), c.message);
+    }
+  }
+}
+
 TEST(Toolkit, ExceptionReachingTheEventLoopIsReportedNotFatal)
 {
   ReportRecorder reports;

@@ -1,0 +1,236 @@
+// Files from the file system's other corners: FIFOs, devices, directories,
+// links, unreadable and endless files, and saves that cannot happen. Each
+// ends at once with the format's failure line, or loads in bounded memory;
+// a failed save leaves the previous file as it was.
+
+#include "base/log_messages.h"
+#include "files/binary_file.h"
+#include "files/csv_file.h"
+#include "settings/settings_form.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <functional>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Loader = Outcome (*)(Fields&, const QString&);
+using Saver = Outcome (*)(Fields&, const QString&);
+
+struct Format {
+  const char* extension;
+  Loader load;
+  Saver save;
+};
+const Format kFormats[] = {{".bin", LoadBinaryFile, SaveBinaryFile},
+                           {".csv", ImportCsvFile, ExportCsvFile}};
+
+long PeakRssKib()
+{
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+// Runs `work` in a child process as the user nobody (root passes every
+// permission check) and returns what it wrote, or "exit N" when it failed.
+std::string AsNobody(const std::function<std::string()>& work)
+{
+  int out[2];
+  if (pipe(out) != 0)
+    return "no pipe";
+  const pid_t child = fork();
+  if (child == 0) {
+    close(out[0]);
+    if (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 ||
+        setresuid(65534, 65534, 65534) != 0)
+      _exit(2);
+    const std::string said = work();
+    [[maybe_unused]] const ssize_t n = write(out[1], said.data(), said.size());
+    _exit(0);
+  }
+  close(out[1]);
+  std::string said;
+  char buffer[512];
+  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+    said.append(buffer, size_t(n));
+  close(out[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return "exit " + std::to_string(status);
+  return said;
+}
+
+class FileCorners : public ::testing::Test {
+protected:
+  QTemporaryDir dir;
+  QString Path(const QString& name) const { return dir.filePath(name); }
+};
+
+} // namespace
+
+TEST_F(FileCorners, LoadsOfWhatIsNoRegularFileEndAtOnceWithTheFailureLine)
+{
+  // A load that blocked for good would end the test here instead.
+  alarm(60);
+  for (const Format& format : kFormats) {
+    const QString ext = format.extension;
+    SCOPED_TRACE(ext.toStdString());
+    ASSERT_EQ(mkfifo(Path("fifo" + ext).toLocal8Bit().constData(), 0600), 0);
+    // A FIFO whose writer stays open never reaches its end.
+    ASSERT_EQ(mkfifo(Path("held" + ext).toLocal8Bit().constData(), 0600), 0);
+    const int writer = open(Path("held" + ext).toLocal8Bit().constData(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    QDir().mkpath(Path("folder" + ext));
+    QFile::link(Path("nowhere"), Path("dangling" + ext));
+    QFile::link("/dev/zero", Path("zero" + ext));
+    QFile::link("/dev/null", Path("null" + ext));
+    // A regular file whose every read fails (EIO).
+    QFile::link("/proc/self/mem", Path("unreadable-blocks" + ext));
+    const QString names[] = {"fifo",     "held",     "folder",
+                             "dangling", "zero",     "null",
+                             "unreadable-blocks",    "missing",
+                             QString(300, 'n') /* longer than a name may be */};
+    for (const QString& name : names) {
+      SCOPED_TRACE(name.left(20).toStdString());
+      SettingsForm form;
+      const Outcome outcome = format.load(form.fields(), Path(name + ext));
+      EXPECT_FALSE(outcome.ok);
+      EXPECT_EQ(outcome.line, LogMessages[MsgLoadFailed]);
+      EXPECT_EQ(form.fields().LastLogLine(), LogMessages[MsgLoadFailed]);
+    }
+    close(writer);
+  }
+  alarm(0);
+}
+
+TEST_F(FileCorners, AHugeSparseFileLoadsInBoundedMemory)
+{
+  const long before = PeakRssKib();
+  for (const Format& format : kFormats) {
+    SCOPED_TRACE(format.extension);
+    const QString path = Path(QString("sparse") + format.extension);
+    {
+      QFile file(path);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      ASSERT_TRUE(file.resize(2LL * 1024 * 1024 * 1024));
+    }
+    SettingsForm form;
+    const Outcome outcome = format.load(form.fields(), path);
+    // 1024 zero bytes hold matching check values; a CSV file of no lines
+    // leaves every setting as it was.
+    EXPECT_EQ(outcome.line, LogMessages[MsgLoadedDataFrom] + path);
+    QFile::remove(path);
+  }
+  EXPECT_LT(PeakRssKib() - before, 100 * 1024) << "KiB of growth";
+}
+
+TEST_F(FileCorners, AnUnreadableFileFailsForAnOrdinaryUser)
+{
+  if (geteuid() != 0)
+    GTEST_SKIP() << "dropping to nobody needs root";
+  ASSERT_EQ(chmod(dir.path().toLocal8Bit().constData(), 0755), 0);
+  for (const Format& format : kFormats) {
+    SCOPED_TRACE(format.extension);
+    const QString path = Path(QString("secret") + format.extension);
+    {
+      SettingsForm form;
+      ASSERT_TRUE(format.save(form.fields(), path).ok);
+    }
+    ASSERT_EQ(chmod(path.toLocal8Bit().constData(), 0600), 0);
+    const std::string said = AsNobody([&] {
+      SettingsForm form;
+      return format.load(form.fields(), path).line.toStdString();
+    });
+    EXPECT_EQ(said, LogMessages[MsgLoadFailed].toStdString());
+  }
+}
+
+TEST_F(FileCorners, SavesThatCannotHappenSayFailedAndKeepThePreviousFile)
+{
+  for (const Format& format : kFormats) {
+    const QString ext = format.extension;
+    SCOPED_TRACE(ext.toStdString());
+    QDir().mkpath(Path("target-folder" + ext));
+    struct Case {
+      const char* what;
+      QString path;
+    };
+    const Case cases[] = {
+        {"a folder that is gone", Path("gone/x" + ext)},
+        {"a folder as the target", Path("target-folder" + ext)},
+        {"a name longer than allowed", Path(QString(300, 'n') + ext)},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      SettingsForm form;
+      const Outcome outcome = format.save(form.fields(), c.path);
+      EXPECT_FALSE(outcome.ok);
+      EXPECT_EQ(outcome.line, LogMessages[MsgSaveFailed]);
+    }
+    EXPECT_TRUE(QFileInfo(Path("target-folder" + ext)).isDir());
+
+    // The disk fills after 100 bytes of the new file.
+    const QString kept = Path("kept" + ext);
+    {
+      QFile file(kept);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write("previous contents");
+    }
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 100;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    SettingsForm form;
+    const Outcome outcome = format.save(form.fields(), kept);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_EQ(outcome.line, LogMessages[MsgSaveFailed]);
+    QFile file(kept);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("previous contents"));
+  }
+}
+
+TEST_F(FileCorners, AReadOnlyFolderKeepsItsFileFromAnOrdinaryUsersSave)
+{
+  if (geteuid() != 0)
+    GTEST_SKIP() << "dropping to nobody needs root";
+  for (const Format& format : kFormats) {
+    SCOPED_TRACE(format.extension);
+    const QString folder = Path(QString("locked") + format.extension + "-folder");
+    QDir().mkpath(folder);
+    const QString path = folder + "/kept" + format.extension;
+    {
+      QFile file(path);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write("previous contents");
+    }
+    // The file itself may be written; the folder takes no new file.
+    ASSERT_EQ(chmod(dir.path().toLocal8Bit().constData(), 0755), 0);
+    ASSERT_EQ(chmod(folder.toLocal8Bit().constData(), 0555), 0);
+    ASSERT_EQ(chmod(path.toLocal8Bit().constData(), 0666), 0);
+    const std::string said = AsNobody([&] {
+      SettingsForm form;
+      return format.save(form.fields(), path).line.toStdString();
+    });
+    EXPECT_EQ(said, LogMessages[MsgSaveFailed].toStdString());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("previous contents"));
+  }
+}

@@ -1,0 +1,120 @@
+#pragma once
+
+// What the file fuzz targets share: one offscreen settings form, put back
+// to its fresh state before every input, conversion error reports counted
+// (they are the program's answer to bad input, not a crash), and a scratch
+// folder for the files.
+
+#include "base/toolkit.h"
+#include "files/binary_file.h"
+#include "settings/settings_form.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace fuzz {
+
+struct Harness {
+  std::unique_ptr<QApplication> app;
+  std::unique_ptr<SettingsForm> form;
+  std::shared_ptr<const SettingsForm::State> fresh;
+  std::unique_ptr<SettingsForm> second; // loads back what the first saved
+  std::shared_ptr<const SettingsForm::State> secondFresh;
+  QString folder;
+  long reports = 0;
+
+  static Harness& Get()
+  {
+    static Harness* h = [] {
+      qputenv("QT_QPA_PLATFORM", "offscreen");
+      static int argc = 1;
+      static char name[] = "fuzz";
+      static char* argv[] = {name, nullptr};
+      auto* made = new Harness;
+      made->app = std::make_unique<QApplication>(argc, argv);
+      made->form = std::make_unique<SettingsForm>();
+      made->fresh = made->form->Capture();
+      made->second = std::make_unique<SettingsForm>();
+      made->secondFresh = made->second->Capture();
+      made->folder = QDir::tempPath() + QStringLiteral("/pagerprog-fuzz-%1").arg(getpid());
+      QDir().mkpath(made->folder);
+      tk::SetErrorReporter([made](const QString&) { ++made->reports; });
+      return made;
+    }();
+    return *h;
+  }
+
+  QString Path(const char* name) const { return folder + QLatin1Char('/') + QLatin1String(name); }
+
+  static void Write(const QString& path, const uint8_t* data, size_t size)
+  {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+      std::abort();
+    file.write(reinterpret_cast<const char*>(data), qint64(size));
+  }
+
+  static QByteArray Read(const QString& path)
+  {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+};
+
+// Stops the run with a message: the fuzzer keeps the input that did it.
+[[noreturn]] inline void Fail(const char* what, const QString& detail = {})
+{
+  std::fprintf(stderr, "invariant broken: %s %s\n", what, qPrintable(detail));
+  std::abort();
+}
+
+// No drop-down of the form may be left with nothing selected.
+inline void EveryListHasAnItem(SettingsForm& form)
+{
+  for (QWidget* w : form.fields().controls())
+    if (auto* list = qobject_cast<QComboBox*>(w); list && list->count() > 0 && list->currentIndex() < 0)
+      Fail("a list with nothing selected:", list->objectName());
+}
+
+// File > Save of an image: the checks, then the file.
+inline Outcome SaveImage(Fields& f, const QString& path)
+{
+  bool numbersOk = true;
+  const Outcome ready = PrepareSave(f, &numbersOk);
+  if (!ready)
+    return ready;
+  return numbersOk ? SaveBinaryFile(f, path) : Outcome::Failure(f.LastLogLine());
+}
+
+// A save either succeeds with a file that loads back to the same settings
+// (saving those again gives the same bytes) or refuses with its log line.
+template <class Save, class Load>
+void SaveLoadsBack(Harness& h, Save save, Load load, const char* name)
+{
+  const QString first = h.Path(name);
+  QFile::remove(first);
+  const Outcome saved = save(h.form->fields(), first);
+  if (!saved.ok) {
+    if (saved.line.isEmpty() && h.form->fields().LastLogLine().isEmpty())
+      Fail("a refused save with no line");
+    return;
+  }
+  h.second->Restore(*h.secondFresh);
+  const Outcome loaded = load(h.second->fields(), first);
+  if (!loaded.ok)
+    Fail("a saved file does not load:", loaded.line);
+  const QString again = first + QStringLiteral(".again");
+  const Outcome resaved = save(h.second->fields(), again);
+  if (!resaved.ok)
+    Fail("a loaded file does not save again:", resaved.line);
+  if (Harness::Read(first) != Harness::Read(again))
+    Fail("a saved file loads back to other settings:", QLatin1String(name));
+}
+
+} // namespace fuzz
