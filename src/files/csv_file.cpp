@@ -174,15 +174,24 @@ void SetText(Fields& f, const QString& name, const QString& text)
 
 // The frequency as its digits with a separator after the third, cut to nine.
 // Fewer than three digits (an empty cell, ".", "4") name no channel the
-// pager can receive: they take the fallback as other invalid texts do.
+// pager can receive: they take the fallback as other invalid texts do. A
+// point keeps the value of the digits around it: "21.4" is 021.4 MHz and
+// "1234.5" stays 1234.5 MHz, not 214 and 123.45.
 QString FrequencyText(const QString& column, QChar separator)
 {
-  QString digits = column;
-  if (const qsizetype dot = column.indexOf(QLatin1Char('.')); dot >= 0)
-    digits = column.left(dot) + column.mid(dot + 1);
+  QString whole = column;
+  QString decimals;
+  const qsizetype dot = column.indexOf(QLatin1Char('.'));
+  if (dot >= 0) {
+    whole = column.left(dot);
+    decimals = column.mid(dot + 1);
+  }
+  const QString digits = whole + decimals;
   if (!AllDigits(digits) || digits.trimmed().size() < 3)
-    digits = kFrequencyFallback;
-  return (digits.left(3) + separator + digits.mid(3, 6)).left(9);
+    return kFrequencyFallback.left(3) + separator + kFrequencyFallback.mid(3);
+  if (dot < 0)
+    return (digits.left(3) + separator + digits.mid(3, 6)).left(9);
+  return (whole.rightJustified(3, QLatin1Char('0')) + separator + decimals).left(9);
 }
 
 // A number or code cut to its width: used when it passes its test (then the
@@ -225,9 +234,11 @@ void ImportSetting(Fields& f, const QString& name, const QString& column)
   for (const CodedField& coded : kCodedFields) {
     if (name != QLatin1String(coded.name))
       continue;
+    // Used without the blanks the digit test allows around it: the rules
+    // that read the number take digits only.
     const QString cut = column.left(coded.width);
     if (coded.hex ? AllHexDigits(cut) : AllDigits(cut)) {
-      SetText(f, name, cut);
+      SetText(f, name, CsvTrimmed(cut));
       if (coded.rule)
         coded.rule(f);
     } else {
@@ -249,7 +260,8 @@ void ImportAddressLine(Fields& f, const QString& line, int n)
 {
   SetYes(f, AddrEn(n), CsvColumn(line, csv::kColRowEnabled));
   const QString address = CsvColumn(line, csv::kColAddress);
-  SetText(f, Address(n), AllDigits(address) ? address : FindField(Address(n))->text); // its default
+  SetText(f, Address(n),
+          AllDigits(address) ? CsvTrimmed(address) : FindField(Address(n))->text); // its default
   SetYes(f, Permission(n), CsvColumn(line, csv::kColPermission));
   SetItem(f, MsgType(n), CsvColumn(line, csv::kColMsgType));
   for (int t = 0; t < 4; ++t) {
@@ -274,8 +286,12 @@ void ImportFolderLine(Fields& f, const QString& line, int k)
   if (k == 0)
     for (int other = 0; other < kFolders; ++other)
       tk::SetChecked(f.check(FolderActive(other)), false);
-  const QString length = CsvColumn(line, csv::kColFolderLength);
-  SetText(f, FolderLength(k), AllDigits(length) ? length : QStringLiteral("1"));
+  // An empty length is no number either: as "1" it loads, where the folder
+  // rules would stop the import on it (a file saved after an import that
+  // stopped half-way holds one); blanks around the digits go.
+  const QString length = CsvTrimmed(CsvColumn(line, csv::kColFolderLength));
+  SetText(f, FolderLength(k),
+          AllDigits(length) && !length.isEmpty() ? length : QStringLiteral("1"));
   // Two chains: a folder is checked only when the one before it is.
   const bool head = k % kFoldersPerGroup == 0;
   const bool wanted = CsvColumn(line, csv::kColFolderActive) == kYes;
@@ -314,6 +330,10 @@ Outcome ImportCsvFile(Fields& f, const QString& path)
   try {
     for (int i = 0; i < lines.size(); ++i)
       ImportCsvLine(f, lines[i], i + 1);
+    // A file that ends before its last folder line still gets the folders
+    // matched to the message types, as a whole file does there.
+    if (lines.size() < csv::kLastFolderLine)
+      msgtypeChange(f);
   } catch (const tk::ConvertError& e) {
     tk::ReportError(e.message());
     return Outcome::Failure(e.message());

@@ -29,6 +29,11 @@ template <class Accept> bool AllOf(const QString& text, Accept accept)
 
 } // namespace
 
+QString CsvTrimmed(const QString& text)
+{
+  return TrimSpacesAndControls(text);
+}
+
 QString CsvField(const QString& text)
 {
   const qsizetype comma = text.indexOf(QLatin1Char(','));

@@ -13,6 +13,8 @@ QString CsvField(const QString& text);
 QString CsvRest(const QString& text);
 // Column k (1-based) of a line: a value counts only when a comma follows it.
 QString CsvColumn(const QString& line, int k);
+// Without its leading and trailing spaces and control characters.
+QString CsvTrimmed(const QString& text);
 // After removing leading and trailing spaces and control characters, only
 // "0".."9" (an empty text passes).
 bool AllDigits(const QString& text);

@@ -1,5 +1,7 @@
 #include "image/pll_block.h"
 
+#include <algorithm>
+
 #include <charconv>
 #include <cmath>
 
@@ -128,6 +130,11 @@ std::string FrequencyText(double mhz, char separator)
   const auto result =
       std::to_chars(digits, digits + sizeof digits, mhz, std::chars_format::general, 15);
   std::string text(digits, result.ptr);
+  // Three integer digits at least: the CSV file reads the separator after
+  // the third digit, so 21.4 written as "21.400000" would come back as 214.
+  const size_t whole = std::min(text.find('.'), text.size());
+  if (whole < 3)
+    text.insert(0, 3 - whole, '0');
   bool hasSeparator = false;
   for (char& c : text)
     if (c == '.') {

@@ -109,8 +109,9 @@ TEST(FrequencyText, SeparatorCutAndPadding)
   const Text cases[] = {
       {457, '.', "457.00000"},        {457, ',', "457,00000"},
       {457.0125, ',', "457,01250"},   {457.123456789, '.', "457.12345"}, // cut, not rounded
-      {50, '.', "50.000000"}, // a separator before the zeros, whatever the length
-      {99.5, '.', "99.500000"},       {1000, '.', "1000.0000"},
+      // Below 100 MHz with three integer digits, as the CSV file reads them.
+      {50, '.', "050.00000"},         {99.5, '.', "099.50000"},
+      {21.4, ',', "021,40000"},       {1000, '.', "1000.0000"},
       {1234.56789, '.', "1234.5678"}, {419430.4, '.', "419430.40"},
   };
   for (const Text& c : cases)

@@ -11,7 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
   fuzz::Harness& h = fuzz::Harness::Get();
-  h.form->Restore(*h.fresh);
+  h.Reset();
   const QString path = h.Path("input.csv");
   fuzz::Harness::Write(path, data, size);
   const long reportsBefore = h.reports;
@@ -21,7 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   if (imported.ok && h.reports != reportsBefore)
     fuzz::Fail("an import reported an error and still says it loaded");
   fuzz::EveryListHasAnItem(*h.form);
-  fuzz::SaveLoadsBack(h, fuzz::SaveImage, LoadBinaryFile, "saved.bin");
-  fuzz::SaveLoadsBack(h, ExportCsvFile, ImportCsvFile, "saved.csv");
+  // As the window runs a save: a conversion error report ends it.
+  tk::Guarded([&] {
+    fuzz::SaveLoadsBack(h, fuzz::SaveImage, LoadBinaryFile, "saved.bin");
+    fuzz::SaveLoadsBack(h, ExportCsvFile, ImportCsvFile, "saved.csv");
+  });
   return 0;
 }

@@ -13,7 +13,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QPlainTextEdit>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -42,12 +44,25 @@ struct Harness {
       made->fresh = made->form->Capture();
       made->second = std::make_unique<SettingsForm>();
       made->secondFresh = made->second->Capture();
-      made->folder = QDir::tempPath() + QStringLiteral("/pagerprog-fuzz-%1").arg(getpid());
+      // In memory: a save's flush to disk would set the pace otherwise.
+      const QString base = QDir("/dev/shm").exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+      made->folder = base + QStringLiteral("/pagerprog-fuzz-%1").arg(getpid());
       QDir().mkpath(made->folder);
       tk::SetErrorReporter([made](const QString&) { ++made->reports; });
       return made;
     }();
     return *h;
+  }
+
+  // Both forms fresh, their logs empty (a log that grew over millions of
+  // inputs would set the pace).
+  void Reset()
+  {
+    form->Restore(*fresh);
+    second->Restore(*secondFresh);
+    for (SettingsForm* f : {form.get(), second.get()})
+      if (auto* log = qobject_cast<QPlainTextEdit*>(f->fields().widget(QStringLiteral("Memo1"))))
+        log->clear();
   }
 
   QString Path(const char* name) const { return folder + QLatin1Char('/') + QLatin1String(name); }
@@ -92,10 +107,38 @@ inline Outcome SaveImage(Fields& f, const QString& path)
   return numbersOk ? SaveBinaryFile(f, path) : Outcome::Failure(f.LastLogLine());
 }
 
+// The same bytes, except that a CSV cell may be empty in one and all spaces
+// in the other: a fixed-length text read from a file is padded with spaces,
+// one decoded from an image of NULs is not, and the pager gets the same
+// blank text from both.
+inline bool SameSettings(const QByteArray& a, const QByteArray& b)
+{
+  if (a == b)
+    return true;
+  const QList<QByteArray> left = a.split(',');
+  const QList<QByteArray> right = b.split(',');
+  if (left.size() != right.size())
+    return false;
+  auto blank = [](const QByteArray& cell) {
+    return std::all_of(cell.begin(), cell.end(), [](char c) { return c == ' '; });
+  };
+  for (qsizetype i = 0; i < left.size(); ++i)
+    if (left[i] != right[i] && !(blank(left[i]) && blank(right[i])))
+      return false;
+  return true;
+}
+
 // A save either succeeds with a file that loads back to the same settings
 // (saving those again gives the same bytes) or refuses with its log line.
+// How closely a file must come back: byte for byte, or (a CSV file written
+// from an image) from its second generation on. An image may hold values
+// the CSV format cannot carry, such as a folder length of -43 from slot
+// bytes the encoder never writes; the import reads those as its fallbacks.
+enum class Back { Exactly, AfterOneRound };
+
 template <class Save, class Load>
-void SaveLoadsBack(Harness& h, Save save, Load load, const char* name)
+void SaveLoadsBack(Harness& h, Save save, Load load, const char* name,
+                   Back back = Back::Exactly)
 {
   const QString first = h.Path(name);
   QFile::remove(first);
@@ -113,7 +156,17 @@ void SaveLoadsBack(Harness& h, Save save, Load load, const char* name)
   const Outcome resaved = save(h.second->fields(), again);
   if (!resaved.ok)
     Fail("a loaded file does not save again:", resaved.line);
-  if (Harness::Read(first) != Harness::Read(again))
+  if (back == Back::AfterOneRound) {
+    // The second form saved once more after loading its own file.
+    const QString third = first + QStringLiteral(".third");
+    h.second->Restore(*h.secondFresh);
+    if (!load(h.second->fields(), again).ok || !save(h.second->fields(), third).ok)
+      Fail("a file written from a file does not load and save:", QLatin1String(name));
+    if (!SameSettings(Harness::Read(again), Harness::Read(third)))
+      Fail("a saved file loads back to other settings:", QLatin1String(name));
+    return;
+  }
+  if (!SameSettings(Harness::Read(first), Harness::Read(again)))
     Fail("a saved file loads back to other settings:", QLatin1String(name));
 }
 

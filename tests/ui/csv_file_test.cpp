@@ -149,6 +149,15 @@ TEST_F(CsvFiles, ShortFilesAndUnterminatedLines)
     EXPECT_EQ(Log(form).last(), LogMessages[MsgLoadedDataFrom] + Path("in.csv"));
   }
   {
+    // Ending after its first folder line: the folders still follow the
+    // message types (every address here is private).
+    TForm1 form;
+    const QList<QByteArray> lines =
+        WithLine(fixture, 22, "[1],Yes,FOLDER 00,5,,,,,,,,,,").split('\n').mid(0, 22);
+    Import(form, lines.join('\n') + '\n');
+    EXPECT_FALSE(form.fields().check("pubboxact0")->isChecked());
+  }
+  {
     // The last line has no line end: it is not read.
     TForm1 form;
     QByteArray bytes = WithLine(fixture, 83, "Message info mode:,Yes,");
@@ -189,6 +198,13 @@ TEST_F(CsvFiles, ValuesThatCannotBeUsedTakeTheirFallbacks)
       {44, "LCD contrast:,99,LCD OFF:,Disabled,", "contrast", "63"},
       {44, "LCD contrast:,x,LCD OFF:,Disabled,", "contrast", "10"},
       {48, "Alert time:,9 sec,", "alerttime", "0"},
+      // An empty length or blanks around digits would stop the import in
+      // the rules that read the numbers.
+      {23, "[2],Yes,FOLDER 01,,,,,,,,,,,", "pubboxlength1", "1"},
+      {23, "[2],Yes,FOLDER 01, 5\t,,,,,,,,,,", "pubboxlength1", "5"},
+      {43, "LCD hold time:, 25,LCD ON:,Disabled,", "lcdholdtime", "25"},
+      {50, "Out of range delay:,60 ,sec,", "rangetime", "60"},
+      {5, "[2],Yes, 2004008,No,Private,Alpha,No,Alpha,No,Alpha,No,Alpha,No,", "address2", "2004008"},
       {45, "Date format:,dd/mm/yy,", "dateformat", "0"},
       {45, "Date format:,Tone,", "dateformat", "0"},
       {49, "Low cell delay:,120 sec,", "lowcell", "1"},
@@ -201,6 +217,8 @@ TEST_F(CsvFiles, ValuesThatCannotBeUsedTakeTheirFallbacks)
       {54, "Channel freq:,.,MHz@,25 kHz,", "channelfreq", "457.00000"},
       {54, "Channel freq:,4,MHz@,25 kHz,", "channelfreq", "457.00000"},
       {54, "Channel freq:,45.,MHz@,25 kHz,", "channelfreq", "457.00000"},
+      // Below 100 MHz, as written by an older export or by hand.
+      {54, "Channel freq:,21.400000,MHz@,25 kHz,", "channelfreq", "021.40000"},
       {54, "Channel freq:,471,00000,MHz@,25 kHz,", "channelfreq", "471.00000"},
       {54, "Channel freq:,471,00000,MHz@,25 kHz,", "channelspace", "0"},
       {40, ("Hello message:," + twenty + ",,,,,,,,,,,,").toLatin1(), "hellomsg1", twenty.left(14)},
@@ -342,18 +360,19 @@ TEST_F(CsvFiles, AConversionErrorEndsTheImport)
 {
   QByteArray file = WithLine(DefaultsFixture(), 3,
                              "[1],Yes,2004000,No,Public,Alpha,No,Alpha,No,Alpha,No,Alpha,No,");
-  file = WithLine(file, 22, "[1],Yes,FOLDER 00,,,,,,,,,,,");
-  file = WithLine(file, 40, "Hello message:,AFTER THE ERROR,,,,,,,,,,,,");
+  file = WithLine(file, 63, "Numeric char. set:,0-9 ABCDE'SP',");
   WriteAll(Path("bad.csv"), file);
   TForm1 form;
-  const QString hello = form.fields().edit("hellomsg1")->text();
+  // A run whose separator the locale does not read: the frequency line
+  // cannot be converted (no file content alone can do that).
+  form.fields().DecimalSeparatorChar = QLatin1Char(',');
   const qsizetype mark = Log(form).size();
   Reports reports;
   form.LoadSettingsFile(Path("bad.csv"));
   EXPECT_EQ(reports.messages.size(), 1) << reports.messages.join(" | ").toStdString();
   EXPECT_FALSE(Log(form).mid(mark).join('\n').contains(LogMessages[MsgLoadedDataFrom]));
-  EXPECT_TRUE(form.fields().check("addr1en")->isChecked()) << "read before the error: kept";
-  EXPECT_EQ(form.fields().edit("hellomsg1")->text(), hello) << "after the error: not read";
+  EXPECT_EQ(form.fields().list("msgtype1")->currentIndex(), 1) << "read before the error: kept";
+  EXPECT_EQ(form.fields().list("numset")->currentIndex(), 0) << "after the error: not read";
 
   const Outcome outcome = ImportCsvFile(form.fields(), Path("bad.csv"));
   EXPECT_FALSE(outcome.ok);
