@@ -21,6 +21,9 @@ cmake --build build-fuzz --target "${targets[@]}"
 export QT_QPA_PLATFORM=offscreen
 # Short allocation stacks and a small quarantine keep the form targets at
 # about a hundred inputs a second; a crash input is replayed with full stacks.
+# Leaks are looked for once, at the end of the run (-detect_leaks=0 only
+# stops libFuzzer replaying every input that allocates more than it frees,
+# which a form's caches do).
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:halt_on_error=1:malloc_context_size=4:max_malloc_fill_size=0:quarantine_size_mb=16
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
@@ -33,7 +36,7 @@ for target in "${targets[@]}"; do
   log=build-fuzz/$target.log
   echo "== $target, ${seconds}s"
   if ! ./build-fuzz/tests/fuzz/$target "$work" -max_total_time="$seconds" -timeout=20 \
-      -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix=build-fuzz/crashes/$target- \
+      -rss_limit_mb=4096 -detect_leaks=0 -print_final_stats=1 -artifact_prefix=build-fuzz/crashes/$target- \
       >"$log" 2>&1; then
     tail -40 "$log"
     echo "$target FAILED: see $log and build-fuzz/crashes/"

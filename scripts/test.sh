@@ -27,3 +27,7 @@ ctest --output-on-failure --timeout 300 -j"$(nproc)"
 # the installed program starting.
 cd ..
 bash scripts/check-package.sh
+
+# Each fuzz target for a minute on its seed corpus: any crash, sanitizer
+# report or broken invariant fails the run.
+bash bench/fuzz.sh 60
