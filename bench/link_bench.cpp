@@ -1,6 +1,8 @@
 // Read and write transfers of the link alone (no form, no window) against
 // the cradle simulator with the real 40 ms tick: how long a full read and a
-// full write take, and the longest tick.
+// full write take, and the longest tick. With --soak N: N reads and N
+// writes in one run, and the resident memory, open descriptors and threads
+// before and after.
 
 #include "../tests/link/sim_process.h"
 #include "link/pager_link.h"
@@ -11,7 +13,11 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <QDir>
+#include <QFile>
+
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -31,6 +37,23 @@ public:
 };
 
 double longestTickMs = 0;
+
+// A value of /proc/self/status ("VmRSS", "Threads").
+long Status(const char* key)
+{
+  QFile status("/proc/self/status");
+  if (!status.open(QIODevice::ReadOnly))
+    return -1;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith(QByteArray(key) + ':'))
+      return line.mid(int(std::strlen(key)) + 1).trimmed().split(' ').first().toLong();
+  return -1;
+}
+
+long OpenDescriptors()
+{
+  return long(QDir("/proc/self/fd").entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
+}
 
 // Runs the event loop with the tick until done() holds.
 template <class Done> double RunUntil(const std::function<void()>& start, Done done)
@@ -90,5 +113,24 @@ int main(int argc, char** argv)
   std::printf("full read %.2f s, full write %.2f s, longest tick %.2f ms (read) %.2f ms (write); "
               "last line: %s\n",
               read, write, readTick, writeTick, qPrintable(LogMessages[events.last]));
+
+  if (argc == 3 && std::strcmp(argv[1], "--soak") == 0) {
+    const int rounds = std::atoi(argv[2]);
+    const long rssBefore = Status("VmRSS");
+    const long fdsBefore = OpenDescriptors();
+    const long threadsBefore = Status("Threads");
+    longestTickMs = 0;
+    int failed = 0;
+    for (int i = 0; i < rounds; ++i) {
+      RunUntil([&] { link.StartRead(); }, idle);
+      failed += events.last != MsgReadOk;
+      RunUntil([&] { link.StartWrite(); }, idle);
+      failed += events.last != MsgWriteCompleted;
+    }
+    std::printf("soak: %d reads and %d writes, %d failed; RSS %ld -> %ld KiB (%+ld), "
+                "descriptors %ld -> %ld, threads %ld -> %ld, longest tick %.2f ms\n",
+                rounds, rounds, failed, rssBefore, Status("VmRSS"), Status("VmRSS") - rssBefore,
+                fdsBefore, OpenDescriptors(), threadsBefore, Status("Threads"), longestTickMs);
+  }
   return 0;
 }

@@ -283,7 +283,11 @@ void PagerLink::AcknowledgementSteps()
     FinishWrite(false);
     return;
   }
-  events_.TransferProgress(++blocksDone_);
+  // The last block may be acknowledged again (a resend while the pager
+  // stores): sixteen blocks are all there is to count.
+  if (blocksDone_ < kBlocks)
+    ++blocksDone_;
+  events_.TransferProgress(blocksDone_);
   if (WriteBlockCommand >= kLastWriteBlock) {
     // The pager now stores and verifies; its result frames end the write.
     events_.LinkNotice(MsgWritingEeprom);

@@ -6,6 +6,7 @@
 #include "link/pager_link.h"
 #include "link/serial_port.h"
 #include "sim_process.h"
+#include "../ui/fake_port.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -212,4 +213,30 @@ TEST(LinkTraceMeaning, JunkBadCrcAndSplitFrames)
   EXPECT_EQ(meanings, (QStringList{"in: junk 3 bytes", "in: status: pager present",
                                    "out: identify", "in: status: no pager, CRC bad",
                                    "in: junk 1 byte", "in: stored", "out: status poll"}));
+}
+
+// A repeated acknowledgement of the last block (the cradle answering a
+// resend while the pager stores) is not a seventeenth block.
+TEST(LinkAloneFaked, TheLastBlockAcknowledgedTwiceCountsOnce)
+{
+  RxRing ring;
+  FakePort port(ring);
+  ImageBuffer image;
+  Recorder events;
+  PagerLink link(events, port, ring, image);
+  ASSERT_TRUE(port.OpenPort("fake"));
+  SealOutgoingImage(image);
+  link.StartWrite();
+  // The first block goes out at the first time-out.
+  for (int i = 0; i <= PagerLink::kSilenceTicks; ++i)
+    link.Tick();
+  for (int n = 0; n < 16; ++n) {
+    port.Receive(uint8_t(0x70 + n));
+    link.Tick();
+  }
+  EXPECT_EQ(events.progress, 16);
+  port.Receive(0x7F);
+  link.Tick();
+  EXPECT_EQ(events.progress, 16);
+  EXPECT_EQ(link.State(), LinkStates::Writing) << "still waiting for the pager's results";
 }
