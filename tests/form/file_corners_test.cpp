@@ -7,19 +7,16 @@
 #include "files/binary_file.h"
 #include "files/csv_file.h"
 #include "settings/settings_form.h"
+#include "system_helpers.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <csignal>
-#include <functional>
 
 #include <fcntl.h>
-#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -42,36 +39,6 @@ long PeakRssKib()
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return usage.ru_maxrss;
-}
-
-// Runs `work` in a child process as the user nobody (root passes every
-// permission check) and returns what it wrote, or "exit N" when it failed.
-std::string AsNobody(const std::function<std::string()>& work)
-{
-  int out[2];
-  if (pipe(out) != 0)
-    return "no pipe";
-  const pid_t child = fork();
-  if (child == 0) {
-    close(out[0]);
-    if (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 ||
-        setresuid(65534, 65534, 65534) != 0)
-      _exit(2);
-    const std::string said = work();
-    [[maybe_unused]] const ssize_t n = write(out[1], said.data(), said.size());
-    _exit(0);
-  }
-  close(out[1]);
-  std::string said;
-  char buffer[512];
-  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
-    said.append(buffer, size_t(n));
-  close(out[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    return "exit " + std::to_string(status);
-  return said;
 }
 
 class FileCorners : public ::testing::Test {
@@ -190,15 +157,9 @@ TEST_F(FileCorners, SavesThatCannotHappenSayFailedAndKeepThePreviousFile)
       ASSERT_TRUE(file.open(QIODevice::WriteOnly));
       file.write("previous contents");
     }
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit small = saved;
-    small.rlim_cur = 100;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     SettingsForm form;
-    const Outcome outcome = format.save(form.fields(), kept);
-    setrlimit(RLIMIT_FSIZE, &saved);
+    Outcome outcome;
+    WithDiskFullAfter(100, [&] { outcome = format.save(form.fields(), kept); });
     EXPECT_EQ(outcome.line, LogMessages[MsgSaveFailed]);
     QFile file(kept);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -1,5 +1,6 @@
 #include "link/serial_port.h"
 #include "pty.h"
+#include "system_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -179,8 +180,6 @@ TEST(SerialPort, APortAnotherProgramHoldsIsInUse)
 
 #include "link/port_diagnosis.h"
 
-#include <grp.h>
-#include <sys/wait.h>
 
 // The words for a refused port, from real refusals: a permission refusal
 // met by an ordinary user, and a port this very program holds.
@@ -189,37 +188,19 @@ TEST(PortDiagnosis, PermissionRefusalAndAPortInUse)
   Pty pty;
   if (geteuid() == 0) {
     ASSERT_EQ(chmod(pty.path.c_str(), 0660), 0);
-    int out[2];
-    ASSERT_EQ(pipe(out), 0);
-    const pid_t child = fork();
-    if (child == 0) {
-      // As nobody: the device is not the user's.
-      close(out[0]);
-      if (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 ||
-          setresuid(65534, 65534, 65534) != 0)
-        _exit(2);
+    // As nobody: the device is not the user's.
+    const std::string said = AsNobody([&] {
       RxRing ring;
       SerialPort port(ring);
       if (port.OpenPort(pty.path))
-        _exit(3);
-      const QByteArray text =
-          PortOpenFailureText(QString::fromStdString(pty.path), port.LastOpenError()).toUtf8();
-      [[maybe_unused]] const ssize_t n = write(out[1], text.constData(), size_t(text.size()));
-      _exit(0);
-    }
-    close(out[1]);
-    QByteArray said;
-    char buffer[512];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
-      said.append(buffer, n);
-    close(out[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        return std::string("opened");
+      return PortOpenFailureText(QString::fromStdString(pty.path), port.LastOpenError())
+          .toStdString();
+    });
     struct stat st {};
     ASSERT_EQ(stat(pty.path.c_str(), &st), 0);
     const QString group = QString::fromLocal8Bit(getgrgid(st.st_gid)->gr_name);
-    EXPECT_EQ(QString::fromUtf8(said),
+    EXPECT_EQ(QString::fromStdString(said),
               QString("Cannot open %1: permission denied. Its group is %2: add your user to it, "
                       "or install the udev rule that comes with pagerprog.")
                   .arg(QString::fromStdString(pty.path), group));

@@ -3,6 +3,7 @@
 #include "base/log_messages.h"
 #include "field_snapshot.h"
 #include "form_fixture.h"
+#include "system_helpers.h"
 #include "codec/encoder.h"
 #include "image/image_buffer.h"
 
@@ -202,15 +203,8 @@ TEST_F(BinaryFiles, FailedSaveKeepsThePreviousFile)
   EXPECT_EQ(Log().last(), LogMessages[MsgSaveFailed]);
 
   // The disk fills after 100 bytes of the new image.
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit saved{};
-  getrlimit(RLIMIT_FSIZE, &saved);
-  rlimit small = saved;
-  small.rlim_cur = 100;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   answer = Path("keep.bin");
-  form.Save1Click();
-  setrlimit(RLIMIT_FSIZE, &saved);
+  WithDiskFullAfter(100, [&] { form.Save1Click(); });
   EXPECT_EQ(Log().last(), LogMessages[MsgSaveFailed]);
   QFile file(Path("keep.bin"));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
