@@ -5,6 +5,8 @@
 #include "link/port_diagnosis.h"
 #include "image/image_buffer.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSerialPortInfo>
 
 #include <algorithm>
@@ -12,18 +14,48 @@
 namespace {
 constexpr quint16 kProlificVendor = 0x067B;
 constexpr quint16 kPl2303Product = 0x2303;
+
+// The system's serial devices as names and the hardware behind them, read
+// from /sys in well under a millisecond; empty where /sys cannot tell.
+QString SerialDevicesSignature()
+{
+  const QDir ttys(QStringLiteral("/sys/class/tty"));
+  QString signature;
+  for (const QString& name : ttys.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+    const QString device = QFile::symLinkTarget(ttys.filePath(name) + QStringLiteral("/device"));
+    if (!device.isEmpty())
+      signature += name + QLatin1Char('=') + device + QLatin1Char('\n');
+  }
+  return signature;
+}
+
+// The attached cradle adapters. A full listing reads the udev database
+// (some 20 ms); while no cradle is connected the window lists every three
+// seconds, so the last listing is kept until a serial device comes or goes.
+QStringList CradleAdapters()
+{
+  static QString listedFor;
+  static QStringList adapters;
+  static bool listed = false;
+  const QString now = SerialDevicesSignature();
+  if (listed && !now.isEmpty() && now == listedFor)
+    return adapters;
+  adapters.clear();
+  for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+    if (info.hasVendorIdentifier() && info.vendorIdentifier() == kProlificVendor &&
+        info.hasProductIdentifier() && info.productIdentifier() == kPl2303Product)
+      adapters << info.systemLocation();
+  listedFor = now;
+  listed = true;
+  return adapters;
+}
+
 } // namespace
 
 QStringList ListCradlePorts()
 {
-  QStringList ports;
-  for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
-    if (info.hasVendorIdentifier() && info.vendorIdentifier() == kProlificVendor &&
-        info.hasProductIdentifier() && info.productIdentifier() == kPl2303Product)
-      ports << info.systemLocation();
-  ports
-      << qEnvironmentVariable("PAGERPROG_EXTRA_PORTS").split(QLatin1Char(':'), Qt::SkipEmptyParts);
-  return ports;
+  return CradleAdapters() + qEnvironmentVariable("PAGERPROG_EXTRA_PORTS")
+                                .split(QLatin1Char(':'), Qt::SkipEmptyParts);
 }
 
 PortDiscovery::PortDiscovery(PagerLink& link, ImageBuffer& image, Log log, Lister lister,
