@@ -2,7 +2,6 @@
 #include "app/main_window.h"
 #include "app/shown_probe.h"
 #include "base/toolkit.h"
-#include "report/print_report.h"
 
 #include <QWindow>
 
@@ -11,9 +10,8 @@ int main(int argc, char** argv)
   Application app(argc, argv);
   int result = 0;
   const bool ok = tk::Guarded([&] {
-    TForm1 form;
-    TPrintReport report; // hidden until a preview asks for its page
-    form.SetPrintReport(&report);
+    // The report window and its printer are made when a preview asks.
+    TForm1 form(nullptr, nullptr, nullptr, TForm1::LinkStart::AfterFirstFrame);
     form.show();
     // A file named on the command line (the desktop's "Open with") loads
     // as a dropped one does.

@@ -38,6 +38,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -109,8 +110,8 @@ QString ManualPath()
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent, PortFactory makePort, PortLister listPorts)
-    : QMainWindow(parent)
+TForm1::TForm1(QWidget* parent, PortFactory makePort, PortLister listPorts, LinkStart linkStart)
+    : QMainWindow(parent), linkStart_(linkStart)
 {
   port_ = makePort ? makePort(ring_) : std::make_unique<SerialPort>(ring_);
   session_ = std::make_unique<PagerSession>(fields_, *this);
@@ -179,12 +180,8 @@ TForm1::TForm1(QWidget* parent, PortFactory makePort, PortLister listPorts)
     StartLinkTrace(path);
   // No pager yet: nothing to read or write.
   SetTransferMenus(false);
-  // List the cradle ports, watch for hot-plugs and start looking for the
-  // cradle; no port is remembered yet.
-  InitPortDiscovery();
-  fields_.image.CradlePortName.clear();
-  StartProbe();
-  relist_ports->start();
+  if (linkStart_ == LinkStart::AtOnce)
+    StartLinkAndDesktop();
   // The chip settings are for repairs only: hidden until Help > Repair.
   PageControl1->setTabVisible(PageHardware, false);
   PageControl1->tabBar()->setTabEnabled(PageHardware, false);
@@ -193,8 +190,6 @@ TForm1::TForm1(QWidget* parent, PortFactory makePort, PortLister listPorts)
   hwMisc_->hide();
   QGuiApplication::setApplicationDisplayName(AppTitle);
   setWindowTitle(kModifiedMark + QGuiApplication::applicationDisplayName());
-  setWindowIcon(QIcon::fromTheme(QStringLiteral("pagerprog"),
-                                 QIcon(QStringLiteral(":/icons/pagerprog.svg"))));
   // The cradle connects by itself; the Connect command stays out of sight.
   ConnectPager->setVisible(false);
   setAcceptDrops(true);
@@ -210,6 +205,40 @@ TForm1::TForm1(QWidget* parent, PortFactory makePort, PortLister listPorts)
   MarkSettingsUnmodified();
 
   PlaceWindow();
+}
+
+void TForm1::StartLinkAndDesktop()
+{
+  if (linkStarted_)
+    return;
+  linkStarted_ = true;
+  // List the cradle ports, watch for hot-plugs and start looking for the
+  // cradle; no port is remembered yet.
+  InitPortDiscovery();
+  fields_.image.CradlePortName.clear();
+  StartProbe();
+  relist_ports->start();
+  // Drawn from SVG: the plug-in loads only now.
+  setWindowIcon(QIcon::fromTheme(QStringLiteral("pagerprog"),
+                                 QIcon(QStringLiteral(":/icons/pagerprog.svg"))));
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+  QMainWindow::showEvent(event);
+  if (linkStart_ == LinkStart::AfterFirstFrame && !linkStarted_ && windowHandle())
+    windowHandle()->installEventFilter(this);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+  // The first expose paints the first frame; what waited for it starts
+  // right after.
+  if (watched == windowHandle() && event->type() == QEvent::Expose && !linkStarted_) {
+    windowHandle()->removeEventFilter(this);
+    QTimer::singleShot(0, this, [this] { tk::Guarded([this] { StartLinkAndDesktop(); }); });
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void TForm1::PlaceWindow()

@@ -30,8 +30,13 @@ public:
   // Lists the cradle ports; tests give their own lists.
   using PortLister = PortDiscovery::Lister;
 
+  // When the port listing, the hot-plug watch, the first probe and the
+  // window icon start: in the constructor, or once the first frame is on
+  // the screen (the program: the first frame does not need them).
+  enum class LinkStart { AtOnce, AfterFirstFrame };
+
   explicit TForm1(QWidget* parent = nullptr, PortFactory makePort = nullptr,
-                  PortLister listPorts = nullptr);
+                  PortLister listPorts = nullptr, LinkStart linkStart = LinkStart::AtOnce);
   ~TForm1() override;
 
   SettingsForm& form() { return form_; }
@@ -133,11 +138,15 @@ protected:
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   // File > Save's work; true when a file was written.
   bool SaveSettings();
   void PlaceWindow();
+  // Port listing, hot-plug watch, first probe, relisting, window icon.
+  void StartLinkAndDesktop();
   void BuildMenus();
   void ShowRepairState();
 
@@ -157,6 +166,8 @@ private:
   DiscardQuestion askDiscard_;
   std::function<void(QDialog&)> manualShown_;
   QStringList unmodified_;
+  LinkStart linkStart_ = LinkStart::AtOnce;
+  bool linkStarted_ = false;
   QTimer* showModified_ = nullptr;
   FolderOpener openFolder_;
   RxRing ring_;

@@ -18,6 +18,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -317,4 +318,26 @@ TEST(Manual, HelpManualShowsTheUserGuide)
        {"Series programming", "Backups", "Cradle permissions", "Command line"})
     EXPECT_TRUE(shown.contains(section)) << section;
   EXPECT_FALSE(shown.contains("](")) << "rendered, not shown as Markdown source";
+}
+
+// The program starts its link, hot-plug watch and icon once its first frame
+// is on the screen; the log starts with the version all the same.
+TEST(StartUpOrder, TheLinkAndTheIconWaitForTheFirstFrame)
+{
+  int listed = 0;
+  TForm1 form(nullptr, nullptr,
+              [&] {
+                ++listed;
+                return QStringList();
+              },
+              TForm1::LinkStart::AfterFirstFrame);
+  EXPECT_EQ(listed, 0);
+  EXPECT_TRUE(form.windowIcon().isNull());
+  EXPECT_FALSE(form.relist_ports->isActive());
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  QTRY_COMPARE(listed, 1);
+  EXPECT_FALSE(form.windowIcon().isNull());
+  EXPECT_TRUE(form.relist_ports->isActive());
+  EXPECT_EQ(form.fields().widget("Memo1")->property("plainText").toString(), AboutText);
 }
