@@ -45,6 +45,43 @@ QFont FontFor(FieldFont kind, const QFont& base)
   return font;
 }
 
+// Fonts and character widths by kind, looked up once for the whole form
+// rather than for each of its hundreds of controls. A normal control keeps
+// the font it inherits (no font of its own set).
+class FontBook {
+public:
+  void Apply(QWidget* w, FieldFont kind)
+  {
+    if (kind == FieldFont::Normal)
+      return;
+    Entry& e = entries_[int(kind)];
+    if (!e.made) {
+      e.font = FontFor(kind, w->font());
+      e.made = true;
+    }
+    w->setFont(e.font);
+  }
+  // The width a text field gives each character it may hold.
+  int PerChar(const QWidget* edit, FieldFont kind)
+  {
+    Entry& e = entries_[int(kind)];
+    if (e.perChar == 0) {
+      const QFontMetrics fm(edit->font());
+      e.perChar = kind == FieldFont::Normal ? fm.averageCharWidth() + 1
+                                            : fm.horizontalAdvance(QLatin1Char('M'));
+    }
+    return e.perChar;
+  }
+
+private:
+  struct Entry {
+    bool made = false;
+    QFont font;
+    int perChar = 0;
+  };
+  Entry entries_[4];
+};
+
 void SetTextColor(QWidget* w, QPalette::ColorRole role, const QColor& color)
 {
   QPalette p = w->palette();
@@ -52,7 +89,7 @@ void SetTextColor(QWidget* w, QPalette::ColorRole role, const QColor& color)
   w->setPalette(p);
 }
 
-QWidget* MakeControl(const FieldDescriptor& d)
+QWidget* MakeControl(const FieldDescriptor& d, FontBook& fonts)
 {
   QWidget* w = nullptr;
   switch (d.kind) {
@@ -62,13 +99,10 @@ QWidget* MakeControl(const FieldDescriptor& d)
     edit->setReadOnly(d.flags & ReadOnly);
     if (d.flags & UpperCase)
       tk::SetUpperCase(edit);
-    edit->setFont(FontFor(d.font, edit->font()));
+    fonts.Apply(edit, d.font);
     // Wide enough for the longest permitted text, no wider.
-    const QFontMetrics fm(edit->font());
     const int chars = std::max(d.maxLength, 2);
-    const int perChar = d.font == FieldFont::Normal ? fm.averageCharWidth() + 1
-                                                    : fm.horizontalAdvance(QLatin1Char('M'));
-    edit->setFixedWidth(perChar * chars + 14);
+    edit->setFixedWidth(fonts.PerChar(edit, d.font) * chars + 14);
     w = edit;
     break;
   }
@@ -76,7 +110,7 @@ QWidget* MakeControl(const FieldDescriptor& d)
     auto* list = new FieldList;
     list->addItems(d.items);
     list->setCurrentIndex(d.index);
-    list->setFont(FontFor(d.font, list->font()));
+    fonts.Apply(list, d.font);
     if (d.flags & ShowAllItems)
       list->setMaxVisibleItems(int(d.items.size()));
     w = list;
@@ -90,7 +124,7 @@ QWidget* MakeControl(const FieldDescriptor& d)
   }
   case FieldKind::Label: {
     auto* label = new QLabel(d.text);
-    label->setFont(FontFor(d.font, label->font()));
+    fonts.Apply(label, d.font);
     if (d.font == FieldFont::Notice)
       SetTextColor(label, QPalette::WindowText, Qt::red);
     w = label;
@@ -285,10 +319,11 @@ FormParts BuildFormLayout(Fields& fields)
   column->addWidget(logArea);
 
   // Rows of the areas laid out in table order: the row in use and the next free one.
+  FontBook fonts;
   QMap<Area, int> currentRow;
   QMap<Area, int> nextRow;
   for (const FieldDescriptor& d : FieldTable()) {
-    QWidget* w = MakeControl(d);
+    QWidget* w = MakeControl(d, fonts);
     fields.add(w);
     if (d.kind == FieldKind::Log)
       fields.setLog(static_cast<QPlainTextEdit*>(w));
