@@ -59,8 +59,10 @@ TEST(WindowFit, EveryFieldCanBeReachedOnSmallScreens)
     const char* what;
     QSize size;
   };
-  // Less a title bar and a panel of 60 pixels.
+  // The window at the screen's size, and less a title bar and a panel of
+  // 60 pixels.
   const Case cases[] = {
+      {"1024 x 768 whole", {1024, 768}},
       {"1024 x 768", {1024, 768 - 60}},
       {"2560 x 1440 at twice the scale", {1280, 720 - 60}},
       {"800 x 600", {800, 600 - 60}},
