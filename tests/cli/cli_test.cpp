@@ -1,6 +1,7 @@
 // pagerprog-cli run as a user runs it: a separate process, its exit codes
 // and its output, against the cradle simulator on a pseudo-terminal.
 
+#include "file_helpers.h"
 #include "../link/sim_process.h"
 #include "files/binary_file.h"
 #include "files/csv_file.h"
@@ -47,19 +48,6 @@ CliRun Cli(const QStringList& args, const QByteArray& extraPorts = {})
   return {cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -2,
           QString::fromLocal8Bit(cli.readAllStandardOutput()),
           QString::fromLocal8Bit(cli.readAllStandardError())};
-}
-
-QByteArray ReadAll(const QString& path)
-{
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes)
-{
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(bytes);
 }
 
 const QString kFixture = QStringLiteral(PAGERPROG_TEST_DATA "/defaults.csv");

@@ -5,6 +5,7 @@
 
 #include "base/log_messages.h"
 #include "files/binary_file.h"
+#include "file_helpers.h"
 #include "files/csv_file.h"
 #include "settings/settings_form.h"
 #include "system_helpers.h"
@@ -152,18 +153,12 @@ TEST_F(FileCorners, SavesThatCannotHappenSayFailedAndKeepThePreviousFile)
 
     // The disk fills after 100 bytes of the new file.
     const QString kept = Path("kept" + ext);
-    {
-      QFile file(kept);
-      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-      file.write("previous contents");
-    }
+    WriteAll(kept, "previous contents");
     SettingsForm form;
     Outcome outcome;
     WithDiskFullAfter(100, [&] { outcome = format.save(form.fields(), kept); });
     EXPECT_EQ(outcome.line, LogMessages[MsgSaveFailed]);
-    QFile file(kept);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray("previous contents"));
+    EXPECT_EQ(ReadAll(kept), QByteArray("previous contents"));
   }
 }
 
@@ -176,11 +171,7 @@ TEST_F(FileCorners, AReadOnlyFolderKeepsItsFileFromAnOrdinaryUsersSave)
     const QString folder = Path(QString("locked") + format.extension + "-folder");
     QDir().mkpath(folder);
     const QString path = folder + "/kept" + format.extension;
-    {
-      QFile file(path);
-      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-      file.write("previous contents");
-    }
+    WriteAll(path, "previous contents");
     // The file itself may be written; the folder takes no new file.
     ASSERT_EQ(chmod(dir.path().toLocal8Bit().constData(), 0755), 0);
     ASSERT_EQ(chmod(folder.toLocal8Bit().constData(), 0555), 0);
@@ -190,8 +181,6 @@ TEST_F(FileCorners, AReadOnlyFolderKeepsItsFileFromAnOrdinaryUsersSave)
       return format.save(form.fields(), path).line.toStdString();
     });
     EXPECT_EQ(said, LogMessages[MsgSaveFailed].toStdString());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray("previous contents"));
+    EXPECT_EQ(ReadAll(path), QByteArray("previous contents"));
   }
 }

@@ -1,6 +1,7 @@
 // The settings form on its own: no main window, no link. What a command
 // line or a batch job sees: files in and out, outcomes returned.
 
+#include "file_helpers.h"
 #include "base/log_messages.h"
 #include "busy_settings.h"
 #include "files/binary_file.h"
@@ -16,15 +17,6 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-QByteArray ReadAll(const QString& path)
-{
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
 
 TEST(SettingsFormAlone, LoadsExportsAndSavesWithoutAWindow)
 {

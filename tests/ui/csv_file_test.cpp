@@ -1,5 +1,6 @@
 // The settings CSV file: export, import, and File > Save and Open with it.
 
+#include "file_helpers.h"
 #include "base/log_messages.h"
 #include "busy_settings.h"
 #include "field_snapshot.h"
@@ -11,19 +12,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-QByteArray ReadAll(const QString& path)
-{
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes)
-{
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(bytes);
-}
 
 // The settings the file holds: everything stored but the serial number, the
 // OTA-kill state and the hardware tab.
