@@ -19,12 +19,14 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
 cmake --build build-fuzz --target "${targets[@]}"
 
 export QT_QPA_PLATFORM=offscreen
-# Short allocation stacks and a small quarantine keep the form targets at
-# about a hundred inputs a second; a crash input is replayed with full stacks.
-# Leaks are looked for once, at the end of the run (-detect_leaks=0 only
-# stops libFuzzer replaying every input that allocates more than it frees,
-# which a form's caches do).
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:halt_on_error=1:malloc_context_size=4:max_malloc_fill_size=0:quarantine_size_mb=16
+# No allocation stacks and a small quarantine keep the form targets at a
+# hundred and more inputs a second (recording a stack for every allocation
+# Qt makes took a third of the time); errors are still found, and an input
+# that fails is replayed once with full stacks for the report. Leaks are
+# looked for once, at the end of the run (-detect_leaks=0 only stops
+# libFuzzer replaying every input that allocates more than it frees, which a
+# form's caches do).
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:halt_on_error=1:malloc_context_size=0:max_malloc_fill_size=0:quarantine_size_mb=16
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 mkdir -p build-fuzz/crashes
@@ -35,10 +37,17 @@ for target in "${targets[@]}"; do
   cp -n "$seeds"/* "$work"/ 2>/dev/null || true
   log=build-fuzz/$target.log
   echo "== $target, ${seconds}s"
+  touch "$log.start"
   if ! ./build-fuzz/tests/fuzz/$target "$work" -max_total_time="$seconds" -timeout=20 \
       -rss_limit_mb=4096 -detect_leaks=0 -print_final_stats=1 -artifact_prefix=build-fuzz/crashes/$target- \
       >"$log" 2>&1; then
     tail -40 "$log"
+    for input in build-fuzz/crashes/$target-*; do
+      [[ -f $input && $input -nt $log.start ]] || continue
+      echo "== replay of $input with full stacks"
+      ASAN_OPTIONS=${ASAN_OPTIONS/malloc_context_size=0/malloc_context_size=30} \
+        ./build-fuzz/tests/fuzz/$target "$input" 2>&1 | tail -60 || true
+    done
     echo "$target FAILED: see $log and build-fuzz/crashes/"
     exit 1
   fi

@@ -6,52 +6,87 @@
 
 #include <QString>
 
+#include <array>
+
 namespace names {
+
+// The rules look fields up by these names thousands of times per load; each
+// family's names are made once and handed out as shared copies. A number
+// outside the family still gets its (unknown) name.
+template <int Count, class Make> QString Cached(int i, Make make)
+{
+  static const std::array<QString, Count> table = [&] {
+    std::array<QString, Count> names;
+    for (int j = 0; j < Count; ++j)
+      names[j] = make(j);
+    return names;
+  }();
+  return i >= 0 && i < Count ? table[i] : make(i);
+}
 
 inline const QString kTones = QStringLiteral("ABCD");
 inline constexpr int kRows = 8;
+
+// The same for the (row, tone) families.
+template <class Make> QString CachedPair(int n, int t, Make make)
+{
+  static const std::array<QString, (kRows + 1)* 4> table = [&] {
+    std::array<QString, (kRows + 1) * 4> names;
+    for (int j = 0; j < int(names.size()); ++j)
+      names[j] = make(j / 4, j % 4);
+    return names;
+  }();
+  return n >= 0 && n <= kRows && t >= 0 && t < 4 ? table[n * 4 + t] : make(n, t);
+}
+
 inline constexpr int kFoldersPerGroup = 8;
 
 // Address row n = 1..8, tone t = 0..3.
 inline QString Address(int n)
 {
-  return QStringLiteral("address%1").arg(n);
+  return Cached<kRows + 1>(n, [](int i) { return QStringLiteral("address%1").arg(i); });
 }
 inline QString Frame(int n)
 {
-  return QStringLiteral("frame%1").arg(n);
+  return Cached<kRows + 1>(n, [](int i) { return QStringLiteral("frame%1").arg(i); });
 }
 inline QString AddrEn(int n)
 {
-  return QStringLiteral("addr%1en").arg(n);
+  return Cached<kRows + 1>(n, [](int i) { return QStringLiteral("addr%1en").arg(i); });
 }
 inline QString AutoInc(int n)
 {
-  return QStringLiteral("autoinc%1").arg(n);
+  return Cached<kRows + 1>(n, [](int i) { return QStringLiteral("autoinc%1").arg(i); });
 }
 inline QString Permission(int n)
 {
-  return QStringLiteral("permission%1").arg(n);
+  return Cached<kRows + 1>(n, [](int i) { return QStringLiteral("permission%1").arg(i); });
 }
 inline QString MsgType(int n)
 {
-  return QStringLiteral("msgtype%1").arg(n);
+  return Cached<kRows + 1>(n, [](int i) { return QStringLiteral("msgtype%1").arg(i); });
 }
 inline QString Format(int n, int t)
 {
-  return QStringLiteral("addr%1format%2").arg(n).arg(kTones[t]);
+  return CachedPair(n, t, [](int row, int tone) {
+    return QStringLiteral("addr%1format%2").arg(row).arg(kTones[tone]);
+  });
 }
 inline QString UrgentCall(int n, int t)
 {
-  return QStringLiteral("UrgentCall%1%2").arg(n).arg(kTones[t]);
+  return CachedPair(n, t, [](int row, int tone) {
+    return QStringLiteral("UrgentCall%1%2").arg(row).arg(kTones[tone]);
+  });
 }
 inline QString CapcodeName(int n)
 {
-  return QStringLiteral("Capcode%1Name").arg(n);
+  return Cached<kRows + 1>(n, [](int i) { return QStringLiteral("Capcode%1Name").arg(i); });
 }
 inline QString ToneName(int n, int t)
 {
-  return QStringLiteral("Capcode%1Tone%2").arg(n).arg(kTones[t]);
+  return CachedPair(n, t, [](int row, int tone) {
+    return QStringLiteral("Capcode%1Tone%2").arg(row).arg(kTones[tone]);
+  });
 }
 
 // Folder k = 0..15: suffix is the upper-case hexadecimal digit of k.
@@ -61,15 +96,15 @@ inline QString FolderSuffix(int k)
 }
 inline QString FolderActive(int k)
 {
-  return QStringLiteral("pubboxact") + FolderSuffix(k);
+  return Cached<16>(k, [](int i) { return QStringLiteral("pubboxact") + FolderSuffix(i); });
 }
 inline QString FolderTitle(int k)
 {
-  return QStringLiteral("pubbox") + FolderSuffix(k);
+  return Cached<16>(k, [](int i) { return QStringLiteral("pubbox") + FolderSuffix(i); });
 }
 inline QString FolderLength(int k)
 {
-  return QStringLiteral("pubboxlength") + FolderSuffix(k);
+  return Cached<16>(k, [](int i) { return QStringLiteral("pubboxlength") + FolderSuffix(i); });
 }
 
 // The seven tone pattern fields, in image order.

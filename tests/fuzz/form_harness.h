@@ -13,7 +13,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QPlainTextEdit>
 
 #include <algorithm>
 #include <cstdio>
@@ -44,8 +43,13 @@ struct Harness {
       made->fresh = made->form->Capture();
       made->second = std::make_unique<SettingsForm>();
       made->secondFresh = made->second->Capture();
+      // The log lines go nowhere but LastLogLine: laying them out in a text
+      // view took a fifth of every input.
+      for (SettingsForm* f : {made->form.get(), made->second.get()})
+        f->fields().setLog(nullptr);
       // In memory: a save's flush to disk would set the pace otherwise.
-      const QString base = QDir("/dev/shm").exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+      const QString base =
+          QDir("/dev/shm").exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
       made->folder = base + QStringLiteral("/pagerprog-fuzz-%1").arg(getpid());
       QDir().mkpath(made->folder);
       tk::SetErrorReporter([made](const QString&) { ++made->reports; });
@@ -54,16 +58,8 @@ struct Harness {
     return *h;
   }
 
-  // Both forms fresh, their logs empty (a log that grew over millions of
-  // inputs would set the pace).
-  void Reset()
-  {
-    form->Restore(*fresh);
-    second->Restore(*secondFresh);
-    for (SettingsForm* f : {form.get(), second.get()})
-      if (auto* log = qobject_cast<QPlainTextEdit*>(f->fields().widget(QStringLiteral("Memo1"))))
-        log->clear();
-  }
+  // The first form fresh; the second is put back before each load into it.
+  void Reset() { form->Restore(*fresh); }
 
   QString Path(const char* name) const { return folder + QLatin1Char('/') + QLatin1String(name); }
 
@@ -93,7 +89,8 @@ struct Harness {
 inline void EveryListHasAnItem(SettingsForm& form)
 {
   for (QWidget* w : form.fields().controls())
-    if (auto* list = qobject_cast<QComboBox*>(w); list && list->count() > 0 && list->currentIndex() < 0)
+    if (auto* list = qobject_cast<QComboBox*>(w);
+        list && list->count() > 0 && list->currentIndex() < 0)
       Fail("a list with nothing selected:", list->objectName());
 }
 
@@ -137,8 +134,7 @@ inline bool SameSettings(const QByteArray& a, const QByteArray& b)
 enum class Back { Exactly, AfterOneRound };
 
 template <class Save, class Load>
-void SaveLoadsBack(Harness& h, Save save, Load load, const char* name,
-                   Back back = Back::Exactly)
+void SaveLoadsBack(Harness& h, Save save, Load load, const char* name, Back back = Back::Exactly)
 {
   const QString first = h.Path(name);
   QFile::remove(first);
@@ -156,7 +152,9 @@ void SaveLoadsBack(Harness& h, Save save, Load load, const char* name,
   const Outcome resaved = save(h.second->fields(), again);
   if (!resaved.ok)
     Fail("a loaded file does not save again:", resaved.line);
-  if (back == Back::AfterOneRound) {
+  // Byte for byte the same: the next generation would be too (a load is
+  // fresh form plus file), so the longer round is needed only when not.
+  if (back == Back::AfterOneRound && Harness::Read(first) != Harness::Read(again)) {
     // The second form saved once more after loading its own file.
     const QString third = first + QStringLiteral(".third");
     h.second->Restore(*h.secondFresh);
