@@ -94,12 +94,19 @@ QWidget* MakeControl(const FieldDescriptor& d, FontBook& fonts)
   QWidget* w = nullptr;
   switch (d.kind) {
   case FieldKind::Text: {
-    auto* edit = new QLineEdit(d.text);
+    // Limit and font first, the text last: each of them lays the text out
+    // again, which costs nothing while it is empty.
+    auto* edit = new QLineEdit;
     tk::SetMaxLength(edit, d.maxLength);
     edit->setReadOnly(d.flags & ReadOnly);
+    fonts.Apply(edit, d.font);
+    if (!d.text.isEmpty()) {
+      edit->setMaxLength(std::max(d.maxLength, int(d.text.size())));
+      edit->setText(d.text);
+    }
+    // After the text, which stands as the table has it.
     if (d.flags & UpperCase)
       tk::SetUpperCase(edit);
-    fonts.Apply(edit, d.font);
     // Wide enough for the longest permitted text, no wider.
     const int chars = std::max(d.maxLength, 2);
     edit->setFixedWidth(fonts.PerChar(edit, d.font) * chars + 14);

@@ -1,8 +1,8 @@
 // Finding the cradle: the probe step by step with injected port lists and a
 // fake port, device changes, and the whole road with the simulator.
 
-#include "base/log_messages.h"
 #include "app/main_window.h"
+#include "base/log_messages.h"
 #include "base/toolkit.h"
 #include "fake_port.h"
 #include "sim_process.h"
@@ -135,7 +135,8 @@ TEST_F(Discovery, DeviceChangeCodes)
   EXPECT_EQ(d().ClassifyDeviceChange(DeviceEvent::PortArrived), DeviceChange::None);
   EXPECT_EQ(d().ListedPortCount(), 2) << "the list is refreshed at the arrival";
   EXPECT_EQ(d().ClassifyDeviceChange(DeviceEvent::NodesChanged), DeviceChange::Arrived);
-  EXPECT_EQ(d().ClassifyDeviceChange(DeviceEvent::NodesChanged), DeviceChange::None) << "reported once";
+  EXPECT_EQ(d().ClassifyDeviceChange(DeviceEvent::NodesChanged), DeviceChange::None)
+      << "reported once";
   ports = {"/dev/ttyUSB1"};
   EXPECT_EQ(d().ClassifyDeviceChange(DeviceEvent::PortRemoved), DeviceChange::Removed);
   EXPECT_EQ(d().CradlePortList, QStringList{"/dev/ttyUSB1"});
@@ -285,8 +286,11 @@ TEST(DiscoveryEndToEnd, ACradleThatHangsUpMidTransferIsReportedAndFoundAgain)
   const std::string cradle = dir.filePath("cradle").toStdString();
   std::optional<SimProcess> sim;
   // A simulator started behind the same path, as a restarted one would be.
+  // Its answers come 40 ms late so that one tick of a slow (sanitized,
+  // loaded) test cannot take in several blocks and finish the transfer
+  // before the test sees it under way.
   auto startSim = [&] {
-    sim.emplace(std::vector<std::string>{"--unsolicited-present"});
+    sim.emplace(std::vector<std::string>{"--unsolicited-present", "--delay", "40"});
     std::filesystem::remove(cradle);
     std::filesystem::create_symlink(sim->path(), cradle);
   };
@@ -332,10 +336,11 @@ TEST(DiscoveryEndToEnd, ACradleThatHangsUpMidTransferIsReportedAndFoundAgain)
     c.start();
     // Into the transfer proper (a write reads the pager for its backup first).
     ASSERT_TRUE(pump([&] {
-      return progress() >= 3 && form.link().State() == (c.failure == MsgReadFailed
-                                                             ? LinkStates::Reading
-                                                             : LinkStates::Writing);
-    }));
+      return progress() >= 3 &&
+             form.link().State() ==
+                 (c.failure == MsgReadFailed ? LinkStates::Reading : LinkStates::Writing);
+    })) << log().join("|").toStdString()
+        << " progress " << progress();
     const qsizetype mark = log().size();
     sim.reset(); // the simulator dies: its end of the line hangs up
     ASSERT_TRUE(pump([&] { return log().mid(mark).contains(LogMessages[MsgCradleDisconnected]); }));
