@@ -138,10 +138,11 @@ const QHash<QString, int>& ListFallbacks()
         t.insert(Format(n, tone), 3); // "Tone"
     }
     for (const char* name :
-         {"lcd_on_time", "lcd_off_time", "dateformat", "autospace", "msgdisptime", "alerttime",
-          "lowcell", "pubcallno", "baudrate", "polarity", "channelspace", "backlight", "delMenu",
-          "urgcallmode", "urgcalltype", "pubfoldermode", "repeatcallcheck", "repeatcallreject",
-          "numset", "language", "menulanguage", "cmbNameDisplay"})
+         {"lcd_on_time",   "lcd_off_time",    "dateformat",       "autospace",   "msgdisptime",
+          "alerttime",     "lowcell",         "pubcallno",        "baudrate",    "polarity",
+          "channelspace",  "backlight",       "delMenu",          "urgcallmode", "urgcalltype",
+          "pubfoldermode", "repeatcallcheck", "repeatcallreject", "numset",      "language",
+          "menulanguage",  "cmbNameDisplay"})
       t.insert(QLatin1String(name), 0); // the first item
     return t;
   }();
@@ -176,18 +177,21 @@ void SetText(Fields& f, const QString& name, const QString& text)
 // Fewer than three digits (an empty cell, ".", "4") name no channel the
 // pager can receive: they take the fallback as other invalid texts do. A
 // point keeps the value of the digits around it: "21.4" is 021.4 MHz and
-// "1234.5" stays 1234.5 MHz, not 214 and 123.45.
+// "1234.5" stays 1234.5 MHz, not 214 and 123.45. Blanks and control
+// characters around the number are dropped, not kept in the text, where the
+// rules that read it would find no number.
 QString FrequencyText(const QString& column, QChar separator)
 {
-  QString whole = column;
+  const QString number = CsvTrimmed(column);
+  QString whole = number;
   QString decimals;
-  const qsizetype dot = column.indexOf(QLatin1Char('.'));
+  const qsizetype dot = number.indexOf(QLatin1Char('.'));
   if (dot >= 0) {
-    whole = column.left(dot);
-    decimals = column.mid(dot + 1);
+    whole = number.left(dot);
+    decimals = number.mid(dot + 1);
   }
   const QString digits = whole + decimals;
-  if (!AllDigits(digits) || digits.trimmed().size() < 3)
+  if (!AllDigits(digits) || digits.size() < 3)
     return kFrequencyFallback.left(3) + separator + kFrequencyFallback.mid(3);
   if (dot < 0)
     return (digits.left(3) + separator + digits.mid(3, 6)).left(9);

@@ -7,12 +7,14 @@
 
 #include "base/toolkit.h"
 #include "files/binary_file.h"
+#include "settings/field_names.h"
 #include "settings/settings_form.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 
 #include <algorithm>
 #include <cstdio>
@@ -52,6 +54,9 @@ struct Harness {
           QDir("/dev/shm").exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
       made->folder = base + QStringLiteral("/pagerprog-fuzz-%1").arg(getpid());
       QDir().mkpath(made->folder);
+      // Gone with the run (a crash keeps it, beside the input that did it).
+      static const QString scratch = made->folder;
+      std::atexit([] { QDir(scratch).removeRecursively(); });
       tk::SetErrorReporter([made](const QString&) { ++made->reports; });
       return made;
     }();
@@ -104,6 +109,14 @@ inline Outcome SaveImage(Fields& f, const QString& path)
   return numbersOk ? SaveBinaryFile(f, path) : Outcome::Failure(f.LastLogLine());
 }
 
+inline bool AFrameFieldIsEmpty(Fields& f)
+{
+  for (int n = 1; n <= names::kRows; ++n)
+    if (f.edit(names::Frame(n))->text().isEmpty())
+      return true;
+  return false;
+}
+
 // The same bytes, except that a CSV cell may be empty in one and all spaces
 // in the other: a fixed-length text read from a file is padded with spaces,
 // one decoded from an image of NULs is not, and the pager gets the same
@@ -138,9 +151,13 @@ void SaveLoadsBack(Harness& h, Save save, Load load, const char* name, Back back
 {
   const QString first = h.Path(name);
   QFile::remove(first);
-  const Outcome saved = save(h.form->fields(), first);
+  Fields& fields = h.form->fields();
+  const quint64 mark = fields.LogLineCount();
+  const Outcome saved = save(fields, first);
   if (!saved.ok) {
-    if (saved.line.isEmpty() && h.form->fields().LastLogLine().isEmpty())
+    // A line of this save's own (an earlier input's last line proves
+    // nothing), except where an empty frame field stops it without a word.
+    if (saved.line.isEmpty() && fields.LogLineCount() == mark && !AFrameFieldIsEmpty(fields))
       Fail("a refused save with no line");
     return;
   }

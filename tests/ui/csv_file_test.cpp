@@ -1,9 +1,9 @@
 // The settings CSV file: export, import, and File > Save and Open with it.
 
-#include "file_helpers.h"
 #include "base/log_messages.h"
 #include "busy_settings.h"
 #include "field_snapshot.h"
+#include "file_helpers.h"
 #include "files/csv_file.h"
 #include "form_fixture.h"
 #include "settings/field_table.h"
@@ -192,7 +192,8 @@ TEST_F(CsvFiles, ValuesThatCannotBeUsedTakeTheirFallbacks)
       {23, "[2],Yes,FOLDER 01, 5\t,,,,,,,,,,", "pubboxlength1", "5"},
       {43, "LCD hold time:, 25,LCD ON:,Disabled,", "lcdholdtime", "25"},
       {50, "Out of range delay:,60 ,sec,", "rangetime", "60"},
-      {5, "[2],Yes, 2004008,No,Private,Alpha,No,Alpha,No,Alpha,No,Alpha,No,", "address2", "2004008"},
+      {5, "[2],Yes, 2004008,No,Private,Alpha,No,Alpha,No,Alpha,No,Alpha,No,", "address2",
+       "2004008"},
       {45, "Date format:,dd/mm/yy,", "dateformat", "0"},
       {45, "Date format:,Tone,", "dateformat", "0"},
       {49, "Low cell delay:,120 sec,", "lowcell", "1"},
@@ -209,6 +210,17 @@ TEST_F(CsvFiles, ValuesThatCannotBeUsedTakeTheirFallbacks)
       {54, "Channel freq:,21.400000,MHz@,25 kHz,", "channelfreq", "021.40000"},
       {54, "Channel freq:,471,00000,MHz@,25 kHz,", "channelfreq", "471.00000"},
       {54, "Channel freq:,471,00000,MHz@,25 kHz,", "channelspace", "0"},
+      // Blanks and control characters around the number, which the digit
+      // test allows, are not kept: a later reading of the text would fail.
+      {54,
+       "Channel freq:,\x18"
+       "457.125,MHz@,25 kHz,",
+       "channelfreq", "457.12500"},
+      {54, "Channel freq:, 457.1250\t,MHz@,25 kHz,", "channelfreq", "457.12500"},
+      {54,
+       "Channel freq:,45\x18"
+       "7.125,MHz@,25 kHz,",
+       "channelfreq", "457.00000"},
       {40, ("Hello message:," + twenty + ",,,,,,,,,,,,").toLatin1(), "hellomsg1", twenty.left(14)},
       {40, "Hello message:,HELLO,,,,,,,,,,,,", "hellomsg1", "HELLO         "},
       {57, "Del menu:,Yes,Protect del del all,", "delMenu", "0"},
