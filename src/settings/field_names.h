@@ -28,10 +28,11 @@ inline const QString kTones = QStringLiteral("ABCD");
 inline constexpr int kRows = 8;
 
 // The same for the (row, tone) families.
+inline constexpr int kRowToneNames = (kRows + 1) * 4;
 template <class Make> QString CachedPair(int n, int t, Make make)
 {
-  static const std::array<QString, (kRows + 1)* 4> table = [&] {
-    std::array<QString, (kRows + 1) * 4> names;
+  static const std::array<QString, kRowToneNames> table = [&] {
+    std::array<QString, kRowToneNames> names;
     for (int j = 0; j < int(names.size()); ++j)
       names[j] = make(j / 4, j % 4);
     return names;
