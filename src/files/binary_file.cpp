@@ -2,9 +2,9 @@
 #include "files/regular_file.h"
 
 #include "base/log_messages.h"
-#include "files/atomic_write.h"
 #include "codec/decoder.h"
 #include "codec/encoder.h"
+#include "files/atomic_write.h"
 #include "image/image_buffer.h"
 #include "settings/address_rows.h"
 #include "settings/field_names.h"
@@ -84,13 +84,20 @@ Outcome PrepareSave(Fields& f, bool* numbersOk)
     return f.FailureSince(mark);
   }
   // An empty frame field stops the save without a word.
-  for (int n = 1; n <= names::kRows; ++n)
-    if (f.edit(names::Frame(n))->text().isEmpty())
-      return Outcome::Failure();
+  if (AFrameFieldIsEmpty(f))
+    return Outcome::Failure();
   if (!AddressesUnique(f))
     return Fail(f, LogMessages[MsgAddressUsed]);
   PadAllAddresses(f);
   return Outcome::Success();
+}
+
+bool AFrameFieldIsEmpty(Fields& f)
+{
+  for (int n = 1; n <= names::kRows; ++n)
+    if (f.edit(names::Frame(n))->text().isEmpty())
+      return true;
+  return false;
 }
 
 Outcome SaveBinaryFile(Fields& f, const QString& path)

@@ -23,6 +23,8 @@ Outcome LoadBinaryFile(Fields& f, const QString& path);
 // does not fail it (each still logs its line): it is told there instead,
 // for a CSV file, which can hold an empty number, goes on.
 Outcome PrepareSave(Fields& f, bool* numbersOk = nullptr);
+// An empty frame field: the one refusal of PrepareSave that logs no line.
+bool AFrameFieldIsEmpty(Fields& f);
 // Encodes the settings and writes the sealed image, replacing the file only
 // once the whole image is written. Logs the outcome and returns it.
 Outcome SaveBinaryFile(Fields& f, const QString& path);

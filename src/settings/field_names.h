@@ -31,13 +31,9 @@ inline constexpr int kRows = 8;
 inline constexpr int kRowToneNames = (kRows + 1) * 4;
 template <class Make> QString CachedPair(int n, int t, Make make)
 {
-  static const std::array<QString, kRowToneNames> table = [&] {
-    std::array<QString, kRowToneNames> names;
-    for (int j = 0; j < int(names.size()); ++j)
-      names[j] = make(j / 4, j % 4);
-    return names;
-  }();
-  return n >= 0 && n <= kRows && t >= 0 && t < 4 ? table[n * 4 + t] : make(n, t);
+  if (n < 0 || n > kRows || t < 0 || t >= 4)
+    return make(n, t);
+  return Cached<kRowToneNames>(n * 4 + t, [make](int i) { return make(i / 4, i % 4); });
 }
 
 inline constexpr int kFoldersPerGroup = 8;

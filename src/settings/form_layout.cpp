@@ -100,10 +100,7 @@ QWidget* MakeControl(const FieldDescriptor& d, FontBook& fonts)
     tk::SetMaxLength(edit, d.maxLength);
     edit->setReadOnly(d.flags & ReadOnly);
     fonts.Apply(edit, d.font);
-    if (!d.text.isEmpty()) {
-      edit->setMaxLength(std::max(d.maxLength, int(d.text.size())));
-      edit->setText(d.text);
-    }
+    tk::SetText(edit, d.text);
     // After the text, which stands as the table has it.
     if (d.flags & UpperCase)
       tk::SetUpperCase(edit);

@@ -7,14 +7,12 @@
 
 #include "base/toolkit.h"
 #include "files/binary_file.h"
-#include "settings/field_names.h"
 #include "settings/settings_form.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QLineEdit>
 
 #include <algorithm>
 #include <cstdio>
@@ -107,14 +105,6 @@ inline Outcome SaveImage(Fields& f, const QString& path)
   if (!ready)
     return ready;
   return numbersOk ? SaveBinaryFile(f, path) : Outcome::Failure(f.LastLogLine());
-}
-
-inline bool AFrameFieldIsEmpty(Fields& f)
-{
-  for (int n = 1; n <= names::kRows; ++n)
-    if (f.edit(names::Frame(n))->text().isEmpty())
-      return true;
-  return false;
 }
 
 // The same bytes, except that a CSV cell may be empty in one and all spaces
