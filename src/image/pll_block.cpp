@@ -12,6 +12,8 @@ constexpr double kStepHzByCode[8] = {12500, 10000, 6250, 5000, 3125, 2500, 1562.
 constexpr double kIfMHz = 21.4;
 constexpr double kReferenceHz = 12800000;
 constexpr int kTextLength = 9;
+// The largest divider each chip's words hold: 17, 22 and 23 bits.
+constexpr int64_t kDividerMax[3] = {(1 << 17) - 1, (1 << 22) - 1, (1 << 23) - 1};
 
 int ValidChip(int chip)
 {
@@ -67,7 +69,10 @@ std::array<uint8_t, 6> EncodePllBlock(double f, int spacing, int chip)
   int64_t t = Trunc(n * 10);
   if (t % 10 >= 5)
     t += 10;
-  const int64_t N = t / 10;
+  // Held within what the chip's words store: a frequency below the 21.4 MHz
+  // offset (a negative divider) or beyond the SM5170's 17 bits would wrap
+  // round to some far channel, which a file then could not bring back.
+  const int64_t N = std::clamp<int64_t>(t / 10, 0, kDividerMax[chip]);
 
   const double stepHz = s * 1000;
   const int64_t r4 = Trunc(kReferenceHz / (4 * stepHz));

@@ -83,6 +83,23 @@ TEST(PllBlock, FrequencySnapsToTheRasterHalfUp)
   }
 }
 
+TEST(PllBlock, FrequenciesBeyondTheChipsReachTakeTheNearestDivider)
+{
+  // Below 21.4 MHz the divider would be negative, and above 6574.95 MHz at
+  // 25 kHz the SM5170's 17 bits overflow: either wrapped round to a far
+  // channel (4.001 MHz showed 1642.4125, which a file then brought back as
+  // 1642.4000).
+  const Case cases[] = {
+      {4.001, 0, Sm5170, {0x00, 0x00, 0x00, 0x00, 0x01, 0x00}, 0, "021.40000"},
+      {0, 5, Fs8108, {0x58, 0x00, 0x00, 0x00, 0x00, 0x28}, 0, "021.40000"},
+      {-1.0e300, 0, Fs8170, {0x04, 0x00, 0x00, 0x00, 0x01, 0x08}, 0, "021.40000"},
+      {9999.9, 0, Sm5170, {0x02, 0xFF, 0xFF, 0x80, 0x01, 0x00}, 131071, "6574.9500"},
+      {21.4, 0, Sm5170, {0x00, 0x00, 0x00, 0x00, 0x01, 0x00}, 0, "021.40000"},
+  };
+  for (const Case& c : cases)
+    ExpectCase(c);
+}
+
 TEST(PllBlock, StepCodeCorrectionOnlyForTheRaisedFs8108Codes)
 {
   struct Code {

@@ -209,6 +209,8 @@ TEST_F(CsvFiles, ValuesThatCannotBeUsedTakeTheirFallbacks)
       // Below 100 MHz, as written by an older export or by hand.
       {54, "Channel freq:,21.400000,MHz@,25 kHz,", "channelfreq", "021.40000"},
       {54, "Channel freq:,471,00000,MHz@,25 kHz,", "channelfreq", "471.00000"},
+      // Below the synthesiser's reach: its lowest channel, not a wrapped one.
+      {54, "Channel freq:,004.001,MHz@,25 kHz,", "channelfreq", "021.40000"},
       {54, "Channel freq:,471,00000,MHz@,25 kHz,", "channelspace", "0"},
       // Blanks and control characters around the number, which the digit
       // test allows, are not kept: a later reading of the text would fail.
