@@ -173,6 +173,19 @@ void SetText(Fields& f, const QString& name, const QString& text)
   tk::SetText(f.edit(name), text);
 }
 
+// The digits test, and a number the rules can read: more digits than an int
+// holds (a folder length of eleven) stopped the import in the first rule
+// that read them, and again every load of a file saved after it.
+bool UsableDigits(const QString& column)
+{
+  if (!AllDigits(column))
+    return false;
+  const QString number = CsvTrimmed(column);
+  bool fits = false;
+  number.toInt(&fits);
+  return fits || number.isEmpty();
+}
+
 // The frequency as its digits with a separator after the third, cut to nine.
 // Fewer than three digits (an empty cell, ".", "4") name no channel the
 // pager can receive: they take the fallback as other invalid texts do. A
@@ -265,7 +278,7 @@ void ImportAddressLine(Fields& f, const QString& line, int n)
   SetYes(f, AddrEn(n), CsvColumn(line, csv::kColRowEnabled));
   const QString address = CsvColumn(line, csv::kColAddress);
   SetText(f, Address(n),
-          AllDigits(address) ? CsvTrimmed(address) : FindField(Address(n))->text); // its default
+          UsableDigits(address) ? CsvTrimmed(address) : FindField(Address(n))->text); // its default
   SetYes(f, Permission(n), CsvColumn(line, csv::kColPermission));
   SetItem(f, MsgType(n), CsvColumn(line, csv::kColMsgType));
   for (int t = 0; t < 4; ++t) {
@@ -295,7 +308,7 @@ void ImportFolderLine(Fields& f, const QString& line, int k)
   // stopped half-way holds one); blanks around the digits go.
   const QString length = CsvTrimmed(CsvColumn(line, csv::kColFolderLength));
   SetText(f, FolderLength(k),
-          AllDigits(length) && !length.isEmpty() ? length : QStringLiteral("1"));
+          UsableDigits(length) && !length.isEmpty() ? length : QStringLiteral("1"));
   // Two chains: a folder is checked only when the one before it is.
   const bool head = k % kFoldersPerGroup == 0;
   const bool wanted = CsvColumn(line, csv::kColFolderActive) == kYes;

@@ -191,6 +191,13 @@ TEST_F(CsvFiles, ValuesThatCannotBeUsedTakeTheirFallbacks)
       {23, "[2],Yes,FOLDER 01,,,,,,,,,,,", "pubboxlength1", "1"},
       {23, "[2],Yes,FOLDER 01, 5\t,,,,,,,,,,", "pubboxlength1", "5"},
       {43, "LCD hold time:, 25,LCD ON:,Disabled,", "lcdholdtime", "25"},
+      // More digits than the rules can read as a number: a file saved
+      // after such an import would not load either.
+      {33, "[12],Yes,FOLDER 11,20040004000,,,,,,,,,,", "pubboxlengthB", "1"},
+      {5, "[2],Yes,20040004000,No,Private,Alpha,No,Alpha,No,Alpha,No,Alpha,No,", "address2",
+       "2004008"},
+      {5, "[2],Yes,0002004016,No,Private,Alpha,No,Alpha,No,Alpha,No,Alpha,No,", "address2",
+       "0002004016"},
       {50, "Out of range delay:,60 ,sec,", "rangetime", "60"},
       {5, "[2],Yes, 2004008,No,Private,Alpha,No,Alpha,No,Alpha,No,Alpha,No,", "address2",
        "2004008"},
