@@ -15,9 +15,14 @@
 #include <cstring>
 
 // A field's value as text: the text, the item index, or checked/unchecked.
+// A name the table does not hold reads as such, so a misspelt name in a test
+// fails its comparison instead of ending the whole run.
 inline QString FieldValue(const Fields& f, const QString& name)
 {
-  switch (FindField(name)->kind) {
+  const FieldDescriptor* field = FindField(name);
+  if (!field)
+    return QStringLiteral("<no field %1>").arg(name);
+  switch (field->kind) {
   case FieldKind::Text:
     return f.edit(name)->text();
   case FieldKind::List:
