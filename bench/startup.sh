@@ -26,9 +26,15 @@ dbus-run-session -- xvfb-run -a -s "-screen 0 1366x768x24" bash -c '
     echo "$(( (shown - start) / 1000000 )) $rss"
   }
   time_one ./build-bench/pagerprog >/dev/null; time_one ./build-bench/bare_window >/dev/null # warm the caches
+  # A program that quits right after its first frame leaves the X server
+  # and the bus work to finish (its last image, its window and connection
+  # to free); the next program started at once would wait for that in its
+  # own start-up and carry the other one'"'"'s cost. Each run starts on a
+  # settled display.
+  settle() { sleep 0.3; }
   for i in $(seq "$runs"); do
-    echo "pagerprog $(time_one ./build-bench/pagerprog)"
-    echo "bare $(time_one ./build-bench/bare_window)"
+    settle; echo "pagerprog $(time_one ./build-bench/pagerprog)"
+    settle; echo "bare $(time_one ./build-bench/bare_window)"
   done
 ' _ "$runs" | awk '
   function median(a, n,   i, j, t) {
