@@ -1,10 +1,15 @@
 #include "app/application.h"
 
+#include "app/deferred_icon_style.h"
 #include "base/toolkit.h"
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
   setApplicationName("pagerprog");
+  // Keeps the style chosen, with the menu bar's arrow read when drawn. A
+  // style sheet wraps the style in its own; that case stays as it is.
+  if (styleSheet().isEmpty())
+    setStyle(new DeferredIconStyle(style()));
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)

@@ -13,17 +13,22 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMenuBar>
+#include <QProxyStyle>
 #include <QScrollArea>
 #include <QSettings>
+#include <QStyleFactory>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QToolButton>
 #include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <set>
 
 namespace {
@@ -342,4 +347,30 @@ TEST(StartUpOrder, TheLinkAndTheIconWaitForTheFirstFrame)
   EXPECT_FALSE(form.windowIcon().isNull());
   EXPECT_TRUE(form.relist_ports->isActive());
   EXPECT_EQ(form.fields().widget("Memo1")->property("plainText").toString(), AboutText);
+}
+
+// The menu bar's overflow arrow is read when first drawn, not when the
+// window is made. Drawn, it is the arrow the style itself gives, pointing
+// against the reading direction of the moment the menu bar was made.
+TEST(StartUpOrder, TheMenuBarArrowIsTheStylesOwnWhenDrawn)
+{
+  const auto* proxy = qobject_cast<const QProxyStyle*>(QApplication::style());
+  ASSERT_NE(proxy, nullptr);
+  const std::unique_ptr<QStyle> plain(QStyleFactory::create(proxy->baseStyle()->name()));
+  ASSERT_NE(plain, nullptr);
+  QImage drawn[2];
+  for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+    SCOPED_TRACE(direction == Qt::LeftToRight ? "left to right" : "right to left");
+    QGuiApplication::setLayoutDirection(direction);
+    QMenuBar bar;
+    const QIcon expected = plain->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+    // Drawn later, when the reading direction may have changed.
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    const auto* arrow = bar.findChild<QToolButton*>("qt_menubar_ext_button");
+    ASSERT_NE(arrow, nullptr);
+    for (const int size : {16, 32})
+      EXPECT_EQ(arrow->icon().pixmap(size).toImage(), expected.pixmap(size).toImage()) << size;
+    drawn[direction == Qt::RightToLeft] = arrow->icon().pixmap(16).toImage();
+  }
+  EXPECT_NE(drawn[0], drawn[1]) << "the two directions draw the same arrow";
 }
