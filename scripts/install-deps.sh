@@ -6,9 +6,9 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libqt6svg6
-  libgl-dev libudev-dev
+  libgl-dev libudev-dev libfontconfig-dev
   googletest libgtest-dev libgmock-dev
-  xvfb xauth x11-utils fonts-dejavu-core fonts-liberation poppler-utils
+  xvfb xauth x11-utils dbus-daemon fonts-dejavu-core fonts-liberation poppler-utils
   locales help2man
   desktop-file-utils appstream dpkg-dev file
   clang libclang-rt-14-dev

@@ -1,4 +1,5 @@
 #include "app/application.h"
+#include "app/early_start.h"
 #include "app/main_window.h"
 #include "app/shown_probe.h"
 #include "base/toolkit.h"
@@ -7,7 +8,9 @@
 
 int main(int argc, char** argv)
 {
+  EarlyStart early;
   Application app(argc, argv);
+  early.ApplicationMade();
   int result = 0;
   const bool ok = tk::Guarded([&] {
     // The report window and its printer are made when a preview asks.
