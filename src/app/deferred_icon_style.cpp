@@ -16,7 +16,7 @@ namespace {
 class DeferredIconEngine : public QIconEngine {
 public:
   explicit DeferredIconEngine(std::function<QIcon()> make)
-      : shared_(std::make_shared<Shared>(Shared{std::move(make), {}, false}))
+      : shared_(std::make_shared<Shared>(Shared{std::move(make), {}}))
   {
   }
 
@@ -47,16 +47,16 @@ public:
   QIconEngine* clone() const override { return new DeferredIconEngine(*this); }
 
 private:
+  // The maker is dropped once it has made the icon.
   struct Shared {
     std::function<QIcon()> make;
     QIcon icon;
-    bool made;
   };
   const QIcon& icon()
   {
-    if (!shared_->made) {
+    if (shared_->make) {
       shared_->icon = shared_->make();
-      shared_->made = true;
+      shared_->make = nullptr;
     }
     return shared_->icon;
   }
