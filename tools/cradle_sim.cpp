@@ -315,7 +315,6 @@ public:
   }
 
 private:
-
   void Send(uint8_t command, const uint8_t* data, int length, bool badCrc = false)
   {
     if (o_.junk) {

@@ -13,12 +13,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
-#include <QDir>
-#include <QCloseEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -98,7 +98,8 @@ TForm1::DiscardAnswer AskDiscard(QWidget* parent)
 QString ManualPath()
 {
   const QStringList candidates = {
-      QCoreApplication::applicationDirPath() + QStringLiteral("/../" PAGERPROG_DATA_SUBDIR "/manual.md"),
+      QCoreApplication::applicationDirPath() +
+          QStringLiteral("/../" PAGERPROG_DATA_SUBDIR "/manual.md"),
       QStringLiteral(PAGERPROG_FULL_DATADIR "/manual.md"),
       QStringLiteral(PAGERPROG_SOURCE_DIR "/docs/manual.md"),
   };
@@ -119,7 +120,8 @@ TForm1::TForm1(QWidget* parent, PortFactory makePort, PortLister listPorts, Link
   session_->SetLink(*link_);
   discovery_ = std::make_unique<PortDiscovery>(
       *link_, fields_.image, [this](const QString& line) { AppendLog(line); },
-      listPorts ? std::move(listPorts) : PortLister(ListCradlePorts), [this] {
+      listPorts ? std::move(listPorts) : PortLister(ListCradlePorts),
+      [this] {
         Com_clock->start();
         watch_serial->start();
       });
@@ -199,8 +201,7 @@ TForm1::TForm1(QWidget* parent, PortFactory makePort, PortLister listPorts, Link
   showModified_ = new QTimer(this);
   showModified_->setSingleShot(true);
   showModified_->setInterval(0);
-  connect(showModified_, &QTimer::timeout, this,
-          [this] { setWindowModified(SettingsModified()); });
+  connect(showModified_, &QTimer::timeout, this, [this] { setWindowModified(SettingsModified()); });
   form_.WatchSettings(this, [this] { showModified_->start(); });
   MarkSettingsUnmodified();
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "link/pager_link.h"
 #include "link/port.h"
 #include "link/port_discovery.h"
 #include "link/rx_ring.h"
-#include "link/pager_link.h"
 #include "session/pager_session.h"
 #include "settings/settings_form.h"
 

@@ -46,4 +46,3 @@ private:
   }
   bool done_ = false;
 };
-

@@ -70,7 +70,8 @@ inline const QString PermissionDenied = QStringLiteral(
     "udev rule that comes with pagerprog.");
 inline const QString InUse = QStringLiteral("Cannot open %1: it is in use by another program.");
 // %2 the holder, as Holder gives it.
-inline const QString InUseBy = QStringLiteral("Cannot open %1: it is in use by another program: %2.");
+inline const QString InUseBy =
+    QStringLiteral("Cannot open %1: it is in use by another program: %2.");
 inline const QString Holder = QStringLiteral("%1 (process %2)");
 // %2 the system's message.
 inline const QString OtherFailure = QStringLiteral("Cannot open %1: %2.");

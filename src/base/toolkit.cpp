@@ -29,7 +29,6 @@ void EndIfReportedSince(quint64 mark)
 }
 } // namespace
 
-
 namespace {
 
 constexpr const char* kLimitProperty = "tkMaxLength";

@@ -6,8 +6,8 @@
 #include "settings/settings_form.h"
 
 #include <QEventLoop>
-#include <QWidget>
 #include <QTimer>
+#include <QWidget>
 
 #include <atomic>
 
@@ -168,8 +168,9 @@ bool CradleSession::Write()
 {
   lines_.clear();
   session_.WriteToPagerClick();
-  if (!RunUntil([this] { return link_.State() == LinkStates::Idle && !form_.fields().TransferRunning; },
-                -1)) {
+  if (!RunUntil(
+          [this] { return link_.State() == LinkStates::Idle && !form_.fields().TransferRunning; },
+          -1)) {
     session_.read_write_stopClick();
     return false;
   }

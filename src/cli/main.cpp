@@ -22,10 +22,10 @@
 #include <QLineEdit>
 #include <QSerialPortInfo>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <map>
-#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -101,9 +101,9 @@ Outcome Save(SettingsForm& form, const QString& path)
   bool numbersOk = true;
   const quint64 mark = f.LogLineCount();
   if (const Outcome ready = PrepareSave(f, &numbersOk); !ready)
-    return ready.line.isEmpty()
-               ? Outcome::Failure(QStringLiteral("Not saved: an address is empty or not permitted."))
-               : ready;
+    return ready.line.isEmpty() ? Outcome::Failure(QStringLiteral(
+                                      "Not saved: an address is empty or not permitted."))
+                                : ready;
   switch (KindOfFile(path)) {
   case FileKind::Csv:
     return ExportCsvFile(f, path);
@@ -418,16 +418,17 @@ int Series(const QString& input, int count, const QString& journal, int step)
     const QString number = f.edit("TxtPagerNumber")->text();
     const QString serial =
         StoredText(f.image.incoming(), imagemap::Serial, imagemap::Serial.length).trimmed();
-    const QString outcome = ok ? QStringLiteral("ok")
-                               : (cradle.Lines().isEmpty() ? QStringLiteral("not written")
-                                                           : cradle.Lines().last());
-    if (!Journal(journal, QStringList{QDateTime::currentDateTimeUtc().toString(Qt::ISODate),
-                                      number, serial} +
+    const QString outcome =
+        ok ? QStringLiteral("ok")
+           : (cradle.Lines().isEmpty() ? QStringLiteral("not written") : cradle.Lines().last());
+    if (!Journal(journal, QStringList{QDateTime::currentDateTimeUtc().toString(Qt::ISODate), number,
+                                      serial} +
                               addresses + QStringList{outcome}))
       Err(QStringLiteral("Cannot write the journal %1").arg(journal));
     if (ok) {
       ++programmed;
-      Out(QStringLiteral("Pager %1 programmed (serial %2). Take the pager out.").arg(number, serial));
+      Out(QStringLiteral("Pager %1 programmed (serial %2). Take the pager out.")
+              .arg(number, serial));
     } else {
       ++failed;
       for (int n = 1; n <= 8; ++n)

@@ -34,9 +34,9 @@ QString GroupOf(Area area)
 std::vector<SettingLine> ListSettings(const Fields& f)
 {
   std::vector<SettingLine> lines;
-  for (const QString& group : {QStringLiteral("Pager"), QStringLiteral("Addresses"),
-                              QStringLiteral("Folders"), QStringLiteral("Settings"),
-                              QStringLiteral("Hardware")}) {
+  for (const QString& group :
+       {QStringLiteral("Pager"), QStringLiteral("Addresses"), QStringLiteral("Folders"),
+        QStringLiteral("Settings"), QStringLiteral("Hardware")}) {
     for (const FieldDescriptor& d : FieldTable()) {
       if (GroupOf(d.area) != group)
         continue;

@@ -16,9 +16,9 @@
 namespace codec {
 
 enum class Bind : uint8_t {
-  Check, // a check box: the bit is 1 when checked
-  Index, // a drop-down list: its item index
-  Shown, // a drop-down list of numbers: the number its item shows (index + 3)
+  Check,  // a check box: the bit is 1 when checked
+  Index,  // a drop-down list: its item index
+  Shown,  // a drop-down list of numbers: the number its item shows (index + 3)
   Number, // a text field: the byte as a decimal number
   Step,   // a step with rules of its own
 };
@@ -32,8 +32,8 @@ enum class Step : uint8_t {
   TonePatterns,       // four hexadecimal digits each
   HoldTime,           // the hold-time rule overrides the on and off times
   Password,
-  OtaKillCmd,        // can be cleared but not set: enabled when stored set
-  OverheatVoltage,   // "0x" text; out of the chip's range stored as default
+  OtaKillCmd,      // can be cleared but not set: enabled when stored set
+  OverheatVoltage, // "0x" text; out of the chip's range stored as default
   HelloMessage,
   FolderTitles,      // the encoder refuses folders it cannot store here
   RowSwitches,       // before the folders: a row switched on closes folders
@@ -41,7 +41,7 @@ enum class Step : uint8_t {
   PrivateFunControl, // "Del menu" unchecked disables its options
   ChannelSpacing,    // read from the PLL block
   Addresses,
-  Baudrate,          // bit-reversed
+  Baudrate, // bit-reversed
   Bs3,
   Bs1,
   FilterStrength,

@@ -4,11 +4,11 @@
 #include "codec/bindings.h"
 #include "image/address_record.h"
 #include "image/bit_reverse.h"
-#include "settings/channel_frequency.h"
 #include "image/chip_values.h"
 #include "image/folder_slots.h"
 #include "image/pll_block.h"
 #include "image/value_text.h"
+#include "settings/channel_frequency.h"
 #include "settings/field_names.h"
 #include "settings/fields.h"
 #include "settings/range_checks.h"
@@ -35,7 +35,10 @@ private:
   void Check(const QString& name, imagemap::Bits b) { Check(f_.check(name), b); }
   void Check(QCheckBox* box, imagemap::Bits b) { tk::SetChecked(box, Bits(b) != 0); }
   void Select(const QString& name, int index) { tk::SelectItem(f_.list(name), index); }
-  void Number(const QString& name, int value) { tk::SetText(f_.edit(name), QString::number(value)); }
+  void Number(const QString& name, int value)
+  {
+    tk::SetText(f_.edit(name), QString::number(value));
+  }
   // Empties the field, then inserts the stored text (two changes).
   void Text(const QString& name, imagemap::Bytes at)
   {
@@ -56,7 +59,8 @@ private:
 void Decoder::Run(bool hardwareOnly)
 {
   for (const codec::Binding& b : codec::Bindings()) {
-    if (hardwareOnly && (!b.hardware || (!b.keptWhile.isEmpty() && f_.check(b.keptWhile)->isChecked())))
+    if (hardwareOnly &&
+        (!b.hardware || (!b.keptWhile.isEmpty() && f_.check(b.keptWhile)->isChecked())))
       continue;
     Bind(b);
   }
@@ -199,13 +203,11 @@ void Decoder::RunStep(codec::Step step)
   case Step::ToneNames:
     for (int n = 1; n <= names::kRows; ++n)
       for (int t = 0; t < 4; ++t)
-        FillText(f_, f_.edit(names::ToneName(n, t)), ToneName(n, t).offset,
-                 ToneName(n, t).length);
+        FillText(f_, f_.edit(names::ToneName(n, t)), ToneName(n, t).offset, ToneName(n, t).length);
     break;
   case Step::CapcodeNames:
     for (int n = 1; n <= names::kRows; ++n)
-      FillText(f_, f_.edit(names::CapcodeName(n)), CapcodeName(n).offset,
-               CapcodeName(n).length);
+      FillText(f_, f_.edit(names::CapcodeName(n)), CapcodeName(n).offset, CapcodeName(n).length);
     break;
   }
 }

@@ -17,8 +17,8 @@ QString NamePart(const QString& text, const QString& none)
 {
   QString part;
   for (QChar c : text.trimmed())
-    part += (c.isLetterOrNumber() && c.unicode() < 128) || c == QLatin1Char('-') ? c
-                                                                                  : QLatin1Char('_');
+    part +=
+        (c.isLetterOrNumber() && c.unicode() < 128) || c == QLatin1Char('-') ? c : QLatin1Char('_');
   return part.isEmpty() ? none : part;
 }
 
@@ -42,7 +42,8 @@ Outcome SavePagerBackup(const QString& dir, const uint8_t* image, const QString&
 {
   QDir folder(dir);
   if (!folder.mkpath(QStringLiteral(".")))
-    return Outcome::Failure(BackupText::NotWritten.arg(dir, QStringLiteral("cannot make the folder")));
+    return Outcome::Failure(
+        BackupText::NotWritten.arg(dir, QStringLiteral("cannot make the folder")));
   const QString serial = StoredText(image, imagemap::Serial, imagemap::Serial.length);
   const QString name = when.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss.zzz'Z'")) +
                        QLatin1Char('_') + NamePart(serial, QStringLiteral("no-serial")) +
@@ -51,7 +52,8 @@ Outcome SavePagerBackup(const QString& dir, const uint8_t* image, const QString&
   const QString path = folder.filePath(name);
   const QByteArray bytes(reinterpret_cast<const char*>(image), imagemap::kImageSize);
   if (!WriteFileAtomically(path, bytes))
-    return Outcome::Failure(BackupText::NotWritten.arg(dir, QStringLiteral("cannot write the file")));
+    return Outcome::Failure(
+        BackupText::NotWritten.arg(dir, QStringLiteral("cannot write the file")));
 
   QStringList backups = folder.entryList({QStringLiteral("*.bin")}, QDir::Files, QDir::Name);
   backups = backups.filter(BackupName());

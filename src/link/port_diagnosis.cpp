@@ -43,8 +43,9 @@ QString PortHolder(const QString& device)
       if (QFileInfo(fds.filePath(fd)).symLinkTarget() != target)
         continue;
       QFile comm(proc.filePath(pid + QStringLiteral("/comm")));
-      QString name = comm.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(comm.readAll()).trimmed()
-                                                     : QStringLiteral("?");
+      QString name = comm.open(QIODevice::ReadOnly)
+                         ? QString::fromLocal8Bit(comm.readAll()).trimmed()
+                         : QStringLiteral("?");
       if (pid == self)
         name += QStringLiteral(", this program");
       return PortText::Holder.arg(name, pid);
@@ -63,8 +64,7 @@ QString PortOpenFailureText(const QString& device, int error)
   }
   case EBUSY: {
     const QString holder = PortHolder(device);
-    return holder.isEmpty() ? PortText::InUse.arg(device)
-                            : PortText::InUseBy.arg(device, holder);
+    return holder.isEmpty() ? PortText::InUse.arg(device) : PortText::InUseBy.arg(device, holder);
   }
   default:
     return PortText::OtherFailure.arg(device, QString::fromLocal8Bit(std::strerror(error)));

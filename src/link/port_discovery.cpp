@@ -1,9 +1,9 @@
 #include "link/port_discovery.h"
 
 #include "base/log_messages.h"
+#include "image/image_buffer.h"
 #include "link/pager_link.h"
 #include "link/port_diagnosis.h"
-#include "image/image_buffer.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,7 +21,8 @@ QString SerialDevicesSignature()
 {
   const QDir ttys(QStringLiteral("/sys/class/tty"));
   QString signature;
-  for (const QString& name : ttys.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+  for (const QString& name :
+       ttys.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
     const QString device = QFile::symLinkTarget(ttys.filePath(name) + QStringLiteral("/device"));
     if (!device.isEmpty())
       signature += name + QLatin1Char('=') + device + QLatin1Char('\n');
@@ -54,8 +55,8 @@ QStringList CradleAdapters()
 
 QStringList ListCradlePorts()
 {
-  return CradleAdapters() + qEnvironmentVariable("PAGERPROG_EXTRA_PORTS")
-                                .split(QLatin1Char(':'), Qt::SkipEmptyParts);
+  return CradleAdapters() +
+         qEnvironmentVariable("PAGERPROG_EXTRA_PORTS").split(QLatin1Char(':'), Qt::SkipEmptyParts);
 }
 
 PortDiscovery::PortDiscovery(PagerLink& link, ImageBuffer& image, Log log, Lister lister,

@@ -43,8 +43,7 @@ QString Characters(const char* kind)
   if (k == QLatin1String("alnum")) {
     for (char c = '0'; c <= '9'; ++c)
       chars += QLatin1Char(c);
-    for (char c = 'A'; c <= 'Z'; ++c)
-    {
+    for (char c = 'A'; c <= 'Z'; ++c) {
       chars += QLatin1Char(c);
       chars += QChar(QLatin1Char(c)).toLower();
     }
@@ -273,8 +272,8 @@ int TPrintReport::LaySettings(int y)
       {
           {"LCD hold time :", "LblLCDHoldtimeTxt", FieldWidth("lcdholdtime", "digits"),
            "LblLCDONTxt", FieldWidth("lcd_on_time"), "LCD  ON :"},
-          {"LCD contrast :", "LblLCDContrastTxt", FieldWidth("contrast", "digits"),
-           "LblLCDOFFTxt", FieldWidth("lcd_off_time"), "LCD OFF :"},
+          {"LCD contrast :", "LblLCDContrastTxt", FieldWidth("contrast", "digits"), "LblLCDOFFTxt",
+           FieldWidth("lcd_off_time"), "LCD OFF :"},
           {"Date format :", "LblDateFormatTxt", FieldWidth("dateformat")},
           {"Auto spacing :", "LblAutoSpaceTxt", FieldWidth("autospace")},
           {"Msg display time :", "LblMsgDispTimeTxt", FieldWidth("msgdisptime")},

@@ -14,8 +14,7 @@ public:
   {
     switch (t) {
     case QAccessible::Name:
-      return list()->accessibleName().isEmpty() ? list()->currentText()
-                                                : list()->accessibleName();
+      return list()->accessibleName().isEmpty() ? list()->currentText() : list()->accessibleName();
     case QAccessible::Value:
       return list()->currentText();
     default:

@@ -129,7 +129,9 @@ std::vector<FieldDescriptor> BuildTable()
 
   // --- Top panel ----------------------------------------------------------
   area = Area::Top;
-  add(Edit("TxtPagerNumber", "00000000", 8).flags(RunState).label("Pager number:", "LblPagerNumber"));
+  add(Edit("TxtPagerNumber", "00000000", 8)
+          .flags(RunState)
+          .label("Pager number:", "LblPagerNumber"));
   add(Caption("LblInfoRWPager", "Pager").font(FieldFont::Notice).flags(Hidden | SameRow).col(2));
   add(Button("Preview", "&Preview and Print").flags(SameRow).col(3));
 
@@ -247,13 +249,19 @@ std::vector<FieldDescriptor> BuildTable()
           .col(0));
 
   area = Area::TonePatterns;
-  add(Edit("tonepatternA", "FFFC", 4).flags(UpperCase).label("A", "Label1").named("Tone pattern A"));
+  add(Edit("tonepatternA", "FFFC", 4)
+          .flags(UpperCase)
+          .label("A", "Label1")
+          .named("Tone pattern A"));
   add(Edit("tonepatternB", "CFFC", 4)
           .flags(UpperCase | SameRow)
           .label("B", "Label2")
           .named("Tone pattern B")
           .col(3));
-  add(Edit("tonepatternC", "CCC0", 4).flags(UpperCase).label("C", "Label3").named("Tone pattern C"));
+  add(Edit("tonepatternC", "CCC0", 4)
+          .flags(UpperCase)
+          .label("C", "Label3")
+          .named("Tone pattern C"));
   add(Edit("tonepatternD", "264C", 4)
           .flags(UpperCase | SameRow)
           .label("D", "Label4")

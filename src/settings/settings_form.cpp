@@ -8,8 +8,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
-#include <QSignalBlocker>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QTabWidget>
 
 SettingsForm::SettingsForm()
@@ -54,10 +54,10 @@ void SettingsForm::ChooseDecimalSeparator()
 struct SettingsForm::State {
   struct Control {
     QWidget* widget;
-    QString text;       // a line edit's or label's text
-    int maxLength = 0;  // a line edit's limit
-    QStringList items;  // a list's items
-    int index = -1;     // a list's selection
+    QString text;      // a line edit's or label's text
+    int maxLength = 0; // a line edit's limit
+    QStringList items; // a list's items
+    int index = -1;    // a list's selection
     bool checked = false;
     bool enabled = true; // its own, not inherited
     bool hidden = false;

@@ -1,8 +1,8 @@
 // pagerprog-cli run as a user runs it: a separate process, its exit codes
 // and its output, against the cradle simulator on a pseudo-terminal.
 
-#include "file_helpers.h"
 #include "../link/sim_process.h"
+#include "file_helpers.h"
 #include "files/binary_file.h"
 #include "files/csv_file.h"
 #include "image/image_buffer.h"
@@ -98,7 +98,7 @@ TEST(Cli, ConvertRoundTripsAsTheWindowSaves)
   // Many at once, each failure said, the others done.
   WriteAll(dir.filePath("short.bin"), QByteArray(10, '\0'));
   const CliRun many = Cli({"convert", "--to", "csv", "--output-dir", dir.filePath("out"), bin,
-                        dir.filePath("short.bin")});
+                           dir.filePath("short.bin")});
   EXPECT_EQ(many.code, 1);
   EXPECT_TRUE(many.err.contains("short.bin: Load failed")) << many.err.toStdString();
   EXPECT_EQ(ReadAll(dir.filePath("out/defaults.csv")), ReadAll(kFixture));
@@ -117,12 +117,9 @@ TEST(Cli, BadInputsSayWhyAndWriteNothing)
     const char* says;
   };
   const Case cases[] = {
-      {dir.filePath("missing.bin"), "Load failed"},
-      {dir.filePath("folder.csv"), "Load failed"},
-      {dir.filePath("fifo.bin"), "Load failed"},
-      {dir.filePath("short.bin"), "Load failed"},
-      {dir.filePath("corrupt.bin"), "File corrupted"},
-      {kFixture + ".txt", "Load failed"},
+      {dir.filePath("missing.bin"), "Load failed"},    {dir.filePath("folder.csv"), "Load failed"},
+      {dir.filePath("fifo.bin"), "Load failed"},       {dir.filePath("short.bin"), "Load failed"},
+      {dir.filePath("corrupt.bin"), "File corrupted"}, {kFixture + ".txt", "Load failed"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.in.toStdString());
@@ -142,7 +139,8 @@ TEST(Cli, ShowAndDiff)
   QTemporaryDir dir;
   const CliRun shown = Cli({"show", kFixture});
   ASSERT_EQ(shown.code, 0) << shown.err.toStdString();
-  EXPECT_TRUE(shown.out.startsWith("[Pager]\nTxtPagerNumber: 00000000\n")) << shown.out.toStdString();
+  EXPECT_TRUE(shown.out.startsWith("[Pager]\nTxtPagerNumber: 00000000\n"))
+      << shown.out.toStdString();
   EXPECT_TRUE(shown.out.contains("\n[Addresses]\naddr1en: "));
   EXPECT_TRUE(shown.out.contains("\nhellomsg1:  KALMO PAGING \n"));
   EXPECT_TRUE(shown.out.contains("\nchannelspace: 25 kHz\n"));
@@ -305,7 +303,8 @@ TEST(Cli, ManyFilesInOneRunEqualOneRunEach)
       const QString name = QFileInfo(in).completeBaseName() + "." + to;
       const QString single = dir.filePath(QString("single-") + name);
       Cli({"convert", in, single});
-      EXPECT_EQ(QFile::exists(single), QFile::exists(QDir(batch).filePath(name))) << name.toStdString();
+      EXPECT_EQ(QFile::exists(single), QFile::exists(QDir(batch).filePath(name)))
+          << name.toStdString();
       EXPECT_EQ(ReadAll(QDir(batch).filePath(name)), ReadAll(single)) << name.toStdString();
     }
     inputs.clear();
@@ -322,8 +321,8 @@ TEST(Cli, PortsListAndProbe)
   const QByteArray both = QByteArray::fromStdString(sim.path() + ":" + silent.path());
   const CliRun listed = Cli({"ports"}, both);
   EXPECT_EQ(listed.code, 0);
-  EXPECT_TRUE(listed.out.contains(QString::fromStdString(sim.path()) +
-                                  "\tfrom PAGERPROG_EXTRA_PORTS\n"))
+  EXPECT_TRUE(
+      listed.out.contains(QString::fromStdString(sim.path()) + "\tfrom PAGERPROG_EXTRA_PORTS\n"))
       << listed.out.toStdString();
   const CliRun probed = Cli({"ports", "--probe"}, both);
   EXPECT_EQ(probed.code, 0);
@@ -332,7 +331,8 @@ TEST(Cli, PortsListAndProbe)
       << probed.out.toStdString();
   EXPECT_TRUE(probed.out.contains("No cradle answers on " + QString::fromStdString(silent.path())));
 
-  const CliRun notACradle = Cli({"read", "-o", "x.bin", "--port", QString::fromStdString(silent.path())});
+  const CliRun notACradle =
+      Cli({"read", "-o", "x.bin", "--port", QString::fromStdString(silent.path())});
   EXPECT_EQ(notACradle.code, 3);
   EXPECT_TRUE(notACradle.err.contains("No cradle answers on")) << notACradle.err.toStdString();
 }

@@ -83,8 +83,8 @@ QStringList ReadLines(const QByteArray& content, int maxLines)
 
 TEST(CsvText, ReadingLinesFromAFileSplitsAsCsvLinesDoesUpToTheLastLineUsed)
 {
-  const QByteArray contents[] = {"a,\r\nb,\nc,", "x\r\r\n", "", "1\n2\n3\n4\n", "\n\n\n",
-                                 QByteArray("n\0ul,\r\n", 7)};
+  const QByteArray contents[] = {"a,\r\nb,\nc,", "x\r\r\n", "",
+                                 "1\n2\n3\n4\n", "\n\n\n",  QByteArray("n\0ul,\r\n", 7)};
   for (const QByteArray& content : contents)
     EXPECT_EQ(ReadLines(content, 83), CsvLines(QString::fromLatin1(content))) << content.data();
   EXPECT_EQ(ReadLines("1\n2\n3\n4\n", 2), (QStringList{"1", "2"}));

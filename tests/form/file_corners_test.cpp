@@ -4,8 +4,8 @@
 // a failed save leaves the previous file as it was.
 
 #include "base/log_messages.h"
-#include "files/binary_file.h"
 #include "file_helpers.h"
+#include "files/binary_file.h"
 #include "files/csv_file.h"
 #include "settings/settings_form.h"
 #include "system_helpers.h"
@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -68,10 +67,9 @@ TEST_F(FileCorners, LoadsOfWhatIsNoRegularFileEndAtOnceWithTheFailureLine)
     QFile::link("/dev/null", Path("null" + ext));
     // A regular file whose every read fails (EIO).
     QFile::link("/proc/self/mem", Path("unreadable-blocks" + ext));
-    const QString names[] = {"fifo",     "held",     "folder",
-                             "dangling", "zero",     "null",
-                             "unreadable-blocks",    "missing",
-                             QString(300, 'n') /* longer than a name may be */};
+    const QString names[] = {
+        "fifo",    "held",           "folder", "dangling", "zero", "null", "unreadable-blocks",
+        "missing", QString(300, 'n') /* longer than a name may be */};
     for (const QString& name : names) {
       SCOPED_TRACE(name.left(20).toStdString());
       SettingsForm form;

@@ -1,22 +1,21 @@
 // The settings form on its own: no main window, no link. What a command
 // line or a batch job sees: files in and out, outcomes returned.
 
-#include "file_helpers.h"
 #include "base/log_messages.h"
 #include "busy_settings.h"
-#include "files/binary_file.h"
+#include "file_helpers.h"
 #include "files/backup.h"
+#include "files/binary_file.h"
 #include "files/csv_file.h"
 #include "settings/settings_form.h"
 
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstring>
 
 #include <gtest/gtest.h>
-
 
 TEST(SettingsFormAlone, LoadsExportsAndSavesWithoutAWindow)
 {
@@ -121,8 +120,7 @@ TEST(Backups, TheNewestAreKeptAndOtherFilesLeftAlone)
 
   uint8_t image[1024] = {};
   std::memcpy(image + 1, "AB/12 x ", 8); // a serial with characters a file name avoids
-  const Outcome kept = SavePagerBackup(dir.path(), image, "0007",
-                                       start.addDays(30));
+  const Outcome kept = SavePagerBackup(dir.path(), image, "0007", start.addDays(30));
   ASSERT_TRUE(kept.ok) << kept.line.toStdString();
   const QString name = "20260131T080000.000Z_AB_12_x_0007.bin";
   EXPECT_EQ(kept.line, BackupText::Saved.arg(folder.filePath(name)));

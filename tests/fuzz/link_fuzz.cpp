@@ -83,7 +83,8 @@ struct Rig {
   // drained first, so the link sees every byte the shadow sees.
   void Arrive(uint8_t b)
   {
-    const int unread = (ring.RxWriteIndex.load() - ring.RxReadIndex.load() + RxRing::kSize) % RxRing::kSize;
+    const int unread =
+        (ring.RxWriteIndex.load() - ring.RxReadIndex.load() + RxRing::kSize) % RxRing::kSize;
     if (unread == RxRing::kSize - 1)
       Tick();
     ring.Push(b);

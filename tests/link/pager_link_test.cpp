@@ -1,12 +1,12 @@
 // The protocol engine alone, with no form and no window, against the cradle
 // simulator over a pseudo-terminal: identify, a full read, a full write.
 
+#include "../ui/fake_port.h"
 #include "image/value_text.h"
 #include "link/link_trace.h"
 #include "link/pager_link.h"
 #include "link/serial_port.h"
 #include "sim_process.h"
-#include "../ui/fake_port.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -15,8 +15,8 @@
 
 #include <chrono>
 #include <cstdio>
-#include <optional>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -103,8 +103,8 @@ TEST_F(LinkAlone, IdentifyReadAndWriteThroughTheSimulator)
   ASSERT_TRUE(Pump([&] { return events.written.has_value(); }));
   EXPECT_TRUE(*events.written);
   const std::vector<LogMessage> tail(events.notices.end() - 4, events.notices.end());
-  EXPECT_EQ(tail, (std::vector<LogMessage>{MsgWritingEeprom, MsgWriteSucceeded,
-                                           MsgVerifySucceeded, MsgWriteCompleted}));
+  EXPECT_EQ(tail, (std::vector<LogMessage>{MsgWritingEeprom, MsgWriteSucceeded, MsgVerifySucceeded,
+                                           MsgWriteCompleted}));
   EXPECT_EQ(events.progress, kBlocks);
 
   std::ifstream in(saved, std::ios::binary);
@@ -147,7 +147,8 @@ TEST_F(LinkAlone, TheTraceOfAFullReadHasEveryFrameInOrder)
   QFile file(tracePath);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
   const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
-  const QRegularExpression format("^(\\d+)\t(out|in|port)\t((?:[0-9A-F]{2}(?: [0-9A-F]{2})*)?)\t(.+)$");
+  const QRegularExpression format(
+      "^(\\d+)\t(out|in|port)\t((?:[0-9A-F]{2}(?: [0-9A-F]{2})*)?)\t(.+)$");
   std::vector<std::pair<std::string, int>> traced;
   qint64 last = 0;
   for (const QString& line : lines) {
@@ -210,9 +211,9 @@ TEST(LinkTraceMeaning, JunkBadCrcAndSplitFrames)
   QStringList meanings;
   for (const QString& line : QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts))
     meanings << line.section('\t', 1, 1) + ": " + line.section('\t', 3);
-  EXPECT_EQ(meanings, (QStringList{"in: junk 3 bytes", "in: status: pager present",
-                                   "out: identify", "in: status: no pager, CRC bad",
-                                   "in: junk 1 byte", "in: stored", "out: status poll"}));
+  EXPECT_EQ(meanings, (QStringList{"in: junk 3 bytes", "in: status: pager present", "out: identify",
+                                   "in: status: no pager, CRC bad", "in: junk 1 byte", "in: stored",
+                                   "out: status poll"}));
 }
 
 // A repeated acknowledgement of the last block (the cradle answering a

@@ -180,7 +180,6 @@ TEST(SerialPort, APortAnotherProgramHoldsIsInUse)
 
 #include "link/port_diagnosis.h"
 
-
 // The words for a refused port, from real refusals: a permission refusal
 // met by an ordinary user, and a port this very program holds.
 TEST(PortDiagnosis, PermissionRefusalAndAPortInUse)
@@ -211,7 +210,8 @@ TEST(PortDiagnosis, PermissionRefusalAndAPortInUse)
   SerialPort second(ring);
   ASSERT_TRUE(holder.OpenPort(pty.path));
   ASSERT_FALSE(second.OpenPort(pty.path));
-  const QString text = PortOpenFailureText(QString::fromStdString(pty.path), second.LastOpenError());
+  const QString text =
+      PortOpenFailureText(QString::fromStdString(pty.path), second.LastOpenError());
   EXPECT_TRUE(text.startsWith(QString("Cannot open %1: it is in use by another program: ")
                                   .arg(QString::fromStdString(pty.path))))
       << text.toStdString();
@@ -231,7 +231,8 @@ TEST(RxRingThreads, AnOverrunDropsWithoutARace)
   long read = 0;
   uint8_t b = 0;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (read + long(ring.Dropped.load()) < kPushed && std::chrono::steady_clock::now() < deadline) {
+  while (read + long(ring.Dropped.load()) < kPushed &&
+         std::chrono::steady_clock::now() < deadline) {
     if (ring.Pop(b))
       ++read;
     else

@@ -1,11 +1,11 @@
 // File > Open, File > Save and dropped files with binary pager images.
 
 #include "base/log_messages.h"
+#include "codec/encoder.h"
 #include "field_snapshot.h"
 #include "form_fixture.h"
-#include "system_helpers.h"
-#include "codec/encoder.h"
 #include "image/image_buffer.h"
+#include "system_helpers.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,13 +1,13 @@
 // Encoding the settings into an image and decoding an image into them.
 
-#include "base/log_messages.h"
 #include "app/main_window.h"
+#include "base/log_messages.h"
 #include "base/toolkit.h"
 #include "busy_settings.h"
-#include "field_snapshot.h"
 #include "codec/bindings.h"
 #include "codec/decoder.h"
 #include "codec/encoder.h"
+#include "field_snapshot.h"
 #include "image/value_text.h"
 #include "qt_printers.h"
 #include "settings/address_rows.h"
@@ -322,9 +322,8 @@ TEST(Bindings, NameControlsOfTheirKindAndNeverShareABit)
     }
     for (int bit = b.bits.low; bit < b.bits.low + b.bits.width; ++bit) {
       const auto [at, fresh] = owner.emplace(std::pair{b.bits.byte, bit}, b.name);
-      EXPECT_TRUE(fresh || at->second == b.name)
-          << "bit " << bit << " of byte " << b.bits.byte << " also belongs to "
-          << at->second.toStdString();
+      EXPECT_TRUE(fresh || at->second == b.name) << "bit " << bit << " of byte " << b.bits.byte
+                                                 << " also belongs to " << at->second.toStdString();
     }
   }
 }

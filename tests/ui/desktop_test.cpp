@@ -45,7 +45,12 @@ int TabOf(TForm1& form, QWidget* w)
 
 std::string Show(const QRect& r)
 {
-  return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+  return QStringLiteral("%1,%2 %3x%4")
+      .arg(r.x())
+      .arg(r.y())
+      .arg(r.width())
+      .arg(r.height())
+      .toStdString();
 }
 
 QScrollArea* ScrollAreaOf(QWidget* w)
@@ -104,14 +109,15 @@ TEST(WindowFit, EveryFieldCanBeReachedOnSmallScreens)
         frame = area->viewport();
       }
       const QRect at(w->mapTo(frame, QPoint(0, 0)), w->size());
-      EXPECT_TRUE(frame->rect().contains(at))
-          << d.name.toStdString() << " out of view at " << Show(at) << " in " << Show(frame->rect());
+      EXPECT_TRUE(frame->rect().contains(at)) << d.name.toStdString() << " out of view at "
+                                              << Show(at) << " in " << Show(frame->rect());
       // Smaller than it asks to be only where its size is fixed.
       if (w->minimumWidth() != w->maximumWidth()) {
         EXPECT_GE(w->width(), w->minimumSizeHint().width()) << d.name.toStdString() << " squeezed";
       }
       if (w->minimumHeight() != w->maximumHeight()) {
-        EXPECT_GE(w->height(), w->minimumSizeHint().height()) << d.name.toStdString() << " squeezed";
+        EXPECT_GE(w->height(), w->minimumSizeHint().height())
+            << d.name.toStdString() << " squeezed";
       }
       ++reached;
     }
@@ -278,8 +284,8 @@ TEST(WindowMemory, GeometryAndLastFolderAreRememberedAndABadFileGivesDefaults)
 {
   QSettings store(QSettings::NativeFormat, QSettings::UserScope, "pagerprog", "pagerprog");
   const QString file = store.fileName();
-  ASSERT_TRUE(file.startsWith(QDir::tempPath())) << "tests keep to their own settings: "
-                                                 << file.toStdString();
+  ASSERT_TRUE(file.startsWith(QDir::tempPath()))
+      << "tests keep to their own settings: " << file.toStdString();
   QTemporaryDir dir;
   {
     TForm1 form;
@@ -332,12 +338,13 @@ TEST(Manual, HelpManualShowsTheUserGuide)
 TEST(StartUpOrder, TheLinkAndTheIconWaitForTheFirstFrame)
 {
   int listed = 0;
-  TForm1 form(nullptr, nullptr,
-              [&] {
-                ++listed;
-                return QStringList();
-              },
-              TForm1::LinkStart::AfterFirstFrame);
+  TForm1 form(
+      nullptr, nullptr,
+      [&] {
+        ++listed;
+        return QStringList();
+      },
+      TForm1::LinkStart::AfterFirstFrame);
   EXPECT_EQ(listed, 0);
   EXPECT_TRUE(form.windowIcon().isNull());
   EXPECT_FALSE(form.relist_ports->isActive());

@@ -1,8 +1,8 @@
 // The whole road over a pseudo-terminal, with the cradle simulator as the
 // cradle and pager: identify, read into the window, write from it.
 
-#include "base/log_messages.h"
 #include "app/main_window.h"
+#include "base/log_messages.h"
 #include "base/toolkit.h"
 #include "codec/encoder.h"
 #include "image/image_buffer.h"

@@ -49,9 +49,18 @@ TEST_F(FieldRules, KeyFiltersKeepTheirSetsAndLogDroppedKeys)
 // insert: every filter judges it like any other key.
 TEST_F(FieldRules, ModifiedLettersMeetTheFilters)
 {
-  const char* fields[] = {"address5",    "pubboxlength0", "TxtPagerNumber", "lcdholdtime",
-                          "contrast",    "rangetime",     "bs1",            "bs3",
-                          "password",    "tonepatternA",  "tonepatternUcall", "channelfreq",
+  const char* fields[] = {"address5",
+                          "pubboxlength0",
+                          "TxtPagerNumber",
+                          "lcdholdtime",
+                          "contrast",
+                          "rangetime",
+                          "bs1",
+                          "bs3",
+                          "password",
+                          "tonepatternA",
+                          "tonepatternUcall",
+                          "channelfreq",
                           "overheatVoltage"};
   const Qt::KeyboardModifiers held[] = {Qt::AltModifier, Qt::MetaModifier,
                                         Qt::ControlModifier | Qt::AltModifier};

@@ -1,7 +1,7 @@
 // Start-up, menus, Help > Repair and About, dropped files, the window itself.
 
-#include "base/log_messages.h"
 #include "app/main_window.h"
+#include "base/log_messages.h"
 #include "form_fixture.h"
 
 #include <QAction>
@@ -17,8 +17,8 @@
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -38,7 +38,6 @@ QStringList LogLines(TForm1& form)
 {
   return form.fields().widget("Memo1")->property("plainText").toString().split('\n');
 }
-
 
 } // namespace
 

@@ -11,13 +11,13 @@
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
-#include <QPainter>
-#include <QSignalBlocker>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSignalBlocker>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -190,7 +190,7 @@ TEST_F(Report, TheWidestTextsFitTheirLabels)
   for (int c = 0x20; c <= 0xFF; ++c)
     if (c < 0x7F || c >= 0xA0)
       any += QChar(c);
-  QMap<QString, QString> kinds = {{"serial", alnum},      {"TxtPagerNumber", digits},
+  QMap<QString, QString> kinds = {{"serial", alnum},       {"TxtPagerNumber", digits},
                                   {"lcdholdtime", digits}, {"contrast", digits},
                                   {"rangetime", digits},   {"channelfreq", digits},
                                   {"password", digits}};

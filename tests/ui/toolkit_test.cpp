@@ -175,7 +175,9 @@ TEST_F(EditFixture, ConversionErrorEndsTheHandlerAndIsReportedOnce)
 
 TEST(Toolkit, AConversionErrorCarriesTheWholeTextWithItsControlCharactersWrittenOut)
 {
-  const QString text = QString::fromLatin1("12\0" "3\t\x7f", 6);
+  const QString text = QString::fromLatin1("12\0"
+                                           "3\t\x7f",
+                                           6);
   struct Case {
     std::function<void()> convert;
     QString message;

@@ -1,19 +1,19 @@
 // The link's protocol engine driven tick by tick against a fake port.
 
 #include "base/log_messages.h"
+#include "codec/encoder.h"
 #include "fake_port.h"
 #include "field_snapshot.h"
-#include "codec/encoder.h"
 #include "image/image_buffer.h"
 #include "settings/field_names.h"
 
 #include "app/main_window.h"
 #include "base/toolkit.h"
 
-#include <QLabel>
-#include <QMenu>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QMenu>
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -312,14 +312,34 @@ TEST_F(Transfers, IdentitiesAndFirmwareSettings)
   };
   const QString connected = LogMessages[MsgPagerConnected];
   const Case cases[] = {
-      {.identity = {1, 3, 2}, .line = connected, .accepted = true, .lowcellItem = "120 sec",
-       .msgInfoEnabled = true, .buzzerEnabled = true, .pllEnabled = false},
-      {.identity = {1, 2}, .line = connected, .accepted = true, .lowcellItem = "16 sec",
-       .msgInfoEnabled = false, .buzzerEnabled = false, .pllEnabled = false},
-      {.identity = {1, 3}, .line = connected, .accepted = true, .lowcellItem = "16 sec",
-       .msgInfoEnabled = false, .buzzerEnabled = true, .pllEnabled = true},
-      {.identity = {1, 3, 3}, .line = connected, .accepted = true, .lowcellItem = "120 sec",
-       .msgInfoEnabled = true, .buzzerEnabled = true, .pllEnabled = true},
+      {.identity = {1, 3, 2},
+       .line = connected,
+       .accepted = true,
+       .lowcellItem = "120 sec",
+       .msgInfoEnabled = true,
+       .buzzerEnabled = true,
+       .pllEnabled = false},
+      {.identity = {1, 2},
+       .line = connected,
+       .accepted = true,
+       .lowcellItem = "16 sec",
+       .msgInfoEnabled = false,
+       .buzzerEnabled = false,
+       .pllEnabled = false},
+      {.identity = {1, 3},
+       .line = connected,
+       .accepted = true,
+       .lowcellItem = "16 sec",
+       .msgInfoEnabled = false,
+       .buzzerEnabled = true,
+       .pllEnabled = true},
+      {.identity = {1, 3, 3},
+       .line = connected,
+       .accepted = true,
+       .lowcellItem = "120 sec",
+       .msgInfoEnabled = true,
+       .buzzerEnabled = true,
+       .pllEnabled = true},
       {.identity = {1, 4}, .line = LogMessages[MsgFirmwareTooNew]},
       {.identity = {1, 1}, .line = LogMessages[MsgUnsupportedPager]},
       {.identity = {0, 3}, .line = LogMessages[MsgUnsupportedPager], .sent = {0x49}},
@@ -458,11 +478,10 @@ TEST_F(Transfers, WriteReadsTheHardwareFirstThenWritesTheWindowSettings)
   QStringList lines = LogSince(mark);
   ASSERT_GE(lines.size(), 3);
   EXPECT_TRUE(lines.takeAt(2).startsWith(BackupText::Saved.arg(backups.path())));
-  EXPECT_EQ(lines,
-            (QStringList{LogMessages[MsgReadDataFromPager], LogMessages[MsgReadOk],
-                         LogMessages[MsgWriteToPager], LogMessages[MsgWritingEeprom],
-                         LogMessages[MsgWriteSucceeded], LogMessages[MsgVerifySucceeded],
-                         LogMessages[MsgWriteCompleted]}));
+  EXPECT_EQ(lines, (QStringList{LogMessages[MsgReadDataFromPager], LogMessages[MsgReadOk],
+                                LogMessages[MsgWriteToPager], LogMessages[MsgWritingEeprom],
+                                LogMessages[MsgWriteSucceeded], LogMessages[MsgVerifySucceeded],
+                                LogMessages[MsgWriteCompleted]}));
   EXPECT_TRUE(form.WriteToPager->isEnabled());
   EXPECT_FALSE(form.SettingsModified()) << "written, the next pager's addresses included";
 
@@ -615,7 +634,8 @@ TEST_F(Transfers, TheBackupBeforeEveryWrite)
   AnswerReads(pager);
   ASSERT_EQ(backupFiles().size(), 1);
   EXPECT_EQ(fileBytes(backupFiles()[0]), bytesOf(pager));
-  EXPECT_TRUE(backupFiles()[0].contains(QRegularExpression("^\\d{8}T\\d{6}\\.\\d{3}Z_00000000_42\\.bin$")))
+  EXPECT_TRUE(
+      backupFiles()[0].contains(QRegularExpression("^\\d{8}T\\d{6}\\.\\d{3}Z_00000000_42\\.bin$")))
       << backupFiles()[0].toStdString();
   EXPECT_EQ(link.State(), LinkStates::Writing);
   form.session().read_write_stopClick();
@@ -688,7 +708,7 @@ TEST_F(Transfers, RecordingTheLinkTrace)
   answer = dir.filePath("missing/trace.txt");
   tick(true);
   EXPECT_FALSE(form.RecordLinkTrace->isChecked());
-  EXPECT_TRUE(Log().last().startsWith("Link trace stopped: cannot write " + answer + " (")) \
+  EXPECT_TRUE(Log().last().startsWith("Link trace stopped: cannot write " + answer + " ("))
       << Log().last().toStdString();
 
   answer = dir.filePath("trace.txt");
