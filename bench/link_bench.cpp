@@ -77,7 +77,7 @@ template <class Done> double RunUntil(const std::function<void()>& start, Done d
 int main(int argc, char** argv)
 {
   QCoreApplication app(argc, argv);
-  SimProcess sim({});
+  SimProcess sim({}, {}, kRealTickMs);
   RxRing ring;
   SerialPort port(ring);
   ImageBuffer image;
@@ -89,7 +89,7 @@ int main(int argc, char** argv)
   }
   // The program's own tick, timed.
   QTimer tick;
-  tick.setInterval(40);
+  tick.setInterval(PagerLink::kTickMs);
   QObject::connect(&tick, &QTimer::timeout, [&] {
     QElapsedTimer t;
     t.start();
@@ -99,8 +99,7 @@ int main(int argc, char** argv)
   tick.start();
 
   const auto idle = [&] { return link.State() == LinkStates::Idle; };
-  link.ForceState(LinkStates::Identify);
-  link.SilenceTicks = PagerLink::kSilenceTicks - 1;
+  link.PollNow();
   RunUntil([] {}, [&] { return events.accepted; });
   const double read = RunUntil([&] { link.StartRead(); }, idle);
   const double write = RunUntil([&] { link.StartWrite(); }, idle);

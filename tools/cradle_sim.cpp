@@ -51,6 +51,10 @@ Faults:
   --junk                  send junk bytes before every answer
   --unsolicited-present   send a pager-present frame after the first frame
   --delay MS              wait MS milliseconds before every answer
+Timing:
+  --tick-ms N             the program's tick period, when shorter than the
+                          real 40 ms (PAGERPROG_TICK_MS): the simulator's own
+                          delays shrink in proportion
 Series:
   --series                after each stored and verified write the pager is
                           taken out ("0" after 300 ms) and the next one put
@@ -83,6 +87,13 @@ struct Options {
   bool verbose = false;
   bool series = false;
   int seriesFail = -1;
+  int tickMs = 40;
+
+  // One of the simulator's own delays, given for the real tick period.
+  std::chrono::milliseconds Scaled(int ms) const
+  {
+    return std::chrono::milliseconds(ms * tickMs / 40);
+  }
 };
 
 bool ParseOptions(int argc, char** argv, Options& o)
@@ -104,7 +115,8 @@ bool ParseOptions(int argc, char** argv, Options& o)
                                                   {"--remove-during-write", &o.removeDuringWrite},
                                                   {"--delay", &o.delayMs},
                                                   {"--hangup-after", &o.hangupAfter},
-                                                  {"--series-fail", &o.seriesFail}};
+                                                  {"--series-fail", &o.seriesFail},
+                                                  {"--tick-ms", &o.tickMs}};
   const std::pair<const char*, std::string*> paths[] = {{"--image", &o.image}, {"--save", &o.save}};
 
   for (int i = 1; i < argc; ++i) {
@@ -145,6 +157,10 @@ bool ParseOptions(int argc, char** argv, Options& o)
                    a.c_str());
       return false;
     }
+  }
+  if (o.tickMs < 1 || o.tickMs > 40) {
+    std::fprintf(stderr, "cradle-sim: --tick-ms takes 1 to 40\n");
+    return false;
   }
   return true;
 }
@@ -286,8 +302,8 @@ private:
   {
     if (!o_.series)
       return;
-    takeOutAt_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-    putInAt_ = takeOutAt_ + std::chrono::milliseconds(300);
+    takeOutAt_ = std::chrono::steady_clock::now() + o_.Scaled(300);
+    putInAt_ = takeOutAt_ + o_.Scaled(300);
     changing_ = true;
   }
 
@@ -409,18 +425,19 @@ int main(int argc, char** argv)
   while (true) {
     cradle.Step();
     pollfd in{master, POLLIN, 0};
-    if (poll(&in, 1, 50) <= 0)
+    if (poll(&in, 1, int(options.Scaled(50).count()) + 1) <= 0)
       continue;
     const ssize_t n = read(master, buffer, sizeof buffer);
     if (n <= 0) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      std::this_thread::sleep_for(options.Scaled(20));
       continue;
     }
     for (ssize_t i = 0; i < n; ++i) {
       if (!parser.Feed(buffer[i]) || !FrameCrcValid(parser))
         continue;
       if (!cradle.Handle(parser)) {
-        // Let the last answer reach the other side before the line drops.
+        // Let the last answer reach the other side's reader before the line
+        // drops (a reader's thread, not the program's tick: not scaled).
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         close(slave);
         close(master);

@@ -143,7 +143,7 @@ TForm1::TForm1(QWidget* parent, PortFactory makePort, PortLister listPorts, Link
   BuildMenus();
   Com_clock = new QTimer(this);
   Com_clock->setObjectName("Com_clock");
-  Com_clock->setInterval(40);
+  Com_clock->setInterval(LinkTickMs());
   connect(Com_clock, &QTimer::timeout, this, [this] {
     // Off while its handler runs: a tick never overlaps the next.
     Com_clock->stop();

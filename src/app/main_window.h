@@ -46,7 +46,7 @@ public:
   PortDiscovery& discovery() { return *discovery_; }
   // What the window does when serial ports come or go.
   void DeviceChanged(DeviceEvent event);
-  // The 40 ms tick: the link's tick, then whether the cradle's port hung up
+  // The link's tick (PagerLink::kTickMs): the link's tick, then whether the cradle's port hung up
   // (a pseudo-terminal or a container gives no device event).
   void Com_clockTimer();
   // Every few seconds while no cradle is connected: list the ports again and
@@ -129,7 +129,7 @@ public:
   QAction* Manual1 = nullptr;
   QMenu* File1 = nullptr;
   QMenu* Help1 = nullptr;
-  // The link's 40 ms tick and the probe's 500 ms step.
+  // The link's tick and the probe's 500 ms step.
   QTimer* Com_clock = nullptr;
   QTimer* watch_serial = nullptr;
   QTimer* relist_ports = nullptr;

@@ -7,7 +7,6 @@
 
 #include <QEventLoop>
 #include <QTimer>
-#include <QWidget>
 
 #include <atomic>
 
@@ -15,14 +14,14 @@ namespace {
 
 std::atomic<bool> stopRequested{false};
 
-// How long a cradle has to answer its poll.
-constexpr int kProbeMs = 1500;
+// How long a cradle has to answer its poll: 1.5 s at the real period.
+constexpr int kProbeTicks = 38;
 
 } // namespace
 
-CradleSession::CradleSession(SettingsForm& form)
+CradleSession::CradleSession(SettingsForm& form, int tickMs)
     : form_(form), session_(form.fields(), *this),
-      link_(session_, port_, ring_, form.fields().image)
+      link_(session_, port_, ring_, form.fields().image), tickMs_(tickMs)
 {
   session_.SetLink(link_);
   link_.SetTrace(&trace_);
@@ -66,37 +65,56 @@ int CradleSession::FirmwareMinor() const
   return form_.fields().PagerFirmwareMinor;
 }
 
-bool CradleSession::RunUntil(const std::function<bool()>& done, int ms)
+bool CradleSession::RunUntil(const std::function<bool()>& done, int ticks)
 {
   if (done())
     return true;
   QEventLoop loop;
   QTimer tick;
-  tick.setInterval(40);
+  tick.setTimerType(Qt::PreciseTimer);
+  tick.setInterval(tickMs_);
   bool finished = false;
-  int shown = -1;
+  int ticked = 0;
   QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
     link_.Tick();
-    if (progress && form_.fields().TransferRunning) {
-      const int done = form_.fields().widget("ProgressBar1")->property("value").toInt();
-      if (done != shown)
-        progress(shown = done);
-    }
     if (done()) {
       finished = true;
       loop.quit();
-    } else if (stopRequested) {
+    } else if (stopRequested || (ticks >= 0 && ++ticked >= ticks)) {
       loop.quit();
     }
   });
-  QTimer limit;
-  limit.setSingleShot(true);
-  QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
   tick.start();
-  if (ms >= 0)
-    limit.start(ms);
   loop.exec();
   return finished;
+}
+
+void CradleSession::TransferProgress(TransferStep step, int blocksDone)
+{
+  if (progress)
+    progress(step, blocksDone);
+}
+
+void CradleSession::ReadCommandEnded(ReadResult result)
+{
+  commandOk_ = result == ReadResult::Ok;
+}
+
+void CradleSession::WriteCommandEnded(bool ok)
+{
+  commandOk_ = ok;
+}
+
+bool CradleSession::RunCommand(const std::function<void()>& start)
+{
+  lines_.clear();
+  commandOk_.reset();
+  start();
+  if (!RunUntil([this] { return commandOk_.has_value(); }, -1)) {
+    session_.read_write_stopClick();
+    return false;
+  }
+  return *commandOk_;
 }
 
 bool CradleSession::Probe(const QString& port)
@@ -105,7 +123,7 @@ bool CradleSession::Probe(const QString& port)
   if (!link_.OpenPort(port.toStdString()))
     return false;
   link_.BeginProbe();
-  const bool answered = RunUntil([this] { return link_.ProbeAnswered(); }, kProbeMs);
+  const bool answered = RunUntil([this] { return link_.ProbeAnswered(); }, kProbeTicks);
   link_.EndProbe();
   if (!answered)
     link_.ClosePort();
@@ -137,42 +155,26 @@ bool CradleSession::Connect(const QString& port, QString* reason)
   return false;
 }
 
-bool CradleSession::WaitForPager(int ms)
+bool CradleSession::WaitForPager(int ticks)
 {
   if (pagerReady_)
     return true;
   // Ask now rather than at the next silent period.
-  if (link_.State() != LinkStates::Identify)
-    link_.ForceState(LinkStates::Identify);
-  link_.SilenceTicks = PagerLink::kSilenceTicks - 1;
-  return RunUntil([this] { return pagerReady_; }, ms);
+  link_.PollNow();
+  return RunUntil([this] { return pagerReady_; }, ticks);
 }
 
-bool CradleSession::WaitForRemoval(int ms)
+bool CradleSession::WaitForRemoval(int ticks)
 {
-  return RunUntil([this] { return !pagerReady_; }, ms);
+  return RunUntil([this] { return !pagerReady_; }, ticks);
 }
 
 bool CradleSession::Read()
 {
-  lines_.clear();
-  session_.ReadFromPagerClick();
-  if (!RunUntil([this] { return link_.State() == LinkStates::Idle; }, -1)) {
-    session_.read_write_stopClick();
-    return false;
-  }
-  return lines_.contains(LogMessages[MsgReadOk]);
+  return RunCommand([this] { session_.ReadFromPagerClick(); });
 }
 
 bool CradleSession::Write()
 {
-  lines_.clear();
-  session_.WriteToPagerClick();
-  if (!RunUntil(
-          [this] { return link_.State() == LinkStates::Idle && !form_.fields().TransferRunning; },
-          -1)) {
-    session_.read_write_stopClick();
-    return false;
-  }
-  return lines_.contains(LogMessages[MsgWriteCompleted]);
+  return RunCommand([this] { session_.WriteToPagerClick(); });
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 // A cradle and its pager driven from the command line: the window's own
-// session and link over the real serial port, the link's 40 ms tick run by
-// a timer inside a local event loop until a step is done.
+// session and link over the real serial port, the link's tick run by a
+// timer inside a local event loop until a step is done.
 
 #include "link/link_trace.h"
 #include "link/pager_link.h"
@@ -13,22 +13,25 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class SettingsForm;
 
 class CradleSession : public SessionHost {
 public:
-  explicit CradleSession(SettingsForm& form);
+  // tickMs: the link's tick period; every wait below is a count of ticks.
+  explicit CradleSession(SettingsForm& form, int tickMs = PagerLink::kTickMs);
   ~CradleSession() override;
 
   // Opens the given port, or the first listed cradle port whose cradle
   // answers its poll. False with the reason when there is none.
   bool Connect(const QString& port, QString* reason);
   // Asks the cradle at once whether a pager sits in it and waits until one
-  // has identified itself, up to ms (forever when negative). False: none.
-  bool WaitForPager(int ms);
+  // has identified itself, up to `ticks` (forever when negative). False:
+  // none.
+  bool WaitForPager(int ticks);
   // Waits until the cradle reports the pager taken out.
-  bool WaitForRemoval(int ms);
+  bool WaitForRemoval(int ticks);
   // The window's Read and Write commands, run to their end; true when the
   // read was accepted or the pager stored and verified the image.
   bool Read();
@@ -51,18 +54,24 @@ public:
   void SetTransferMenus(bool on) override { pagerReady_ = on; }
   void SetMainMenus(bool) override {}
   bool RepairTicked() const override { return false; }
+  void TransferProgress(TransferStep step, int blocksDone) override;
+  void ReadCommandEnded(ReadResult result) override;
+  void WriteCommandEnded(bool ok) override;
 
   // Every log line as it comes, and the transfer's progress (blocks done).
   std::function<void(const QString&)> echo;
-  std::function<void(int blocksDone)> progress;
+  std::function<void(TransferStep step, int blocksDone)> progress;
 
   PagerSession& session() { return session_; }
   PagerLink& link() { return link_; }
 
 private:
-  // Runs the tick until done() holds; false after ms (never when negative)
-  // or on a stop request.
-  bool RunUntil(const std::function<bool()>& done, int ms);
+  // Runs the tick until done() holds; false after `ticks` (never when
+  // negative) or on a stop request.
+  bool RunUntil(const std::function<bool()>& done, int ticks);
+  // Runs a command until the session says it ended; false when it was
+  // stopped.
+  bool RunCommand(const std::function<void()>& start);
   bool Probe(const QString& port);
 
   SettingsForm& form_;
@@ -73,6 +82,8 @@ private:
   LinkTrace trace_;
   QString portName_;
   QStringList lines_;
+  int tickMs_;
   bool pagerReady_ = false;
-  bool pagerGone_ = false;
+  // How the running read or write command ended, once it has.
+  std::optional<bool> commandOk_;
 };

@@ -244,11 +244,11 @@ int Ports(bool probe)
     QString line = QStringLiteral("%1\t%2").arg(port, identity);
     if (probe) {
       SettingsForm form;
-      CradleSession cradle(form);
+      CradleSession cradle(form, LinkTickMs());
       QString reason;
       if (!cradle.Connect(port, &reason))
         line += QStringLiteral("\t") + reason;
-      else if (cradle.WaitForPager(2 * PagerLink::kSilenceTicks * 40))
+      else if (cradle.WaitForPager(2 * PagerLink::kSilenceTicks))
         line += QStringLiteral("\tcradle, pager with firmware %1.%2")
                     .arg(cradle.FirmwareMajor())
                     .arg(cradle.FirmwareMinor());
@@ -285,7 +285,7 @@ int Ready(CradleSession& cradle)
 {
   if (const int code = Connected(cradle); code != Ok)
     return code;
-  if (!cradle.WaitForPager(2 * PagerLink::kSilenceTicks * 40)) {
+  if (!cradle.WaitForPager(2 * PagerLink::kSilenceTicks)) {
     Err(QStringLiteral("No pager in the cradle on %1.").arg(cradle.PortName()));
     return NoCradle;
   }
@@ -303,7 +303,7 @@ void ShowProgress(CradleSession& cradle, const char* what)
   if (options.quiet || !isatty(STDERR_FILENO))
     return;
   auto start = std::make_shared<qint64>(QDateTime::currentMSecsSinceEpoch());
-  cradle.progress = [start, what](int done) {
+  cradle.progress = [start, what](TransferStep, int done) {
     const qint64 spent = QDateTime::currentMSecsSinceEpoch() - *start;
     const qint64 left = done > 0 ? spent * (kBlocks - done) / done / 1000 : 0;
     std::fprintf(stderr, "\r%s: %2d of %d blocks, about %lld s left  %s", what, done, kBlocks,
@@ -319,7 +319,7 @@ int Read(const QString& output)
     return Usage;
   }
   SettingsForm form;
-  CradleSession cradle(form);
+  CradleSession cradle(form, LinkTickMs());
   cradle.echo = PrintLogLine;
   if (const int code = Ready(cradle); code != Ok)
     return code;
@@ -339,7 +339,7 @@ int Read(const QString& output)
 int Write(const QString& input)
 {
   SettingsForm form;
-  CradleSession cradle(form);
+  CradleSession cradle(form, LinkTickMs());
   cradle.echo = PrintLogLine;
   // Nothing reaches the pager unless the file passes its checks.
   if (const Outcome loaded = Load(form, input); !loaded) {
@@ -390,7 +390,7 @@ int Series(const QString& input, int count, const QString& journal, int step)
 {
   SettingsForm form;
   Fields& f = form.fields();
-  CradleSession cradle(form);
+  CradleSession cradle(form, LinkTickMs());
   cradle.echo = PrintLogLine;
   if (const Outcome loaded = Load(form, input); !loaded) {
     Err(loaded.line);

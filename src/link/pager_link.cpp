@@ -1,6 +1,9 @@
 #include "link/pager_link.h"
 
+#include <QByteArray>
+
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 
 namespace {
@@ -108,6 +111,19 @@ void PagerLink::BeginProbe()
   SendCommand(CmdStatusPoll);
 }
 
+void PagerLink::PollNow()
+{
+  ForceState(LinkStates::Identify);
+  SendCommand(CmdStatusPoll);
+}
+
+void PagerLink::ForceState(LinkStates state)
+{
+  state_ = state;
+  SilenceTicks = 0;
+  SkipNextPoll = false;
+}
+
 bool PagerLink::EndProbe()
 {
   const bool answered = probeAnswered_;
@@ -164,7 +180,7 @@ void PagerLink::DispatchFrame()
 {
   if (!FrameCrcValid(parser))
     return;
-  ++FramesDispatched;
+  ++framesDispatched_;
   const FrameClass cls = ClassifyFrame(parser.command());
   const bool absent = cls == FrameClass::PagerAbsent;
   const bool present = cls == FrameClass::PagerPresent;
@@ -380,4 +396,15 @@ void PagerLink::ShowTransferBusy(bool on)
     state_ = LinkStates::Idle;
   RetryCount = on ? 1 : 0;
   events_.TransferBusy(on);
+}
+
+int LinkTickMs()
+{
+  const QByteArray asked = qgetenv("PAGERPROG_TICK_MS");
+  int ms = 0;
+  const auto [end, error] = std::from_chars(asked.cbegin(), asked.cend(), ms);
+  if (asked.isEmpty() || error != std::errc() || end != asked.cend() || ms < 1 ||
+      ms > PagerLink::kTickMs)
+    return PagerLink::kTickMs;
+  return ms;
 }

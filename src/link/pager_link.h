@@ -50,6 +50,10 @@ public:
 
 class PagerLink {
 public:
+  // The tick's period with a real cradle. Every protocol time is a count of
+  // ticks (the silent period, the retries, the waits for a pager), so a
+  // shorter period runs the same protocol faster against the simulator.
+  static constexpr int kTickMs = 40;
   // Ticks without received bytes before a time-out: 96 x 40 ms = 3.84 s.
   static constexpr int kSilenceTicks = 96;
   static constexpr uint8_t kLastReadBlock = 0x6F;
@@ -57,7 +61,7 @@ public:
 
   PagerLink(LinkEvents& events, Port& port, RxRing& ring, ImageBuffer& image);
 
-  // One 40 ms tick: parse what arrived, then the time-out rules.
+  // One tick: parse what arrived, then the time-out rules.
   void Tick();
   // Reads the pager's 16 blocks into the incoming image.
   void StartRead();
@@ -89,27 +93,20 @@ public:
   // Whether the cradle answered the running probe yet.
   bool ProbeAnswered() const { return probeAnswered_; }
 
+  // Asks the cradle now whether a pager sits in it; the answer is acted on
+  // as in identification (a pager present is identified).
+  void PollNow();
+
   LinkStates State() const { return state_; }
-  // Puts the engine in a state directly, for tests and tools that start
-  // from a given point of the protocol.
-  void ForceState(LinkStates state) { state_ = state; }
+  // Puts the engine in a state at the start of a silent period, for tests
+  // that start from a given point of the protocol.
+  void ForceState(LinkStates state);
+  // Received frames acted on: only those whose CRC matched.
+  uint64_t FramesDispatched() const { return framesDispatched_; }
 
   Port& port() { return port_; }
   RxRing& ring() { return ring_; }
   ImageBuffer& image() { return image_; }
-
-  // The protocol's counters, readable for tests and traces.
-  uint8_t ReadBlockCommand = CmdReadBlock;
-  uint8_t WriteBlockCommand = CmdWriteBlock;
-  uint8_t RetryCount = 0;
-  uint8_t SilenceTicks = 0;
-  bool TimedOut = false;
-  bool SkipNextPoll = false;
-  // Received frames acted on: only those whose CRC matched.
-  uint64_t FramesDispatched = 0;
-
-  FrameParser parser;
-  TxBuffer tx;
 
 private:
   // Acts on the complete frame in the parser.
@@ -140,4 +137,22 @@ private:
   int blocksDone_ = 0;
   LinkTrace* trace_ = nullptr;
   std::vector<uint8_t> rawPending_; // received bytes not yet traced
+
+  // The protocol's counters.
+  uint8_t ReadBlockCommand = CmdReadBlock;
+  uint8_t WriteBlockCommand = CmdWriteBlock;
+  uint8_t RetryCount = 0;
+  uint8_t SilenceTicks = 0;
+  bool TimedOut = false;
+  bool SkipNextPoll = false;
+  uint64_t framesDispatched_ = 0;
+
+  FrameParser parser;
+  TxBuffer tx;
 };
+
+// The tick period to run: the real one, or a shorter one from
+// PAGERPROG_TICK_MS (1 to 40), for runs against the cradle simulator. A
+// real pager needs the real period: it is given one silent period to get
+// ready for a write.
+int LinkTickMs();

@@ -26,6 +26,12 @@ PagerSession::PagerSession(Fields& f, SessionHost& host)
 
 void PagerSession::ReadFromPagerClick()
 {
+  running_ = Command::Read;
+  StartRead();
+}
+
+void PagerSession::StartRead()
+{
   f_.AppendLog(LogMessages[MsgReadDataFromPager]);
   f_.label("LblInfoRWPager")->setText(LogMessages[MsgReadingPagerNotice]);
   link_->StartRead();
@@ -33,19 +39,25 @@ void PagerSession::ReadFromPagerClick()
 
 void PagerSession::WriteToPagerClick()
 {
-  if (!PrepareSave(f_))
-    return;
+  const bool readDone = ReadForWrite || ReadForBackup;
+  if (!readDone)
+    running_ = Command::Write;
+  if (!PrepareSave(f_)) {
+    ReadForWrite = false;
+    ReadForBackup = false;
+    return EndWrite(false);
+  }
   if (PagerJustConnected) {
     PagerJustConnected = false;
     QLineEdit* number = f_.edit("TxtPagerNumber");
     const int value = number->text().isEmpty() ? 0 : tk::StrToInt(number->text());
     tk::SetText(number, QString::number(value + 1));
   }
-  if (!ReadForWrite && !ReadForBackup) {
+  if (!readDone) {
     // The pager's memory first, for the backup and (unless repairing) its
     // hardware settings; the read's end comes back here.
     (host_.RepairTicked() ? ReadForBackup : ReadForWrite) = true;
-    ReadFromPagerClick();
+    StartRead();
     return;
   }
   ReadForWrite = false;
@@ -57,7 +69,7 @@ void PagerSession::WriteToPagerClick()
   channelfreqExit(f_);
   std::fill_n(f_.image.outgoing(), imagemap::kImageSize, uint8_t(0));
   if (!EncodeImage(f_))
-    return;
+    return EndWrite(false);
   SealOutgoingImage(f_.image);
   f_.label("LblInfoRWPager")->setText(LogMessages[MsgWritingPagerNotice]);
   link_->StartWrite();
@@ -78,6 +90,22 @@ void PagerSession::read_write_stopClick()
   ReadForWrite = false;
   ReadForBackup = false;
   f_.AppendLog(LogMessages[MsgCancelled]);
+  if (running_ == Command::Read)
+    EndRead(ReadResult::Failed);
+  else if (running_ == Command::Write)
+    EndWrite(false);
+}
+
+void PagerSession::EndRead(ReadResult result)
+{
+  running_ = Command::None;
+  host_.ReadCommandEnded(result);
+}
+
+void PagerSession::EndWrite(bool ok)
+{
+  running_ = Command::None;
+  host_.WriteCommandEnded(ok);
 }
 
 void PagerSession::LinkNotice(LogMessage message)
@@ -108,6 +136,10 @@ void PagerSession::TransferBusy(bool busy)
 void PagerSession::TransferProgress(int blocksDone)
 {
   static_cast<QProgressBar*>(f_.widget("ProgressBar1"))->setValue(blocksDone);
+  const TransferStep step = link_->State() == LinkStates::Writing ? TransferStep::Writing
+                            : running_ == Command::Write          ? TransferStep::ReadingBeforeWrite
+                                                                  : TransferStep::Reading;
+  host_.TransferProgress(step, blocksDone);
 }
 
 void PagerSession::FirmwareReported(uint8_t major, uint8_t minor)
@@ -132,17 +164,20 @@ void PagerSession::ReadFinished(ReadResult result)
     if (result == ReadResult::Failed)
       f_.AppendLog(BackupText::NoBackup.arg(BackupText::ReadFailed));
     else if (!KeepBackup())
-      return;
+      return EndWrite(false);
     WriteToPagerClick();
     return;
   }
   if (result != ReadResult::Ok) {
-    ReadForWrite = false;
-    return;
+    if (ReadForWrite) {
+      ReadForWrite = false;
+      return EndWrite(false);
+    }
+    return EndRead(result);
   }
   if (ReadForWrite) {
     if (!KeepBackup())
-      return;
+      return EndWrite(false);
     // Only the pager's hardware is taken over; the write goes on.
     TakeHardwareSettings(f_);
     WriteToPagerClick();
@@ -153,6 +188,7 @@ void PagerSession::ReadFinished(ReadResult result)
   msgtypeChange(f_);
   PadAllAddresses(f_);
   host_.SettingsMatchPager();
+  EndRead(result);
 }
 
 bool PagerSession::KeepBackup()
@@ -172,7 +208,8 @@ void PagerSession::WriteFinished(bool ok)
 {
   if (!ok) {
     ReadForWrite = false;
-    return;
+    return EndWrite(false);
   }
   host_.SettingsMatchPager();
+  EndWrite(true);
 }

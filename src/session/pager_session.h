@@ -11,6 +11,13 @@
 
 class Fields;
 
+// Which transfer runs, for whoever shows its progress.
+enum class TransferStep : uint8_t {
+  Reading,            // the read command
+  ReadingBeforeWrite, // the read a write starts with, for its backup
+  Writing,
+};
+
 // What the session needs from the program around it (the main window, or
 // the command line).
 class SessionHost {
@@ -25,6 +32,13 @@ public:
   // The form now holds what the pager holds: read into it or written from
   // it (a window clears its modified mark).
   virtual void SettingsMatchPager() {}
+  // Blocks done of the running transfer, of kBlocks.
+  virtual void TransferProgress(TransferStep /*step*/, int /*blocksDone*/) {}
+  // The read command ended: Failed also when it was stopped.
+  virtual void ReadCommandEnded(ReadResult /*result*/) {}
+  // The write command ended, its read ahead included: true when the pager
+  // stored and verified the image.
+  virtual void WriteCommandEnded(bool /*ok*/) {}
 };
 
 class PagerSession : public LinkEvents {
@@ -61,6 +75,13 @@ public:
   void WriteFinished(bool ok) override;
 
 private:
+  enum class Command : uint8_t { None, Read, Write };
+
+  // The pager's image into the incoming half, for either command.
+  void StartRead();
+  // The command ends: the host hears how.
+  void EndRead(ReadResult result);
+  void EndWrite(bool ok);
   // The pager's image as read, kept before the write; false (the reason
   // logged) when it could not be kept.
   bool KeepBackup();
@@ -68,4 +89,5 @@ private:
   Fields& f_;
   SessionHost& host_;
   PagerLink* link_ = nullptr;
+  Command running_ = Command::None;
 };

@@ -30,12 +30,15 @@ struct CliRun {
   QString err;
 };
 
-CliRun Cli(const QStringList& args, const QByteArray& extraPorts = {})
+// tickMs: the link's tick period in the program; a simulator plays against
+// the same.
+CliRun Cli(const QStringList& args, const QByteArray& extraPorts = {}, int tickMs = kSimTickMs)
 {
   QProcess cli;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.remove("DISPLAY");
   env.insert("PAGERPROG_EXTRA_PORTS", QString::fromLatin1(extraPorts));
+  env.insert("PAGERPROG_TICK_MS", QString::number(tickMs));
   cli.setProcessEnvironment(env);
   cli.start(PAGERPROG_CLI, args);
   // Never a hang: a run that does not end fails the test.
@@ -163,22 +166,24 @@ TEST(Cli, ShowAndDiff)
 }
 
 // Reading the simulated pager and writing it back gives the pager the same
-// settings bytes; the cradle and pager faults give their codes.
+// settings bytes. The one run at the real tick period, as with a real
+// cradle.
 TEST(Cli, ReadAndWriteThroughTheSimulator)
 {
   QTemporaryDir dir;
   const std::string saved = dir.filePath("sim-saved.bin").toStdString();
-  SimProcess sim({"--save", saved});
+  SimProcess sim({"--save", saved}, {}, kRealTickMs);
   const QString port = QString::fromStdString(sim.path());
   const QString read = dir.filePath("read.bin");
-  const CliRun r = Cli({"read", "-o", read, "--port", port, "--trace", dir.filePath("trace.txt")});
+  const CliRun r = Cli({"read", "-o", read, "--port", port, "--trace", dir.filePath("trace.txt")},
+                       {}, kRealTickMs);
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
   EXPECT_TRUE(r.out.contains("serial SIM00001, firmware 3.0")) << r.out.toStdString();
   EXPECT_TRUE(r.err.contains("Read eeprom OK!"));
   EXPECT_TRUE(ReadAll(dir.filePath("trace.txt")).contains("\tread block 0x6F\n"));
   ASSERT_EQ(ReadAll(read).size(), 1024);
 
-  const CliRun w = Cli({"write", read, "--port", port});
+  const CliRun w = Cli({"write", read, "--port", port}, {}, kRealTickMs);
   ASSERT_EQ(w.code, 0) << w.err.toStdString();
   EXPECT_TRUE(w.err.contains("Write eeprom completed."));
   const QByteArray stored = ReadAll(QString::fromStdString(saved));
@@ -256,10 +261,11 @@ TEST(Cli, SeriesOfPagers)
   }
 }
 
-// Ctrl+C during a write: stopped as Stop stops it, said, exit 1.
+// Ctrl+C during a write: stopped as Stop stops it, said, exit 1. At the
+// real period, whose wait before the first block gives the signal time.
 TEST(Cli, CtrlCStopsAWrite)
 {
-  SimProcess sim({});
+  SimProcess sim({}, {}, kRealTickMs);
   QProcess cli;
   cli.setProcessChannelMode(QProcess::SeparateChannels);
   cli.setReadChannel(QProcess::StandardError);

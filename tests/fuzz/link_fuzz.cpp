@@ -189,7 +189,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
   }
   rig.Tick();
-  if (rig.link.FramesDispatched != rig.goodFrames)
+  if (rig.link.FramesDispatched() != rig.goodFrames)
     Fail("a frame acted on that the CRC refused, or a good one left");
   return 0;
 }

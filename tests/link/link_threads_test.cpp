@@ -94,7 +94,7 @@ TEST(LinkThreads, TheTickConsumesAContinuousStream)
   Rig rig;
   ASSERT_TRUE(rig.link.OpenPort(rig.pty.path));
   Stream stream(rig.pty.master);
-  EXPECT_TRUE(rig.TickUntil([&] { return rig.link.FramesDispatched >= 500; }));
+  EXPECT_TRUE(rig.TickUntil([&] { return rig.link.FramesDispatched() >= 500; }));
   stream.Stop();
   rig.link.ClosePort();
 }
@@ -116,7 +116,7 @@ TEST(LinkThreads, OpeningAndClosingDuringAFlood)
   // After the churn the link still finds frames in the stream. Five short
   // ticks per round may see none on a loaded machine, so wait for them here.
   ASSERT_TRUE(rig.link.OpenPort(rig.pty.path));
-  EXPECT_TRUE(rig.TickUntil([&] { return rig.link.FramesDispatched > 0; }));
+  EXPECT_TRUE(rig.TickUntil([&] { return rig.link.FramesDispatched() > 0; }));
   stream.Stop();
   rig.link.ClosePort();
 }
@@ -126,7 +126,7 @@ TEST(LinkThreads, AHangUpMidStream)
   Rig rig;
   ASSERT_TRUE(rig.link.OpenPort(rig.pty.path));
   Stream stream(rig.pty.master);
-  ASSERT_TRUE(rig.TickUntil([&] { return rig.link.FramesDispatched >= 50; }));
+  ASSERT_TRUE(rig.TickUntil([&] { return rig.link.FramesDispatched() >= 50; }));
   stream.Stop();
   rig.pty.HangUp();
   EXPECT_TRUE(rig.TickUntil([&] { return rig.port.HungUp(); }));
@@ -146,8 +146,8 @@ TEST(LinkThreads, ARingOverrunIsSurvived)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   EXPECT_GT(rig.ring.Dropped.load(), 0u);
   // The frames torn by the loss fail their CRC; the parser finds the next.
-  const uint64_t before = rig.link.FramesDispatched;
-  EXPECT_TRUE(rig.TickUntil([&] { return rig.link.FramesDispatched >= before + 200; }));
+  const uint64_t before = rig.link.FramesDispatched();
+  EXPECT_TRUE(rig.TickUntil([&] { return rig.link.FramesDispatched() >= before + 200; }));
   stream.Stop();
   rig.link.ClosePort();
 }

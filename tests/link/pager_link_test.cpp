@@ -56,15 +56,14 @@ protected:
   Recorder events;
   PagerLink link{events, port, ring, image};
 
-  // The tick, faster than 40 ms but with real waits for the simulator's
-  // bytes: 96 ticks of 20 ms leave it two seconds before a resend.
+  // The tick by hand, with real waits for the simulator's bytes.
   template <class Done> bool Pump(Done done, int maxTicks = 1500)
   {
     for (int i = 0; i < maxTicks; ++i) {
       link.Tick();
       if (done())
         return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      SimTickPause();
     }
     return false;
   }
@@ -79,8 +78,7 @@ TEST_F(LinkAlone, IdentifyReadAndWriteThroughTheSimulator)
   SimProcess sim({"--save", saved, "--firmware", "3"});
   ASSERT_TRUE(port.OpenPort(sim.path())) << sim.path();
 
-  link.ForceState(LinkStates::Identify);
-  link.SilenceTicks = PagerLink::kSilenceTicks - 1; // poll at the next tick
+  link.PollNow();
   ASSERT_TRUE(Pump([&] { return events.accepted; }));
   EXPECT_EQ(events.major, 3);
   EXPECT_EQ(events.notices.back(), MsgPagerConnected);
@@ -127,8 +125,7 @@ TEST_F(LinkAlone, TheTraceOfAFullReadHasEveryFrameInOrder)
     ASSERT_TRUE(trace.Open(tracePath));
     link.SetTrace(&trace);
     ASSERT_TRUE(link.OpenPort(sim.path()));
-    link.ForceState(LinkStates::Identify);
-    link.SilenceTicks = PagerLink::kSilenceTicks - 1;
+    link.PollNow();
     ASSERT_TRUE(Pump([&] { return events.accepted; }));
     link.StartRead();
     ASSERT_TRUE(Pump([&] { return events.read.has_value(); }));
@@ -240,4 +237,32 @@ TEST(LinkAloneFaked, TheLastBlockAcknowledgedTwiceCountsOnce)
   link.Tick();
   EXPECT_EQ(events.progress, 16);
   EXPECT_EQ(link.State(), LinkStates::Writing) << "still waiting for the pager's results";
+}
+
+// The tick period from the environment: a shorter one for the simulator,
+// anything else the real one (never longer: the pager's own waits are
+// counted in ticks of it).
+TEST(LinkTick, PeriodFromTheEnvironment)
+{
+  const std::pair<const char*, int> cases[] = {
+      {nullptr, PagerLink::kTickMs},
+      {"4", 4},
+      {"1", 1},
+      {"40", 40},
+      {"0", 40},
+      {"41", 40},
+      {"-4", 40},
+      {"4ms", 40},
+      {" 4", 40},
+      {"", 40},
+  };
+  for (const auto& [value, ms] : cases) {
+    SCOPED_TRACE(value ? value : "unset");
+    if (value)
+      qputenv("PAGERPROG_TICK_MS", value);
+    else
+      qunsetenv("PAGERPROG_TICK_MS");
+    EXPECT_EQ(LinkTickMs(), ms);
+  }
+  qunsetenv("PAGERPROG_TICK_MS");
 }

@@ -52,12 +52,13 @@ TEST(SerialPort, OpenRefusalsCloseAndWriteRefusals)
 
   port.WritesRefused = true;
   EXPECT_FALSE(port.WritePort(&b, 1));
-  EXPECT_TRUE(first.Receive(1).empty());
   EXPECT_TRUE(port.ClosePort());
   ASSERT_TRUE(port.OpenPort(first.path));
   EXPECT_FALSE(port.WritesRefused) << "an open clears it";
-  EXPECT_TRUE(port.WritePort(&b, 1));
-  EXPECT_EQ(first.Receive(1), Bytes{b});
+  const uint8_t next = 0x66;
+  EXPECT_TRUE(port.WritePort(&next, 1));
+  // The refused byte would have come first.
+  EXPECT_EQ(first.Receive(1), Bytes{next});
 }
 
 TEST(SerialPort, BytesBeforeTheOpenAreDiscarded)
@@ -71,7 +72,8 @@ TEST(SerialPort, BytesBeforeTheOpenAreDiscarded)
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   ASSERT_TRUE(port.OpenPort(pty.path));
   pty.Send({4, 5});
-  EXPECT_EQ(Drain(ring, 5), (Bytes{4, 5}));
+  // The early bytes, had they been kept, would come first.
+  EXPECT_EQ(Drain(ring, 2), (Bytes{4, 5}));
   port.ClosePort();
   close(holder);
 }

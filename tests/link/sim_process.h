@@ -3,20 +3,40 @@
 // Runs the cradle simulator with switches and reads the device path it
 // prints first. Killed when the object goes.
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
+
+// The tick of the tests against the simulator. The link's protocol counts
+// (the silent period, the retries) run unchanged, ten times faster than
+// with a real cradle, and the simulator's own delays shrink with them.
+inline constexpr int kSimTickMs = 4;
+// The real period, for the runs that keep to it.
+inline constexpr int kRealTickMs = 40;
+
+// The pause between two ticks a test drives by hand, in which the
+// simulator's bytes travel for real.
+inline void SimTickPause()
+{
+  std::this_thread::sleep_for(std::chrono::milliseconds(kSimTickMs));
+}
 
 class SimProcess {
 public:
   // errorLog: where the simulator's standard error goes (its --verbose
-  // account of every frame); by default it stays the test's own.
-  explicit SimProcess(std::vector<std::string> args, const std::string& errorLog = {})
+  // account of every frame); by default it stays the test's own. tickMs:
+  // the period of the program's tick the simulator plays against.
+  explicit SimProcess(std::vector<std::string> args, const std::string& errorLog = {},
+                      int tickMs = kSimTickMs)
   {
+    args.push_back("--tick-ms");
+    args.push_back(std::to_string(tickMs));
     int out[2];
     if (pipe(out) != 0)
       return;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 
@@ -129,21 +130,24 @@ TEST(Simulator, FaultSwitchesDoWhatTheyPromise)
     std::vector<uint8_t> requests; // read requests, or 0x7F meaning a whole write
     std::vector<uint8_t> answers;  // 0x00 marks a frame with a bad CRC
   };
+  // Every case ends with a status poll. The simulator answers in order, so
+  // the poll's answer closes what the requests got: a missing answer shows
+  // without waiting for silence.
   const Case cases[] = {
-      {{"--absent"}, {CmdStatusPoll}, {0x30}},
-      {{"--silent"}, {CmdStatusPoll, CmdIdentify}, {}},
-      {{"--identity", "2", "--firmware", "4"}, {CmdIdentify}, {0x48}},
-      {{"--drop-block", "2"}, {0x61, 0x62, 0x63}, {0x61, 0x63}},
-      {{"--bad-crc-block", "1"}, {0x60, 0x61}, {0x60, 0x00}},
-      {{"--wrong-block"}, {0x64}, {0x65}},
-      {{"--remove-during-read", "3"}, {0x62, 0x63}, {0x62, 0x30}},
-      {{"--unsolicited-present"}, {CmdStatusPoll}, {0x31, 0x31}},
-      {{"--junk"}, {CmdStatusPoll, 0x60}, {0x31, 0x60}},
-      {{"--delay", "50"}, {CmdStatusPoll}, {0x31}},
-      {{"--write-failed"}, {0x7F}, {0x7F, 0x4B}},
-      {{"--verify-failed"}, {0x7F}, {0x7F, 0x4A, 0x4D}},
-      {{"--no-results"}, {0x7F}, {0x7F}},
-      {{"--remove-during-write", "15"}, {0x7F}, {0x30}},
+      {{"--absent"}, {}, {0x30}},
+      {{"--silent"}, {CmdIdentify}, {}},
+      {{"--identity", "2", "--firmware", "4"}, {CmdIdentify}, {0x48, 0x31}},
+      {{"--drop-block", "2"}, {0x61, 0x62, 0x63}, {0x61, 0x63, 0x31}},
+      {{"--bad-crc-block", "1"}, {0x60, 0x61}, {0x60, 0x00, 0x31}},
+      {{"--wrong-block"}, {0x64}, {0x65, 0x31}},
+      {{"--remove-during-read", "3"}, {0x62, 0x63}, {0x62, 0x30, 0x31}},
+      {{"--unsolicited-present"}, {}, {0x31, 0x31}},
+      {{"--junk"}, {0x60}, {0x60, 0x31}},
+      {{"--delay", "50"}, {}, {0x31}},
+      {{"--write-failed"}, {0x7F}, {0x7F, 0x4B, 0x31}},
+      {{"--verify-failed"}, {0x7F}, {0x7F, 0x4A, 0x4D, 0x31}},
+      {{"--no-results"}, {0x7F}, {0x7F, 0x31}},
+      {{"--remove-during-write", "15"}, {0x7F}, {0x30, 0x31}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.front());
@@ -151,24 +155,21 @@ TEST(Simulator, FaultSwitchesDoWhatTheyPromise)
     Link link(sim.path());
     ASSERT_TRUE(link.opened);
     ImageBuffer buffer;
-    std::vector<uint8_t> answers;
     for (uint8_t request : c.requests) {
       if (request == 0x7F) {
         // A whole write; only the answers to the last block are kept.
         for (int n = 0; n < kBlocks - 1; ++n) {
           link.SendBlock(uint8_t(CmdWriteBlock + n), buffer.outgoing());
-          link.Receive(1);
+          ASSERT_EQ(link.Receive(1).size(), 1u) << n;
         }
         link.SendBlock(0x7F, buffer.outgoing());
       } else {
         link.Send(request);
       }
-      for (uint8_t a : Commands(link.Receive(c.answers.size() - answers.size())))
-        answers.push_back(a);
     }
-    if (c.answers.empty())
-      answers = Commands(link.Receive(1)); // wait a little longer for silence
-    EXPECT_EQ(answers, c.answers);
+    link.Send(CmdStatusPoll);
+    // Silence has no answer to wait for: that one case waits the patience.
+    EXPECT_EQ(Commands(link.Receive(std::max<size_t>(c.answers.size(), 1))), c.answers);
   }
 }
 

@@ -218,7 +218,7 @@ TEST(DiscoveryEndToEnd, TheSimulatorIsFoundConnectedReadWrittenAndToldGoodbye)
         form.discovery().watch_serialTimer();
       if (done())
         return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      SimTickPause();
     }
     return false;
   };
@@ -286,11 +286,12 @@ TEST(DiscoveryEndToEnd, ACradleThatHangsUpMidTransferIsReportedAndFoundAgain)
   const std::string cradle = dir.filePath("cradle").toStdString();
   std::optional<SimProcess> sim;
   // A simulator started behind the same path, as a restarted one would be.
-  // Its answers come 40 ms late so that one tick of a slow (sanitized,
+  // Its answers come two ticks late so that one tick of a slow (sanitized,
   // loaded) test cannot take in several blocks and finish the transfer
   // before the test sees it under way.
   auto startSim = [&] {
-    sim.emplace(std::vector<std::string>{"--unsolicited-present", "--delay", "40"});
+    sim.emplace(std::vector<std::string>{"--unsolicited-present", "--delay",
+                                         std::to_string(2 * kSimTickMs)});
     std::filesystem::remove(cradle);
     std::filesystem::create_symlink(sim->path(), cradle);
   };
@@ -310,7 +311,7 @@ TEST(DiscoveryEndToEnd, ACradleThatHangsUpMidTransferIsReportedAndFoundAgain)
         form.RelistPortsTimer();
       if (done())
         return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      SimTickPause();
     }
     return false;
   };

@@ -21,15 +21,14 @@
 
 namespace {
 
-// Runs the 40 ms tick (faster, with real waits for the bytes) until done.
+// Runs the link's tick by hand, with real waits for the bytes, until done.
 template <class Done> bool Pump(TForm1& form, Done done, int maxTicks = 1500)
 {
   for (int i = 0; i < maxTicks; ++i) {
     form.link().Tick();
     if (done())
       return true;
-    // 96 ticks of about 20 ms leave the simulator two seconds before a resend.
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    SimTickPause();
   }
   return false;
 }
@@ -42,8 +41,7 @@ QString LastLine(TForm1& form)
 void Identify(TForm1& form, const std::string& path)
 {
   ASSERT_TRUE(form.port().OpenPort(path)) << path;
-  form.link().ForceState(LinkStates::Identify);
-  form.link().SilenceTicks = PagerLink::kSilenceTicks - 1; // poll at the next tick
+  form.link().PollNow();
   ASSERT_TRUE(Pump(form, [&] { return LastLine(form) == LogMessages[MsgPagerConnected]; }));
   EXPECT_TRUE(form.WriteToPager->isEnabled());
 }

@@ -78,7 +78,7 @@ protected:
     fake->Receive(0x48, identity);
     Tick();
     fake->TakeCommands();
-    link.SilenceTicks = 0; // silent periods count from here
+    link.ForceState(LinkStates::Idle); // silent periods count from here
   }
 
   // The pager's image: valid check values and settings other than the window's.
@@ -268,7 +268,6 @@ TEST_F(Transfers, DispatchByState)
       fake->TakeCommands();
     }
     link.ForceState(c.state);
-    link.SkipNextPoll = false;
     const qsizetype mark = Log().size();
     fake->Receive(c.frame, c.data);
     Tick();
