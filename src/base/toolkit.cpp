@@ -311,11 +311,6 @@ void ReportError(const QString& message)
   Reporter()(message);
 }
 
-quint64 ReportedErrorCount()
-{
-  return reportedErrors;
-}
-
 QString LastReportedError()
 {
   return lastReportedError;

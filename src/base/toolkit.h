@@ -94,8 +94,7 @@ using ErrorReporter = std::function<void(const QString& message)>;
 // Returns the previous one.
 ErrorReporter SetErrorReporter(ErrorReporter reporter);
 void ReportError(const QString& message);
-// How many errors were reported in this run, and the last one's message.
-quint64 ReportedErrorCount();
+// The last reported error's message.
 QString LastReportedError();
 
 // Thrown by the program setters (SetText, ClearAndInsert, SetChecked) when

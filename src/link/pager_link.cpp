@@ -8,8 +8,6 @@
 
 namespace {
 
-// The only pager family this program knows answers with identity code 1.
-constexpr int kSupportedIdentity = 1;
 constexpr uint8_t kOldestFirmware = 2;
 constexpr uint8_t kNewestFirmware = 3;
 
@@ -252,6 +250,10 @@ void PagerLink::IdentitySteps()
 {
   const uint8_t* data = parser.data();
   const int length = parser.length();
+  const uint8_t major = length > 1 ? data[1] : 0;
+  const uint8_t minor = length > 2 ? data[2] : 0;
+  if (length >= 1)
+    events_.FirmwareReported(data[0], major, minor);
   if (length < 1 || data[0] != kSupportedIdentity) {
     state_ = LinkStates::Idle;
     SendCommand(CmdEnd);
@@ -259,9 +261,6 @@ void PagerLink::IdentitySteps()
     events_.PagerAvailable(false);
     return;
   }
-  const uint8_t major = length > 1 ? data[1] : 0;
-  const uint8_t minor = length > 2 ? data[2] : 0;
-  events_.FirmwareReported(major, minor);
   if (major >= kOldestFirmware && major <= kNewestFirmware) {
     events_.LinkNotice(MsgPagerConnected);
     events_.PagerAccepted();

@@ -39,8 +39,10 @@ public:
   virtual void TransferBusy(bool busy) = 0;
   // Blocks read or acknowledged so far in this transfer, of kBlocks.
   virtual void TransferProgress(int blocksDone) = 0;
-  // The version an identity frame carried, before it is judged.
-  virtual void FirmwareReported(uint8_t major, uint8_t minor) = 0;
+  // What an identity frame carried, before it is judged: the family code
+  // (PagerLink::kSupportedIdentity for the pagers this program knows) and
+  // the firmware version.
+  virtual void FirmwareReported(uint8_t identity, uint8_t major, uint8_t minor) = 0;
   // A pager of a supported version identified itself ("Pager connected."
   // has been noted).
   virtual void PagerAccepted() = 0;
@@ -54,6 +56,8 @@ public:
   // ticks (the silent period, the retries, the waits for a pager), so a
   // shorter period runs the same protocol faster against the simulator.
   static constexpr int kTickMs = 40;
+  // The identity code of the M61QX/M62QX family, the one model known.
+  static constexpr uint8_t kSupportedIdentity = 1;
   // Ticks without received bytes before a time-out: 96 x 40 ms = 3.84 s.
   static constexpr int kSilenceTicks = 96;
   static constexpr uint8_t kLastReadBlock = 0x6F;

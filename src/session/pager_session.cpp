@@ -142,8 +142,12 @@ void PagerSession::TransferProgress(int blocksDone)
   host_.TransferProgress(step, blocksDone);
 }
 
-void PagerSession::FirmwareReported(uint8_t major, uint8_t minor)
+void PagerSession::FirmwareReported(uint8_t identity, uint8_t major, uint8_t minor)
 {
+  LastIdentity = {identity, major, minor};
+  // Another family's version numbers mean nothing to this one's rules.
+  if (identity != PagerLink::kSupportedIdentity)
+    return;
   f_.PagerFirmwareMajor = major;
   f_.PagerFirmwareMinor = minor;
 }

@@ -64,12 +64,20 @@ public:
   QString BackupDirectory;
   // The first write after a pager was accepted numbers it.
   bool PagerJustConnected = false;
+  // What the last identity frame carried, supported or not (code -1: none
+  // yet).
+  struct Identity {
+    int code = -1;
+    int major = 0;
+    int minor = 0;
+  };
+  Identity LastIdentity;
 
   void LinkNotice(LogMessage message) override;
   void PagerAvailable(bool available) override;
   void TransferBusy(bool busy) override;
   void TransferProgress(int blocksDone) override;
-  void FirmwareReported(uint8_t major, uint8_t minor) override;
+  void FirmwareReported(uint8_t identity, uint8_t major, uint8_t minor) override;
   void PagerAccepted() override;
   void ReadFinished(ReadResult result) override;
   void WriteFinished(bool ok) override;

@@ -55,7 +55,7 @@ public:
     if (blocksDone < 0 || blocksDone > kBlocks)
       Fail("progress beyond the blocks");
   }
-  void FirmwareReported(uint8_t, uint8_t) override {}
+  void FirmwareReported(uint8_t, uint8_t, uint8_t) override {}
   void PagerAccepted() override {}
   void ReadFinished(ReadResult) override {}
   void WriteFinished(bool) override {}

@@ -25,7 +25,7 @@ public:
   void PagerAvailable(bool) override {}
   void TransferBusy(bool) override {}
   void TransferProgress(int) override {}
-  void FirmwareReported(uint8_t, uint8_t) override {}
+  void FirmwareReported(uint8_t, uint8_t, uint8_t) override {}
   void PagerAccepted() override {}
   void ReadFinished(ReadResult) override {}
   void WriteFinished(bool) override {}

@@ -28,6 +28,7 @@ public:
   bool available = false;
   bool busy = false;
   int progress = 0;
+  int identity = -1;
   int major = -1;
   int minor = -1;
   bool accepted = false;
@@ -38,8 +39,9 @@ public:
   void PagerAvailable(bool on) override { available = on; }
   void TransferBusy(bool on) override { busy = on; }
   void TransferProgress(int blocksDone) override { progress = blocksDone; }
-  void FirmwareReported(uint8_t ma, uint8_t mi) override
+  void FirmwareReported(uint8_t id, uint8_t ma, uint8_t mi) override
   {
+    identity = id;
     major = ma;
     minor = mi;
   }
@@ -80,6 +82,7 @@ TEST_F(LinkAlone, IdentifyReadAndWriteThroughTheSimulator)
 
   link.PollNow();
   ASSERT_TRUE(Pump([&] { return events.accepted; }));
+  EXPECT_EQ(events.identity, PagerLink::kSupportedIdentity);
   EXPECT_EQ(events.major, 3);
   EXPECT_EQ(events.notices.back(), MsgPagerConnected);
 

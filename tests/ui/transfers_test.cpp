@@ -362,6 +362,11 @@ TEST_F(Transfers, IdentitiesAndFirmwareSettings)
     EXPECT_EQ(window.WriteToPager->isEnabled(), c.accepted);
     EXPECT_EQ(window.link().State(), LinkStates::Idle);
     EXPECT_EQ(fake->TakeCommands(), c.sent);
+    // What the pager said of itself is kept, accepted or not.
+    const PagerSession::Identity said = window.session().LastIdentity;
+    EXPECT_EQ((std::vector<int>{said.code, said.major, said.minor}),
+              (std::vector<int>{c.identity[0], c.identity[1],
+                                c.identity.size() > 2 ? c.identity[2] : 0}));
     if (!c.accepted)
       continue;
     EXPECT_EQ(w.list("lowcell")->itemText(1), c.lowcellItem);
