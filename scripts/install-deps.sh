@@ -11,7 +11,7 @@ packages=(
   xvfb xauth x11-utils dbus-daemon fonts-dejavu-core fonts-liberation poppler-utils
   locales help2man
   desktop-file-utils appstream dpkg-dev file
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format clang-tidy
 )
 
 missing=()

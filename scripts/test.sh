@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs every test headless.
+# UndefinedBehaviorSanitizer (any compiler warning an error), runs every
+# test headless, and checks formatting and lint.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPAGERPROG_SANITIZE=ON >/dev/null
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPAGERPROG_SANITIZE=ON \
+  -DPAGERPROG_WERROR=ON >/dev/null
 cmake --build build-test
 
 export QT_QPA_PLATFORM=offscreen
@@ -15,7 +17,8 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 
 # The serial port's receive thread and the ring, under ThreadSanitizer.
-cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPAGERPROG_TSAN=ON >/dev/null
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPAGERPROG_TSAN=ON \
+  -DPAGERPROG_WERROR=ON >/dev/null
 cmake --build build-tsan --target link_tests cradle-sim
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ./build-tsan/tests/link_tests --gtest_brief=1
 
@@ -23,9 +26,12 @@ TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ./build-tsan/tests/link_tes
 cd build-test
 ctest --output-on-failure --timeout 300 -j"$(nproc)"
 
+# The sources as .clang-format lays them out, and no clang-tidy finding.
+cd ..
+bash scripts/lint.sh build-test
+
 # The Debian package: its files, menu entry, metadata and udev rule, and
 # the installed program starting.
-cd ..
 bash scripts/check-package.sh
 
 # Each fuzz target for a minute on its seed corpus: any crash, sanitizer

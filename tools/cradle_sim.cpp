@@ -167,7 +167,8 @@ bool ParseOptions(int argc, char** argv, Options& o)
 
 void PutText(uint8_t* image, int offset, const char* text)
 {
-  std::memcpy(image + offset, text, std::strlen(text));
+  // Image texts are fixed-length fields, never terminated.
+  std::copy_n(text, std::strlen(text), image + offset);
 }
 
 // A pager as it might come out of a box: valid check values, eight

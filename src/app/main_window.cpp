@@ -111,7 +111,8 @@ QString ManualPath()
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent, PortFactory makePort, PortLister listPorts, LinkStart linkStart)
+TForm1::TForm1(QWidget* parent, const PortFactory& makePort, PortLister listPorts,
+               LinkStart linkStart)
     : QMainWindow(parent), linkStart_(linkStart)
 {
   port_ = makePort ? makePort(ring_) : std::make_unique<SerialPort>(ring_);

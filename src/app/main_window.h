@@ -35,7 +35,7 @@ public:
   // the screen (the program: the first frame does not need them).
   enum class LinkStart { AtOnce, AfterFirstFrame };
 
-  explicit TForm1(QWidget* parent = nullptr, PortFactory makePort = nullptr,
+  explicit TForm1(QWidget* parent = nullptr, const PortFactory& makePort = nullptr,
                   PortLister listPorts = nullptr, LinkStart linkStart = LinkStart::AtOnce);
   ~TForm1() override;
 

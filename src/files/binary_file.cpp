@@ -65,7 +65,7 @@ Outcome LoadBinaryFile(Fields& f, const QString& path)
     return Fail(f, LogMessages[MsgLoadFailed]);
   if (!AcceptIncomingImage(f.image))
     return Fail(f, LogMessages[MsgFileCorrupted]);
-  const Outcome loaded = Succeed(f, LogMessages[MsgLoadedDataFrom] + path);
+  Outcome loaded = Succeed(f, LogMessages[MsgLoadedDataFrom] + path);
   DecodeImage(f, f.image.outgoing()[imagemap::VersionByte.byte]);
   msgtypeChange(f);
   PadAllAddresses(f);
@@ -103,7 +103,7 @@ bool AFrameFieldIsEmpty(Fields& f)
 Outcome SaveBinaryFile(Fields& f, const QString& path)
 {
   std::fill_n(f.image.outgoing(), imagemap::kImageSize, uint8_t(0));
-  if (const Outcome encoded = EncodeImage(f); !encoded)
+  if (Outcome encoded = EncodeImage(f); !encoded)
     return encoded;
   f.image.outgoing()[imagemap::VersionByte.byte] = f.PagerFirmwareMajor;
   SealOutgoingImage(f.image);

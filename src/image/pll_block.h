@@ -12,11 +12,11 @@ enum PllChip { Sm5170 = 0, Fs8170 = 1, Fs8108 = 2 };
 
 inline constexpr int kChannelSpacings = 6; // 25, 20, 12.5, 10, 6.25, 5 kHz
 
-// The six bytes for a frequency in MHz, a `channelspace` index and a `pll`
+// The six bytes for a frequency f in MHz, a `channelspace` index and a `pll`
 // index (bits 3..2 of the first byte hold the chip). A spacing or chip
 // outside its list is taken as the first item. A frequency the chip cannot
 // reach gets its nearest divider (0 below 21.4 MHz).
-std::array<uint8_t, 6> EncodePllBlock(double mhz, int spacing, int chip);
+std::array<uint8_t, 6> EncodePllBlock(double f, int spacing, int chip);
 
 // Divider N as stored for the chip.
 int64_t PllDivider(const uint8_t* block, int chip);

@@ -111,8 +111,8 @@ void BuildFrame(TxBuffer& tx, uint8_t command, const uint8_t* data, int length)
   if (length > 0)
     std::memcpy(tx.TxFrame.data() + 4, data, size_t(length));
   const uint16_t crc = Crc16(tx.TxFrame.data() + 2, length + 2, 0);
-  tx.TxFrame[size_t(4 + length)] = uint8_t(crc >> 8);
-  tx.TxFrame[size_t(5 + length)] = uint8_t(crc & 0xFF);
+  tx.TxFrame[4 + size_t(length)] = uint8_t(crc >> 8);
+  tx.TxFrame[5 + size_t(length)] = uint8_t(crc & 0xFF);
   tx.TxFrameLength = int16_t(6 + length);
 }
 

@@ -158,7 +158,7 @@ QStringList SettingsForm::SettingValues() const
   return values;
 }
 
-void SettingsForm::WatchSettings(QObject* context, std::function<void()> changed)
+void SettingsForm::WatchSettings(QObject* context, const std::function<void()>& changed)
 {
   for (const FieldDescriptor& d : FieldTable()) {
     if (d.flags & RunState)

@@ -45,7 +45,7 @@ public:
   // the pager holds, none of the run's own (series steps, frame numbers).
   QStringList SettingValues() const;
   // Calls `changed` whenever one of those controls changes, by anyone.
-  void WatchSettings(QObject* context, std::function<void()> changed);
+  void WatchSettings(QObject* context, const std::function<void()>& changed);
 
 private:
   void ChooseDecimalSeparator();

@@ -193,7 +193,8 @@ TEST(Decoder, EdgeCasesOfStoredValues)
   TForm1 form;
   Image image = defaults;
   const char hello[] = "ABCDEFGHIJKLMN";
-  std::copy(hello, hello + 14, image.begin() + 46);
+  for (size_t i = 0; i < 14; ++i)
+    image[46 + i] = uint8_t(hello[i]);
   image[60] = 'Z';
   Decode(form.fields(), image);
   EXPECT_EQ(form.fields().edit("hellomsg1")->text(), "ABCDEFGHIJKLMN");
