@@ -77,16 +77,46 @@ bool CradleSession::RunUntil(const std::function<bool()>& done, int ticks)
   int ticked = 0;
   QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
     link_.Tick();
+    const bool hungUp = NoticeHangUp();
     if (done()) {
       finished = true;
       loop.quit();
-    } else if (stopRequested || (ticks >= 0 && ++ticked >= ticks)) {
+    } else if (hungUp || stopRequested || (ticks >= 0 && ++ticked >= ticks)) {
       loop.quit();
     }
   });
   tick.start();
   loop.exec();
   return finished;
+}
+
+bool CradleSession::NoticeHangUp()
+{
+  if (!port_.IsOpen() || !port_.HungUp())
+    return false;
+  // Gone as surely as unplugged: a running transfer ends now rather than
+  // by its time-outs, as in the window.
+  link_.TraceEvent(QStringLiteral("hung up"));
+  link_.CradleLost();
+  SetTransferMenus(false);
+  form_.fields().AppendLog(LogMessages[MsgCradleDisconnected]);
+  link_.ClosePort();
+  cradleGone_ = true;
+  return true;
+}
+
+bool CradleSession::WaitForCradle()
+{
+  // About a second between tries, counted in ticks like every other wait.
+  const int pause = 1000 / PagerLink::kTickMs;
+  while (!stopRequested) {
+    if (Probe(portName_)) {
+      cradleGone_ = false;
+      return true;
+    }
+    RunUntil([] { return false; }, pause);
+  }
+  return false;
 }
 
 void CradleSession::TransferProgress(TransferStep step, int blocksDone)
@@ -155,13 +185,24 @@ bool CradleSession::Connect(const QString& port, QString* reason)
   return false;
 }
 
-bool CradleSession::WaitForPager(int ticks)
+CradleSession::PagerWait CradleSession::WaitForPager(int ticks)
 {
   if (pagerReady_)
-    return true;
+    return PagerWait::Ready;
+  if (cradleGone_)
+    return PagerWait::CradleGone;
   // Ask now rather than at the next silent period.
+  session_.LastIdentity = {};
   link_.PollNow();
-  return RunUntil([this] { return pagerReady_; }, ticks);
+  // An identity judged and not accepted is a refused pager: said at once,
+  // not after the waits for one that would never come.
+  const auto refused = [this] { return !pagerReady_ && session_.LastIdentity.code >= 0; };
+  RunUntil([&] { return pagerReady_ || refused(); }, ticks);
+  if (pagerReady_)
+    return PagerWait::Ready;
+  if (cradleGone_)
+    return PagerWait::CradleGone;
+  return refused() ? PagerWait::Unsupported : PagerWait::None;
 }
 
 bool CradleSession::WaitForRemoval(int ticks)

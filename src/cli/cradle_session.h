@@ -26,12 +26,24 @@ public:
   // Opens the given port, or the first listed cradle port whose cradle
   // answers its poll. False with the reason when there is none.
   bool Connect(const QString& port, QString* reason);
+  // How a wait for a pager ended.
+  enum class PagerWait : uint8_t {
+    Ready,       // a supported pager identified itself
+    None,        // none came in time, or a stop was requested
+    Unsupported, // a pager identified itself and was refused (LastIdentity())
+    CradleGone,  // the cradle's port hung up
+  };
   // Asks the cradle at once whether a pager sits in it and waits until one
-  // has identified itself, up to `ticks` (forever when negative). False:
-  // none.
-  bool WaitForPager(int ticks);
+  // has identified itself, up to `ticks` (forever when negative).
+  PagerWait WaitForPager(int ticks);
   // Waits until the cradle reports the pager taken out.
   bool WaitForRemoval(int ticks);
+  // The cradle's port hung up (unplugged, or the far end closed): every
+  // wait and transfer ends at once, "Vodoreruze disconnected." logged.
+  bool CradleGone() const { return cradleGone_; }
+  // Tries the port again about once a second until a cradle answers on it;
+  // false on a stop request.
+  bool WaitForCradle();
   // The window's Read and Write commands, run to their end; true when the
   // read was accepted or the pager stored and verified the image.
   bool Read();
@@ -43,6 +55,8 @@ public:
   static void RequestStop();
   static bool StopRequested();
 
+  // What the last pager to identify itself said of itself.
+  const PagerSession::Identity& LastIdentity() const { return session_.LastIdentity; }
   // Firmware of the pager that identified itself.
   int FirmwareMajor() const;
   int FirmwareMinor() const;
@@ -73,6 +87,8 @@ private:
   // stopped.
   bool RunCommand(const std::function<void()>& start);
   bool Probe(const QString& port);
+  // Whether the port hung up; if so the link and the session are told.
+  bool NoticeHangUp();
 
   SettingsForm& form_;
   RxRing ring_;
@@ -84,6 +100,7 @@ private:
   QStringList lines_;
   int tickMs_;
   bool pagerReady_ = false;
+  bool cradleGone_ = false;
   // How the running read or write command ended, once it has.
   std::optional<bool> commandOk_;
 };

@@ -26,16 +26,19 @@
 #include <csignal>
 #include <cstdio>
 #include <map>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 // The exit codes, as --help gives them.
-enum Exit : int { Ok = 0, Failed = 1, Usage = 2, NoCradle = 3 };
+enum Exit : int { Ok = 0, Failed = 1, Usage = 2, NoCradle = 3, Interrupted = 130 };
 
 const char* kExitCodes = "Exit codes: 0 success; 1 the operation failed (the reason is printed); "
-                         "2 usage error; 3 no cradle or no pager.";
+                         "2 usage error; 3 no cradle, no pager, a pager not supported or the "
+                         "cradle gone; 130 interrupted (Ctrl+C), also between the pagers of a "
+                         "series.";
 
 struct Options {
   bool quiet = false;
@@ -227,6 +230,23 @@ int Diff(const QString& a, const QString& b)
   return differences == 0 ? Ok : Failed;
 }
 
+// A refused pager as the user needs it told: what it said of itself.
+QString Unsupported(const PagerSession::Identity& id)
+{
+  return QStringLiteral("pager not supported (identity %1, firmware %2.%3)")
+      .arg(id.code)
+      .arg(id.major)
+      .arg(id.minor);
+}
+
+// A failure's reason, on standard error even when -q keeps the log
+// quiet; without -q the log line already said it.
+void SayFailure(const QString& line)
+{
+  if (options.quiet)
+    Err(line);
+}
+
 int Ports(bool probe)
 {
   const QStringList extra =
@@ -248,12 +268,23 @@ int Ports(bool probe)
       QString reason;
       if (!cradle.Connect(port, &reason))
         line += QStringLiteral("\t") + reason;
-      else if (cradle.WaitForPager(2 * PagerLink::kSilenceTicks))
-        line += QStringLiteral("\tcradle, pager with firmware %1.%2")
-                    .arg(cradle.FirmwareMajor())
-                    .arg(cradle.FirmwareMinor());
       else
-        line += QStringLiteral("\tcradle, no pager");
+        switch (cradle.WaitForPager(2 * PagerLink::kSilenceTicks)) {
+        case CradleSession::PagerWait::Ready:
+          line += QStringLiteral("\tcradle, pager with firmware %1.%2")
+                      .arg(cradle.FirmwareMajor())
+                      .arg(cradle.FirmwareMinor());
+          break;
+        case CradleSession::PagerWait::Unsupported:
+          line += QStringLiteral("\tcradle, ") + Unsupported(cradle.LastIdentity());
+          break;
+        case CradleSession::PagerWait::CradleGone:
+          line += QStringLiteral("\t") + LogMessages[MsgCradleDisconnected];
+          break;
+        case CradleSession::PagerWait::None:
+          line += QStringLiteral("\tcradle, no pager");
+          break;
+        }
     }
     Out(line);
   }
@@ -285,8 +316,20 @@ int Ready(CradleSession& cradle)
 {
   if (const int code = Connected(cradle); code != Ok)
     return code;
-  if (!cradle.WaitForPager(2 * PagerLink::kSilenceTicks)) {
+  switch (cradle.WaitForPager(2 * PagerLink::kSilenceTicks)) {
+  case CradleSession::PagerWait::Ready:
+    break;
+  case CradleSession::PagerWait::None:
     Err(QStringLiteral("No pager in the cradle on %1.").arg(cradle.PortName()));
+    return NoCradle;
+  case CradleSession::PagerWait::Unsupported: {
+    QString text = Unsupported(cradle.LastIdentity());
+    text[0] = text[0].toUpper();
+    Err(QStringLiteral("%1 in the cradle on %2.").arg(text, cradle.PortName()));
+    return NoCradle;
+  }
+  case CradleSession::PagerWait::CradleGone:
+    SayFailure(LogMessages[MsgCradleDisconnected]);
     return NoCradle;
   }
   if (options.verbose)
@@ -324,8 +367,12 @@ int Read(const QString& output)
   if (const int code = Ready(cradle); code != Ok)
     return code;
   ShowProgress(cradle, "Reading");
-  if (!cradle.Read())
-    return Failed;
+  if (!cradle.Read()) {
+    if (!cradle.CradleGone())
+      return Failed;
+    SayFailure(LogMessages[MsgCradleDisconnected]);
+    return NoCradle;
+  }
   Out(QStringLiteral("serial %1, firmware %2.%3")
           .arg(form.fields().edit("serial")->text().trimmed())
           .arg(cradle.FirmwareMajor())
@@ -351,6 +398,10 @@ int Write(const QString& input)
   ShowProgress(cradle, "Writing");
   if (cradle.Write())
     return Ok;
+  if (cradle.CradleGone()) {
+    SayFailure(LogMessages[MsgCradleDisconnected]);
+    return NoCradle;
+  }
   if (cradle.Lines().isEmpty())
     Err("Not written: an address is empty or not permitted.");
   return Failed;
@@ -406,8 +457,26 @@ int Series(const QString& input, int count, const QString& journal, int step)
   int failed = 0;
   for (int done = 0; count <= 0 || done < count; ++done) {
     Out(QStringLiteral("Put pager %1 in the cradle.").arg(done + 1));
-    if (!cradle.WaitForPager(-1))
+    const CradleSession::PagerWait wait = cradle.WaitForPager(-1);
+    if (wait == CradleSession::PagerWait::None)
       break; // Ctrl+C between pagers ends the series
+    if (wait == CradleSession::PagerWait::Unsupported) {
+      Out(QStringLiteral("This is no pager for this program: %1. Take the pager out.")
+              .arg(Unsupported(cradle.LastIdentity())));
+      if (!cradle.WaitForRemoval(-1) && !cradle.CradleGone())
+        break;
+      --done; // the same pager number for the next one
+      continue;
+    }
+    if (wait == CradleSession::PagerWait::CradleGone) {
+      Out(QStringLiteral("The cradle on %1 is gone; waiting for it to come back (Ctrl+C ends "
+                         "the series).")
+              .arg(cradle.PortName()));
+      if (!cradle.WaitForCradle())
+        break;
+      --done;
+      continue;
+    }
     // What this pager gets, kept to be given to the next one if it fails.
     QStringList addresses;
     for (int n = 1; n <= 8; ++n)
@@ -430,10 +499,20 @@ int Series(const QString& input, int count, const QString& journal, int step)
       Out(QStringLiteral("Pager %1 programmed (serial %2). Take the pager out.")
               .arg(number, serial));
     } else {
-      ++failed;
       for (int n = 1; n <= 8; ++n)
         tk::SetText(f.edit(QStringLiteral("address%1").arg(n)), addresses[n - 1]);
       tk::SetText(f.edit("TxtPagerNumber"), numberBefore);
+      if (cradle.CradleGone()) {
+        // The pager it was on gets its settings again once the cradle is back.
+        Out(QStringLiteral("The cradle on %1 is gone; waiting for it to come back (Ctrl+C ends "
+                           "the series).")
+                .arg(cradle.PortName()));
+        if (!cradle.WaitForCradle())
+          break;
+        --done;
+        continue;
+      }
+      ++failed;
       Out(QStringLiteral("Pager failed: %1 Take the pager out.").arg(outcome));
       if (CradleSession::StopRequested())
         break;
@@ -450,10 +529,86 @@ void OnInterrupt(int)
   CradleSession::RequestStop();
 }
 
+// Every option of the command line, for the parser and for the help.
+struct CliOptions {
+  QCommandLineOption help{{"h", "help"}, "Displays this help."};
+  // The name Qt's parsers use for their longer help: here the same help.
+  QCommandLineOption helpAll{"help-all", "Displays this help."};
+  QCommandLineOption version{{"v", "version"}, "Displays the version."};
+  QCommandLineOption quiet{{"q", "quiet"}, "Print no log lines."};
+  QCommandLineOption verbose{"verbose", "Say more: the port and the pager found."};
+  QCommandLineOption port{"port", "Use this serial device instead of looking.", "DEV"};
+  QCommandLineOption trace{"trace", "Record the link trace in FILE.", "FILE"};
+  QCommandLineOption output{{"o", "output"}, "The file to save.", "FILE"};
+  QCommandLineOption probe{"probe", "ports: ask each port for a cradle and a pager."};
+  QCommandLineOption json{"json", "show: JSON instead of lines."};
+  QCommandLineOption to{"to", "convert: the format of the outputs.", "bin|csv"};
+  QCommandLineOption outputDir{"output-dir", "convert: where the outputs go.", "DIR"};
+  QCommandLineOption count{"count", "series: how many pagers (default: until Ctrl+C).", "N"};
+  QCommandLineOption journal{"journal", "series: append a line per pager to FILE.", "FILE"};
+  QCommandLineOption step{
+      "step", "series: each address moves on by S (0..8) after a pager, as Auto inc. does.", "S"};
+
+  explicit CliOptions(QCommandLineParser& parser)
+  {
+    helpAll.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.setApplicationDescription(
+        QStringLiteral(
+            "Programs M61QX and M62QX pagers through the Vodoreruze desk cradle, and converts, "
+            "shows and compares their settings files (.bin, .eep, .csv).\n\n"
+            "Commands:\n"
+            "  ports [--probe]            the cradle ports found\n"
+            "  read -o FILE [--port DEV]  read the pager in the cradle into FILE\n"
+            "  write FILE [--port DEV]    write FILE into the pager in the cradle\n"
+            "  series FILE [--count N] [--step S] [--journal J.csv] [--port DEV]\n"
+            "                             program pager after pager until N or Ctrl+C\n"
+            "  convert IN OUT             convert between .bin/.eep and .csv\n"
+            "  convert --to bin|csv --output-dir DIR FILE...\n"
+            "                             convert many; each failure said, the rest done\n"
+            "  show FILE [--json]         every setting, grouped like the window's tabs\n"
+            "  diff A B                   the settings that differ\n\n") +
+        QString::fromLatin1(kExitCodes));
+    parser.addPositionalArgument("command", "ports, read, write, series, convert, show or diff");
+    parser.addOptions({help, helpAll, version, quiet, verbose, port, trace, output, probe, json, to,
+                       outputDir, count, journal, step});
+  }
+};
+
+// Help or version, wherever it stands on the line (up to a "--"), answered
+// before anything is opened, sent, or even a Qt application made. -1 when
+// neither was asked for.
+int AnswerHelpOrVersion(int argc, char** argv)
+{
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view a = argv[i];
+    if (a == "--")
+      break;
+    if (a == "-h" || a == "--help" || a == "--help-all") {
+      QCommandLineParser parser;
+      const CliOptions described(parser);
+      // No application names the program yet.
+      QString text = parser.helpText();
+      text.replace(QStringLiteral("<executable_name>"), QStringLiteral("pagerprog-cli"));
+      std::fputs(text.toLocal8Bit().constData(), stdout);
+      return Ok;
+    }
+    if (a == "-v" || a == "--version") {
+      Out(QStringLiteral("pagerprog-cli ") + QString::fromLatin1(AboutText));
+      return Ok;
+    }
+  }
+  return -1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+  // Each line reaches a pipe when it is printed: a script that reads the
+  // series' prompts must see them as they come.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  if (const int answered = AnswerHelpOrVersion(argc, argv); answered >= 0)
+    return answered;
   // No window is shown and no display is needed.
   qputenv("QT_QPA_PLATFORM", "offscreen");
   // A terminal over SSH or a script may have no runtime folder; the one Qt
@@ -471,52 +626,10 @@ int main(int argc, char** argv)
   std::signal(SIGTERM, OnInterrupt);
 
   QCommandLineParser parser;
-  parser.setApplicationDescription(
-      QStringLiteral(
-          "Programs M61QX and M62QX pagers through the Vodoreruze desk cradle, and converts, "
-          "shows and compares their settings files (.bin, .eep, .csv).\n\n"
-          "Commands:\n"
-          "  ports [--probe]            the cradle ports found\n"
-          "  read -o FILE [--port DEV]  read the pager in the cradle into FILE\n"
-          "  write FILE [--port DEV]    write FILE into the pager in the cradle\n"
-          "  series FILE [--count N] [--step S] [--journal J.csv] [--port DEV]\n"
-          "                             program pager after pager until N or Ctrl+C\n"
-          "  convert IN OUT             convert between .bin/.eep and .csv\n"
-          "  convert --to bin|csv --output-dir DIR FILE...\n"
-          "                             convert many; each failure said, the rest done\n"
-          "  show FILE [--json]         every setting, grouped like the window's tabs\n"
-          "  diff A B                   the settings that differ\n\n") +
-      QString::fromLatin1(kExitCodes));
-  parser.addHelpOption();
-  parser.addVersionOption();
-  parser.addPositionalArgument("command", "ports, read, write, convert, show or diff");
-  const QCommandLineOption quiet({"q", "quiet"}, "Print no log lines.");
-  const QCommandLineOption verbose("verbose", "Say more: the port and the pager found.");
-  const QCommandLineOption port("port", "Use this serial device instead of looking.", "DEV");
-  const QCommandLineOption trace("trace", "Record the link trace in FILE.", "FILE");
-  const QCommandLineOption output({"o", "output"}, "The file to save.", "FILE");
-  const QCommandLineOption probe("probe", "ports: ask each port for a cradle and a pager.");
-  const QCommandLineOption json("json", "show: JSON instead of lines.");
-  const QCommandLineOption to("to", "convert: the format of the outputs.", "bin|csv");
-  const QCommandLineOption outputDir("output-dir", "convert: where the outputs go.", "DIR");
-  const QCommandLineOption count("count", "series: how many pagers (default: until Ctrl+C).", "N");
-  const QCommandLineOption journal("journal", "series: append a line per pager to FILE.", "FILE");
-  const QCommandLineOption step(
-      "step", "series: each address moves on by S (0..8) after a pager, as Auto inc. does.", "S");
-  parser.addOptions(
-      {quiet, verbose, port, trace, output, probe, json, to, outputDir, count, journal, step});
-
+  const CliOptions o(parser);
   if (!parser.parse(QApplication::arguments())) {
     Err(parser.errorText());
     return Usage;
-  }
-  if (parser.isSet("help")) {
-    Out(parser.helpText());
-    return Ok;
-  }
-  if (parser.isSet("version")) {
-    Out(QStringLiteral("pagerprog-cli ") + QString::fromLatin1(AboutText));
-    return Ok;
   }
   QStringList args = parser.positionalArguments();
   if (args.isEmpty()) {
@@ -524,37 +637,38 @@ int main(int argc, char** argv)
     return Usage;
   }
   const QString command = args.takeFirst();
-  options.quiet = parser.isSet(quiet);
-  options.verbose = parser.isSet(verbose);
-  options.port = parser.value(port);
-  options.trace = parser.value(trace);
+  options.quiet = parser.isSet(o.quiet);
+  options.verbose = parser.isSet(o.verbose);
+  options.port = parser.value(o.port);
+  options.trace = parser.value(o.trace);
 
-  return Guard([&]() -> int {
+  const int code = Guard([&]() -> int {
     if (command == "ports" && args.isEmpty())
-      return Ports(parser.isSet(probe));
+      return Ports(parser.isSet(o.probe));
     if (command == "read" && args.isEmpty())
-      return Read(parser.value(output));
+      return Read(parser.value(o.output));
     if (command == "write" && args.size() == 1)
       return Write(args[0]);
     if (command == "series" && args.size() == 1) {
       bool number = true;
       bool stepNumber = true;
-      const int n = parser.isSet(count) ? parser.value(count).toInt(&number) : 0;
-      const int s = parser.isSet(step) ? parser.value(step).toInt(&stepNumber) : 0;
+      const int n = parser.isSet(o.count) ? parser.value(o.count).toInt(&number) : 0;
+      const int s = parser.isSet(o.step) ? parser.value(o.step).toInt(&stepNumber) : 0;
       if (!number || n < 0 || !stepNumber || s < 0 || s > 8) {
         Err("series: --count takes a whole number, --step one from 0 to 8");
         return Usage;
       }
-      return Series(args[0], n, parser.value(journal), s);
+      return Series(args[0], n, parser.value(o.journal), s);
     }
     if (command == "convert")
-      return Convert(args, parser.value(to), parser.value(outputDir));
+      return Convert(args, parser.value(o.to), parser.value(o.outputDir));
     if (command == "show" && args.size() == 1)
-      return Show(args[0], parser.isSet(json));
+      return Show(args[0], parser.isSet(o.json));
     if (command == "diff" && args.size() == 2)
       return Diff(args[0], args[1]);
     Err(QStringLiteral("pagerprog-cli: unknown command or wrong arguments: %1 (see --help)")
             .arg((QStringList(command) + args).join(' ')));
     return Usage;
   });
+  return CradleSession::StopRequested() ? Interrupted : code;
 }

@@ -20,6 +20,8 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -32,14 +34,19 @@ struct CliRun {
 
 // tickMs: the link's tick period in the program; a simulator plays against
 // the same.
-CliRun Cli(const QStringList& args, const QByteArray& extraPorts = {}, int tickMs = kSimTickMs)
+QProcessEnvironment CliEnvironment(const QByteArray& extraPorts = {}, int tickMs = kSimTickMs)
 {
-  QProcess cli;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.remove("DISPLAY");
   env.insert("PAGERPROG_EXTRA_PORTS", QString::fromLatin1(extraPorts));
   env.insert("PAGERPROG_TICK_MS", QString::number(tickMs));
-  cli.setProcessEnvironment(env);
+  return env;
+}
+
+CliRun Cli(const QStringList& args, const QByteArray& extraPorts = {}, int tickMs = kSimTickMs)
+{
+  QProcess cli;
+  cli.setProcessEnvironment(CliEnvironment(extraPorts, tickMs));
   cli.start(PAGERPROG_CLI, args);
   // Never a hang: a run that does not end fails the test.
   if (!cli.waitForFinished(60000)) {
@@ -70,7 +77,11 @@ TEST(Cli, UsageHelpAndVersion)
       {{"show"}, 2, "unknown command or wrong arguments"},
       {{"--no-such-option"}, 2, "no-such-option"},
       {{"--help"}, 0, "Exit codes: 0 success; 1 the operation failed"},
+      {{"--help-all"}, 0, "series FILE"},
+      {{"show", "--help"}, 0, "series FILE"},
+      {{"--no-such-option", "-h"}, 0, "series FILE"},
       {{"--version"}, 0, "M61QX/M62QX"},
+      {{"read", "-o", "x.bin", "-v"}, 0, "M61QX/M62QX"},
       {{"read"}, 2, "-o FILE"},
   };
   for (const Case& c : cases) {
@@ -78,7 +89,25 @@ TEST(Cli, UsageHelpAndVersion)
     const CliRun run = Cli(c.args);
     EXPECT_EQ(run.code, c.code);
     EXPECT_TRUE((run.out + run.err).contains(c.says)) << (run.out + run.err).toStdString();
+    EXPECT_FALSE(run.out.contains("-platform")) << "Qt's own options, which do nothing here";
   }
+}
+
+// Help or version anywhere on the line answers and does nothing else.
+TEST(Cli, HelpAnywhereNeverActs)
+{
+  QTemporaryDir dir;
+  const std::string saved = dir.filePath("sim-saved.bin").toStdString();
+  SimProcess sim({"--save", saved, "--verbose"}, dir.filePath("sim.log").toStdString());
+  const QString port = QString::fromStdString(sim.path());
+  for (const char* help : {"--help-all", "--help", "-h", "--version"}) {
+    SCOPED_TRACE(help);
+    const CliRun run = Cli({"write", kFixture, help, "--port", port});
+    EXPECT_EQ(run.code, 0);
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+  }
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(saved))) << "nothing written";
+  EXPECT_EQ(ReadAll(dir.filePath("sim.log")), QByteArray()) << "nothing sent to the cradle";
 }
 
 // The command line saves what the window saves, byte for byte.
@@ -193,6 +222,60 @@ TEST(Cli, ReadAndWriteThroughTheSimulator)
   EXPECT_EQ(stored.mid(1, 1019), ReadAll(read).mid(1, 1019));
 }
 
+// A pager the program does not know is said at once, with what it said of
+// itself, not waited for as if no pager were there.
+TEST(Cli, AnUnsupportedPagerIsSaidAtOnce)
+{
+  QTemporaryDir dir;
+  struct Case {
+    std::vector<std::string> sim;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{"--identity", "0", "--firmware", "3"}, "identity 0, firmware 3.0"},
+      {{"--firmware", "1.1"}, "identity 1, firmware 1.1"},
+      {{"--firmware", "4"}, "identity 1, firmware 4.0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says);
+    SimProcess sim(c.sim);
+    const QString port = QString::fromStdString(sim.path());
+    const CliRun run = Cli({"read", "-o", dir.filePath("x.bin"), "--port", port});
+    EXPECT_EQ(run.code, 3);
+    EXPECT_TRUE(run.err.contains(
+        QString("Pager not supported (%1) in the cradle on %2.").arg(c.says, port)))
+        << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains("No pager in the cradle")) << run.err.toStdString();
+    const CliRun probed = Cli({"ports", "--probe"}, QByteArray::fromStdString(sim.path()));
+    EXPECT_TRUE(probed.out.contains(QString("cradle, pager not supported (%1)").arg(c.says)))
+        << probed.out.toStdString();
+  }
+}
+
+// A cradle whose line hangs up mid-transfer ends the transfer at once: the
+// cradle is said to be gone, not a time-out.
+TEST(Cli, ACradleThatHangsUpEndsTheTransferAtOnce)
+{
+  QTemporaryDir dir;
+  struct Case {
+    QStringList args;
+    int frames; // answered before the line drops: probe, poll, identity, then blocks
+  };
+  const Case cases[] = {
+      {{"read", "-o", dir.filePath("x.bin")}, 5},
+      {{"write", kFixture}, 3 + 16 + 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.first().toStdString());
+    SimProcess sim({"--hangup-after", std::to_string(c.frames)});
+    const CliRun run = Cli(c.args + QStringList{"--port", QString::fromStdString(sim.path())});
+    EXPECT_EQ(run.code, 3);
+    EXPECT_TRUE(run.err.contains("Vodoreruze disconnected.")) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains("timed out")) << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("x.bin")));
+  }
+}
+
 TEST(Cli, NoCradleNoPagerAndAPagerTakenOut)
 {
   QTemporaryDir dir;
@@ -261,7 +344,57 @@ TEST(Cli, SeriesOfPagers)
   }
 }
 
-// Ctrl+C during a write: stopped as Stop stops it, said, exit 1. At the
+// Reads standard output of a running program until it holds `text`.
+bool WaitForOutput(QProcess& cli, QByteArray& out, const QByteArray& text)
+{
+  while (!out.contains(text) && cli.waitForReadyRead(20000))
+    out += cli.readAllStandardOutput();
+  return out.contains(text);
+}
+
+// A series through a pipe: each line reaches it when printed. Its cradle
+// hangs up while it waits for a pager; it says so, waits for a cradle on
+// the same port and goes on with the same pager. Ctrl+C between pagers
+// ends it with 130.
+TEST(Cli, ASeriesTalksThroughAPipeAndWaitsForItsCradle)
+{
+  QTemporaryDir dir;
+  const std::string cradle = dir.filePath("cradle").toStdString();
+  std::optional<SimProcess> sim;
+  auto startSim = [&](const std::vector<std::string>& args) {
+    sim.emplace(args);
+    std::filesystem::remove(cradle);
+    std::filesystem::create_symlink(sim->path(), cradle);
+  };
+  // No pager, and the line drops after the probe and the first poll.
+  startSim({"--absent", "--hangup-after", "2"});
+  QProcess cli;
+  cli.setProcessEnvironment(CliEnvironment());
+  cli.start(PAGERPROG_CLI,
+            {"series", kFixture, "--count", "1", "--port", QString::fromStdString(cradle)});
+  QByteArray out;
+  ASSERT_TRUE(WaitForOutput(cli, out, "waiting for it to come back")) << out.toStdString();
+  EXPECT_TRUE(out.startsWith("Put pager 1 in the cradle.\n")) << out.toStdString();
+  startSim({"--series"}); // a cradle with a pager, on the same port
+  ASSERT_TRUE(cli.waitForFinished(60000));
+  out += cli.readAllStandardOutput();
+  EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+  EXPECT_EQ(out.count("Put pager 1 in the cradle."), 2) << out.toStdString();
+  EXPECT_TRUE(out.contains("Pager 1 programmed (serial SIM00001)")) << out.toStdString();
+
+  startSim({"--absent"});
+  QProcess waiting;
+  waiting.setProcessEnvironment(CliEnvironment());
+  waiting.start(PAGERPROG_CLI,
+                {"series", kFixture, "--count", "3", "--port", QString::fromStdString(cradle)});
+  out.clear();
+  ASSERT_TRUE(WaitForOutput(waiting, out, "Put pager 1 in the cradle.\n"));
+  kill(pid_t(waiting.processId()), SIGINT);
+  ASSERT_TRUE(waiting.waitForFinished(20000));
+  EXPECT_EQ(waiting.exitCode(), 130);
+}
+
+// Ctrl+C during a write: stopped as Stop stops it, said, exit 130. At the
 // real period, whose wait before the first block gives the signal time.
 TEST(Cli, CtrlCStopsAWrite)
 {
@@ -278,7 +411,7 @@ TEST(Cli, CtrlCStopsAWrite)
   kill(pid_t(cli.processId()), SIGINT);
   ASSERT_TRUE(cli.waitForFinished(20000));
   err += cli.readAllStandardError();
-  EXPECT_EQ(cli.exitCode(), 1);
+  EXPECT_EQ(cli.exitCode(), 130);
   EXPECT_TRUE(err.contains("Operation cancelled")) << err.toStdString();
   EXPECT_FALSE(err.contains("Write eeprom completed."));
 }
