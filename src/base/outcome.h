@@ -12,8 +12,14 @@ struct Outcome {
   // The log line the operation ended with, on success too ("Saved data to
   // ...").
   QString line;
+  // Why it failed in the system's words ("No such file or directory"),
+  // where the line does not say; not logged, for callers that print it.
+  QString reason = {};
 
   static Outcome Success(QString line = {}) { return {true, std::move(line)}; }
-  static Outcome Failure(QString line = {}) { return {false, std::move(line)}; }
+  static Outcome Failure(QString line = {}, QString reason = {})
+  {
+    return {false, std::move(line), std::move(reason)};
+  }
   explicit operator bool() const { return ok; }
 };

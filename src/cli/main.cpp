@@ -20,12 +20,15 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QSaveFile>
 #include <QSerialPortInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,8 +40,9 @@ enum Exit : int { Ok = 0, Failed = 1, Usage = 2, NoCradle = 3, Interrupted = 130
 
 const char* kExitCodes = "Exit codes: 0 success; 1 the operation failed (the reason is printed); "
                          "2 usage error; 3 no cradle, no pager, a pager not supported or the "
-                         "cradle gone; 130 interrupted (Ctrl+C), also between the pagers of a "
-                         "series.";
+                         "cradle gone (ports: none listed, or with --probe none answering); "
+                         "130 interrupted (Ctrl+C), also between the pagers of a series. "
+                         "diff: 0 the same, 1 different, 2 a file that cannot be read.";
 
 struct Options {
   bool quiet = false;
@@ -59,11 +63,45 @@ void Out(const QString& text)
   std::fprintf(stdout, "%s\n", text.toLocal8Bit().constData());
 }
 
+// The log lines of a file operation while it runs, held until its
+// outcome is known (see Held).
+std::optional<QStringList> held;
+
 // A log line on standard error, as the window's log shows it.
 void PrintLogLine(const QString& line)
 {
-  if (!options.quiet)
+  if (held)
+    *held << line;
+  else if (!options.quiet)
     Err(line);
+}
+
+// Runs a file operation with its log lines held: on success they are
+// printed as they came; on failure the lines that say the failure are
+// left to the caller, who says it once, naming the file, with its reason.
+Outcome Held(const std::function<Outcome()>& operation)
+{
+  held.emplace();
+  const Outcome outcome = operation();
+  QStringList lines = std::move(*held);
+  held.reset();
+  if (!outcome)
+    lines.removeAll(outcome.line);
+  for (const QString& line : lines)
+    PrintLogLine(line);
+  return outcome;
+}
+
+// A failure as one line: the file, what went wrong, and the system's word
+// on it where there is one.
+QString Described(const Outcome& failure, const QString& path)
+{
+  QString text = path.isEmpty() || failure.line.contains(path)
+                     ? failure.line
+                     : QStringLiteral("%1: %2").arg(path, failure.line);
+  if (!failure.reason.isEmpty())
+    text += QStringLiteral(" (%1)").arg(failure.reason);
+  return text;
 }
 
 void EchoLog(SettingsForm& form)
@@ -71,34 +109,44 @@ void EchoLog(SettingsForm& form)
   form.SetLogSink(PrintLogLine);
 }
 
-// A file the program may read: a regular file (after links). A FIFO or a
-// device would block or never end.
-bool Readable(const QString& path)
-{
-  const QFileInfo info(path);
-  return info.exists() && info.isFile();
-}
-
-// Loads a settings file by its extension into the form.
+// Loads a settings file by its extension into the form. The loads open
+// regular files only, never waiting on a FIFO or a device.
 Outcome Load(SettingsForm& form, const QString& path)
 {
-  if (!Readable(path)) {
-    form.fields().AppendLog(LogMessages[MsgLoadFailed]);
-    return Outcome::Failure(LogMessages[MsgLoadFailed] + QStringLiteral(": ") + path);
-  }
-  switch (KindOfFile(path)) {
-  case FileKind::Csv:
-    return ImportCsvFile(form.fields(), path);
-  case FileKind::Binary:
-    return LoadBinaryFile(form.fields(), path);
-  case FileKind::Other:
-    break;
-  }
-  return Outcome::Failure(QStringLiteral("%1: not a .bin, .eep or .csv file").arg(path));
+  return Held([&] {
+    switch (KindOfFile(path)) {
+    case FileKind::Csv:
+      return ImportCsvFile(form.fields(), path);
+    case FileKind::Binary:
+      return LoadBinaryFile(form.fields(), path);
+    case FileKind::Other:
+      break;
+    }
+    return Outcome::Failure(QStringLiteral("%1: not a .bin, .eep or .csv file").arg(path));
+  });
 }
+
+Outcome SaveChecked(SettingsForm& form, const QString& path);
 
 // Saves the form by the extension, after the checks every save runs.
 Outcome Save(SettingsForm& form, const QString& path)
+{
+  return Held([&] { return SaveChecked(form, path); });
+}
+
+// Whether a file can be saved at path, found out before the work that
+// would fill it (a whole read of the pager): the temporary file a save
+// writes first is made there and taken away.
+Outcome CanSave(const QString& path)
+{
+  QSaveFile probe(path);
+  if (!probe.open(QIODevice::WriteOnly))
+    return Outcome::Failure(LogMessages[MsgSaveFailed], probe.errorString());
+  probe.cancelWriting();
+  return Outcome::Success();
+}
+
+Outcome SaveChecked(SettingsForm& form, const QString& path)
 {
   Fields& f = form.fields();
   bool numbersOk = true;
@@ -124,7 +172,13 @@ Outcome Save(SettingsForm& form, const QString& path)
 int Guard(const std::function<int()>& fn)
 {
   int code = Failed;
-  tk::SetErrorReporter([](const QString& message) { Err(message); });
+  // An error report is a log line of the operation that made it.
+  tk::SetErrorReporter([](const QString& message) {
+    if (held)
+      *held << message;
+    else
+      Err(message);
+  });
   if (!tk::Guarded([&] { code = fn(); }))
     return Failed;
   return code;
@@ -137,21 +191,38 @@ int Convert(const QStringList& args, const QString& to, const QString& outputDir
       Err("convert: give IN and OUT, or --to bin|csv --output-dir DIR FILE...");
       return Usage;
     }
+    if (KindOfFile(args[1]) == FileKind::Other) {
+      Err(QStringLiteral("convert: %1 is not a .bin, .eep or .csv file").arg(args[1]));
+      return Usage;
+    }
     SettingsForm form;
     EchoLog(form);
     if (const Outcome loaded = Load(form, args[0]); !loaded) {
-      Err(loaded.line);
+      Err(Described(loaded, args[0]));
       return Failed;
     }
     const Outcome saved = Save(form, args[1]);
     if (!saved)
-      Err(saved.line);
+      Err(Described(saved, args[1]));
     return saved ? Ok : Failed;
   }
   if ((to != "bin" && to != "csv") || outputDir.isEmpty() || args.isEmpty()) {
     Err("convert: --to takes bin or csv, with --output-dir DIR and at least one FILE");
     return Usage;
   }
+  // Two inputs of one name would overwrite each other's output: refused
+  // before anything is written.
+  std::map<QString, QStringList> byOutput;
+  for (const QString& in : args)
+    byOutput[QDir(outputDir).filePath(QFileInfo(in).completeBaseName() + '.' + to)] << in;
+  bool clash = false;
+  for (const auto& [out, ins] : byOutput)
+    if (ins.size() > 1) {
+      Err(QStringLiteral("convert: %1 would each be saved as %2").arg(ins.join(", "), out));
+      clash = true;
+    }
+  if (clash)
+    return Usage;
   if (!QDir().mkpath(outputDir)) {
     Err(QStringLiteral("convert: cannot make the folder %1").arg(outputDir));
     return Failed;
@@ -165,12 +236,12 @@ int Convert(const QStringList& args, const QString& to, const QString& outputDir
   for (const QString& in : args) {
     form.Restore(*fresh);
     const QString out = QDir(outputDir).filePath(QFileInfo(in).completeBaseName() + '.' + to);
-    Outcome outcome = Load(form, in);
-    if (outcome)
-      outcome = Save(form, out);
-    if (!outcome) {
+    if (const Outcome loaded = Load(form, in); !loaded) {
       ++failures;
-      Err(QStringLiteral("%1: %2").arg(in, outcome.line));
+      Err(Described(loaded, in));
+    } else if (const Outcome saved = Save(form, out); !saved) {
+      ++failures;
+      Err(Described(saved, out));
     }
   }
   return failures == 0 ? Ok : Failed;
@@ -181,7 +252,7 @@ int Show(const QString& path, bool json)
   SettingsForm form;
   EchoLog(form);
   if (const Outcome loaded = Load(form, path); !loaded) {
-    Err(loaded.line);
+    Err(Described(loaded, path));
     return Failed;
   }
   const std::vector<SettingLine> lines = ListSettings(form.fields());
@@ -215,8 +286,8 @@ int Diff(const QString& a, const QString& b)
   EchoLog(second);
   for (auto [form, path] : {std::pair{&first, a}, std::pair{&second, b}})
     if (const Outcome loaded = Load(*form, path); !loaded) {
-      Err(loaded.line);
-      return Failed; // a file that cannot be read
+      Err(Described(loaded, path));
+      return Usage; // trouble, as the classic diff says it: neither same nor different
     }
   const std::vector<SettingLine> left = ListSettings(first.fields());
   const std::vector<SettingLine> right = ListSettings(second.fields());
@@ -252,6 +323,7 @@ int Ports(bool probe)
   const QStringList extra =
       qEnvironmentVariable("PAGERPROG_EXTRA_PORTS").split(QLatin1Char(':'), Qt::SkipEmptyParts);
   const QStringList ports = ListCradlePorts();
+  int answering = 0;
   for (const QString& port : ports) {
     QString identity = QStringLiteral("from PAGERPROG_EXTRA_PORTS");
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
@@ -266,29 +338,32 @@ int Ports(bool probe)
       SettingsForm form;
       CradleSession cradle(form, LinkTickMs());
       QString reason;
-      if (!cradle.Connect(port, &reason))
+      if (!cradle.Connect(port, &reason)) {
         line += QStringLiteral("\t") + reason;
-      else
-        switch (cradle.WaitForPager(2 * PagerLink::kSilenceTicks)) {
-        case CradleSession::PagerWait::Ready:
-          line += QStringLiteral("\tcradle, pager with firmware %1.%2")
-                      .arg(cradle.FirmwareMajor())
-                      .arg(cradle.FirmwareMinor());
-          break;
-        case CradleSession::PagerWait::Unsupported:
-          line += QStringLiteral("\tcradle, ") + Unsupported(cradle.LastIdentity());
-          break;
-        case CradleSession::PagerWait::CradleGone:
-          line += QStringLiteral("\t") + LogMessages[MsgCradleDisconnected];
-          break;
-        case CradleSession::PagerWait::None:
-          line += QStringLiteral("\tcradle, no pager");
-          break;
-        }
+        Out(line);
+        continue;
+      }
+      ++answering;
+      switch (cradle.WaitForPager(2 * PagerLink::kSilenceTicks)) {
+      case CradleSession::PagerWait::Ready:
+        line += QStringLiteral("\tcradle, pager with firmware %1.%2")
+                    .arg(cradle.FirmwareMajor())
+                    .arg(cradle.FirmwareMinor());
+        break;
+      case CradleSession::PagerWait::Unsupported:
+        line += QStringLiteral("\tcradle, ") + Unsupported(cradle.LastIdentity());
+        break;
+      case CradleSession::PagerWait::CradleGone:
+        line += QStringLiteral("\t") + LogMessages[MsgCradleDisconnected];
+        break;
+      case CradleSession::PagerWait::None:
+        line += QStringLiteral("\tcradle, no pager");
+        break;
+      }
     }
     Out(line);
   }
-  return ports.isEmpty() ? NoCradle : Ok;
+  return ports.isEmpty() || (probe && answering == 0) ? NoCradle : Ok;
 }
 
 // The trace, when asked for, and a cradle that answers; a code other than
@@ -361,6 +436,11 @@ int Read(const QString& output)
     Err("read: give -o FILE ending in .bin, .eep or .csv");
     return Usage;
   }
+  // A read whose file cannot be saved is a read for nothing.
+  if (const Outcome possible = CanSave(output); !possible) {
+    Err(Described(possible, output));
+    return Failed;
+  }
   SettingsForm form;
   CradleSession cradle(form, LinkTickMs());
   cradle.echo = PrintLogLine;
@@ -373,14 +453,15 @@ int Read(const QString& output)
     SayFailure(LogMessages[MsgCradleDisconnected]);
     return NoCradle;
   }
+  if (const Outcome saved = Save(form, output); !saved) {
+    Err(Described(saved, output));
+    return Failed;
+  }
   Out(QStringLiteral("serial %1, firmware %2.%3")
           .arg(form.fields().edit("serial")->text().trimmed())
           .arg(cradle.FirmwareMajor())
           .arg(cradle.FirmwareMinor()));
-  const Outcome saved = Save(form, output);
-  if (!saved)
-    Err(saved.line);
-  return saved ? Ok : Failed;
+  return Ok;
 }
 
 int Write(const QString& input)
@@ -390,7 +471,7 @@ int Write(const QString& input)
   cradle.echo = PrintLogLine;
   // Nothing reaches the pager unless the file passes its checks.
   if (const Outcome loaded = Load(form, input); !loaded) {
-    Err(loaded.line);
+    Err(Described(loaded, input));
     return Failed;
   }
   if (const int code = Ready(cradle); code != Ok)
@@ -444,7 +525,7 @@ int Series(const QString& input, int count, const QString& journal, int step)
   CradleSession cradle(form, LinkTickMs());
   cradle.echo = PrintLogLine;
   if (const Outcome loaded = Load(form, input); !loaded) {
-    Err(loaded.line);
+    Err(Described(loaded, input));
     return Failed;
   }
   // The window's auto-increment step of every row; files do not hold it.
@@ -539,40 +620,133 @@ struct CliOptions {
   QCommandLineOption verbose{"verbose", "Say more: the port and the pager found."};
   QCommandLineOption port{"port", "Use this serial device instead of looking.", "DEV"};
   QCommandLineOption trace{"trace", "Record the link trace in FILE.", "FILE"};
-  QCommandLineOption output{{"o", "output"}, "The file to save.", "FILE"};
+  QCommandLineOption output{{"o", "output"}, "read: the file to save.", "FILE"};
   QCommandLineOption probe{"probe", "ports: ask each port for a cradle and a pager."};
   QCommandLineOption json{"json", "show: JSON instead of lines."};
   QCommandLineOption to{"to", "convert: the format of the outputs.", "bin|csv"};
   QCommandLineOption outputDir{"output-dir", "convert: where the outputs go.", "DIR"};
-  QCommandLineOption count{"count", "series: how many pagers (default: until Ctrl+C).", "N"};
+  QCommandLineOption count{"count", "series: how many pagers, 1 or more (default: until Ctrl+C).",
+                           "N"};
   QCommandLineOption journal{"journal", "series: append a line per pager to FILE.", "FILE"};
   QCommandLineOption step{
       "step", "series: each address moves on by S (0..8) after a pager, as Auto inc. does.", "S"};
 
-  explicit CliOptions(QCommandLineParser& parser)
-  {
-    helpAll.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.setApplicationDescription(
-        QStringLiteral(
-            "Programs M61QX and M62QX pagers through the Vodoreruze desk cradle, and converts, "
-            "shows and compares their settings files (.bin, .eep, .csv).\n\n"
-            "Commands:\n"
-            "  ports [--probe]            the cradle ports found\n"
-            "  read -o FILE [--port DEV]  read the pager in the cradle into FILE\n"
-            "  write FILE [--port DEV]    write FILE into the pager in the cradle\n"
-            "  series FILE [--count N] [--step S] [--journal J.csv] [--port DEV]\n"
-            "                             program pager after pager until N or Ctrl+C\n"
-            "  convert IN OUT             convert between .bin/.eep and .csv\n"
-            "  convert --to bin|csv --output-dir DIR FILE...\n"
-            "                             convert many; each failure said, the rest done\n"
-            "  show FILE [--json]         every setting, grouped like the window's tabs\n"
-            "  diff A B                   the settings that differ\n\n") +
-        QString::fromLatin1(kExitCodes));
-    parser.addPositionalArgument("command", "ports, read, write, series, convert, show or diff");
-    parser.addOptions({help, helpAll, version, quiet, verbose, port, trace, output, probe, json, to,
-                       outputDir, count, journal, step});
-  }
+  explicit CliOptions(QCommandLineParser& parser);
 };
+
+// What a command was given.
+struct Invocation {
+  const QCommandLineParser& parser;
+  const CliOptions& o;
+  QStringList args;
+};
+
+// One command: how it is written, what it does, the arguments and options
+// it takes, and what runs it. The help, the manual page made from it and
+// the dispatch all come from the one table below.
+struct CliCommand {
+  const char* name;
+  std::vector<std::pair<const char*, const char*>> usages; // synopsis, summary
+  int minArgs;
+  int maxArgs; // -1: any number
+  // The options it takes besides -q and --verbose.
+  std::vector<QCommandLineOption CliOptions::*> options;
+  int (*run)(const Invocation&);
+};
+
+int SeriesCommand(const Invocation& in)
+{
+  bool number = true;
+  bool stepNumber = true;
+  const int n = in.parser.isSet(in.o.count) ? in.parser.value(in.o.count).toInt(&number) : 0;
+  const int s = in.parser.isSet(in.o.step) ? in.parser.value(in.o.step).toInt(&stepNumber) : 0;
+  if (!number || (in.parser.isSet(in.o.count) && n < 1) || !stepNumber || s < 0 || s > 8) {
+    Err("series: --count takes a whole number from 1, --step one from 0 to 8");
+    return Usage;
+  }
+  return Series(in.args[0], n, in.parser.value(in.o.journal), s);
+}
+
+const std::vector<CliCommand>& Commands()
+{
+  using O = CliOptions;
+  static const std::vector<CliCommand> commands = {
+      {"ports",
+       {{"ports [--probe]", "the cradle ports found"}},
+       0,
+       0,
+       {&O::probe},
+       [](const Invocation& in) { return Ports(in.parser.isSet(in.o.probe)); }},
+      {"read",
+       {{"read -o FILE [--port DEV]", "read the pager in the cradle into FILE"}},
+       0,
+       0,
+       {&O::output, &O::port, &O::trace},
+       [](const Invocation& in) { return Read(in.parser.value(in.o.output)); }},
+      {"write",
+       {{"write FILE [--port DEV]", "write FILE into the pager in the cradle"}},
+       1,
+       1,
+       {&O::port, &O::trace},
+       [](const Invocation& in) { return Write(in.args[0]); }},
+      {"series",
+       {{"series FILE [--count N] [--step S] [--journal J.csv] [--port DEV]",
+         "program pager after pager until N or Ctrl+C"}},
+       1,
+       1,
+       {&O::count, &O::step, &O::journal, &O::port, &O::trace},
+       SeriesCommand},
+      {"convert",
+       {{"convert IN OUT", "convert between .bin/.eep and .csv"},
+        {"convert --to bin|csv --output-dir DIR FILE...",
+         "convert many; each failure said, the rest done"}},
+       1,
+       -1,
+       {&O::to, &O::outputDir},
+       [](const Invocation& in) {
+         return Convert(in.args, in.parser.value(in.o.to), in.parser.value(in.o.outputDir));
+       }},
+      {"show",
+       {{"show FILE [--json]", "every setting, grouped like the window's tabs"}},
+       1,
+       1,
+       {&O::json},
+       [](const Invocation& in) { return Show(in.args[0], in.parser.isSet(in.o.json)); }},
+      {"diff",
+       {{"diff A B", "the settings that differ"}},
+       2,
+       2,
+       {},
+       [](const Invocation& in) { return Diff(in.args[0], in.args[1]); }},
+  };
+  return commands;
+}
+
+CliOptions::CliOptions(QCommandLineParser& parser)
+{
+  helpAll.setFlags(QCommandLineOption::HiddenFromHelp);
+  QString commands;
+  QStringList names;
+  for (const CliCommand& c : Commands()) {
+    names << QString::fromLatin1(c.name);
+    // The summaries line up in one column; a longer synopsis has its own line.
+    for (const auto& [synopsis, summary] : c.usages) {
+      const QString text = QString::fromLatin1(synopsis);
+      commands += text.size() > 26 ? QStringLiteral("  %1\n%2").arg(text, QString(31, ' '))
+                                   : QStringLiteral("  %1 ").arg(text, -28);
+      commands += QString::fromLatin1(summary) + QStringLiteral("\n");
+    }
+  }
+  parser.setApplicationDescription(
+      QStringLiteral("Programs M61QX and M62QX pagers through the Vodoreruze desk cradle, and "
+                     "converts, shows and compares their settings files (.bin, .eep, .csv).\n\n"
+                     "Commands:\n") +
+      commands + QStringLiteral("\n") + QString::fromLatin1(kExitCodes));
+  const QString last = names.takeLast();
+  parser.addPositionalArgument("command", names.join(QStringLiteral(", ")) + " or " + last);
+  parser.addOptions({help, helpAll, version, quiet, verbose, port, trace, output, probe, json, to,
+                     outputDir, count, journal, step});
+}
 
 // Help or version, wherever it stands on the line (up to a "--"), answered
 // before anything is opened, sent, or even a Qt application made. -1 when
@@ -642,33 +816,31 @@ int main(int argc, char** argv)
   options.port = parser.value(o.port);
   options.trace = parser.value(o.trace);
 
-  const int code = Guard([&]() -> int {
-    if (command == "ports" && args.isEmpty())
-      return Ports(parser.isSet(o.probe));
-    if (command == "read" && args.isEmpty())
-      return Read(parser.value(o.output));
-    if (command == "write" && args.size() == 1)
-      return Write(args[0]);
-    if (command == "series" && args.size() == 1) {
-      bool number = true;
-      bool stepNumber = true;
-      const int n = parser.isSet(o.count) ? parser.value(o.count).toInt(&number) : 0;
-      const int s = parser.isSet(o.step) ? parser.value(o.step).toInt(&stepNumber) : 0;
-      if (!number || n < 0 || !stepNumber || s < 0 || s > 8) {
-        Err("series: --count takes a whole number, --step one from 0 to 8");
-        return Usage;
-      }
-      return Series(args[0], n, parser.value(o.journal), s);
-    }
-    if (command == "convert")
-      return Convert(args, parser.value(o.to), parser.value(o.outputDir));
-    if (command == "show" && args.size() == 1)
-      return Show(args[0], parser.isSet(o.json));
-    if (command == "diff" && args.size() == 2)
-      return Diff(args[0], args[1]);
-    Err(QStringLiteral("pagerprog-cli: unknown command or wrong arguments: %1 (see --help)")
-            .arg((QStringList(command) + args).join(' ')));
-    return Usage;
+  const auto known = std::find_if(Commands().begin(), Commands().end(), [&](const CliCommand& c) {
+    return command == QLatin1String(c.name);
   });
+  if (known == Commands().end()) {
+    Err(QStringLiteral("pagerprog-cli: unknown command: %1 (see --help)").arg(command));
+    return Usage;
+  }
+  const CliCommand& c = *known;
+  if (args.size() < c.minArgs || (c.maxArgs >= 0 && args.size() > c.maxArgs)) {
+    Err(QStringLiteral("%1: wrong arguments: %2 (see --help)")
+            .arg(command, args.isEmpty() ? QStringLiteral("none") : args.join(' ')));
+    return Usage;
+  }
+  // An option the command does not take is a mistake in the script, not
+  // something to ignore.
+  for (const QCommandLineOption* option : {&o.port, &o.trace, &o.output, &o.probe, &o.json, &o.to,
+                                           &o.outputDir, &o.count, &o.journal, &o.step}) {
+    const bool takes = std::any_of(c.options.begin(), c.options.end(),
+                                   [&](auto member) { return &(o.*member) == option; });
+    if (!takes && parser.isSet(*option)) {
+      Err(QStringLiteral("%1 does not take --%2 (see --help)")
+              .arg(command, option->names().last()));
+      return Usage;
+    }
+  }
+  const int code = Guard([&] { return c.run(Invocation{parser, o, args}); });
   return CradleSession::StopRequested() ? Interrupted : code;
 }

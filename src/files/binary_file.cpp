@@ -38,10 +38,10 @@ FileKind KindOfFile(const QString& path)
 
 namespace {
 
-Outcome Fail(Fields& f, const QString& line)
+Outcome Fail(Fields& f, const QString& line, const QString& reason = {})
 {
   f.AppendLog(line);
-  return Outcome::Failure(line);
+  return Outcome::Failure(line, reason);
 }
 
 Outcome Succeed(Fields& f, const QString& line)
@@ -55,14 +55,18 @@ Outcome Succeed(Fields& f, const QString& line)
 Outcome LoadBinaryFile(Fields& f, const QString& path)
 {
   QFile file;
-  if (!OpenRegularFile(path, file))
-    return Fail(f, LogMessages[MsgLoadFailed]);
+  QString reason;
+  if (!OpenRegularFile(path, file, &reason))
+    return Fail(f, LogMessages[MsgLoadFailed], reason);
   const QByteArray bytes = file.read(kImageBytes);
   file.close();
   std::copy(bytes.begin(), bytes.end(), f.image.incoming());
   Method28aClick(f);
   if (bytes.size() < kImageBytes)
-    return Fail(f, LogMessages[MsgLoadFailed]);
+    return Fail(f, LogMessages[MsgLoadFailed],
+                QStringLiteral("%1 of %2 bytes")
+                    .arg(std::max<qsizetype>(bytes.size(), 0))
+                    .arg(kImageBytes));
   if (!AcceptIncomingImage(f.image))
     return Fail(f, LogMessages[MsgFileCorrupted]);
   Outcome loaded = Succeed(f, LogMessages[MsgLoadedDataFrom] + path);
@@ -108,7 +112,8 @@ Outcome SaveBinaryFile(Fields& f, const QString& path)
   f.image.outgoing()[imagemap::VersionByte.byte] = f.PagerFirmwareMajor;
   SealOutgoingImage(f.image);
   const QByteArray bytes(reinterpret_cast<const char*>(f.image.outgoing()), kImageBytes);
-  if (!WriteFileAtomically(path, bytes))
-    return Fail(f, LogMessages[MsgSaveFailed]);
+  QString reason;
+  if (!WriteFileAtomically(path, bytes, &reason))
+    return Fail(f, LogMessages[MsgSaveFailed], reason);
   return Succeed(f, LogMessages[MsgSavedDataTo] + path);
 }

@@ -325,10 +325,11 @@ Outcome ExportCsvFile(Fields& f, const QString& path)
   for (const QString& line : ExportLines(f))
     content += line + QStringLiteral("\r\n");
   // One byte per character, as the fields hold them.
-  const bool written = WriteFileAtomically(path, content.toLatin1());
+  QString reason;
+  const bool written = WriteFileAtomically(path, content.toLatin1(), &reason);
   const QString line = written ? LogMessages[MsgSavedDataTo] + path : LogMessages[MsgSaveFailed];
   f.AppendLog(line);
-  return {written, line};
+  return written ? Outcome::Success(line) : Outcome::Failure(line, reason);
 }
 
 Outcome ImportCsvFile(Fields& f, const QString& path)
@@ -337,9 +338,11 @@ Outcome ImportCsvFile(Fields& f, const QString& path)
   // file loads in bounded memory and time; a read error is a failed load.
   QFile file;
   QStringList lines;
-  if (!OpenRegularFile(path, file) || !ReadCsvLines(file, csv::kLines, lines)) {
+  QString reason;
+  if (!OpenRegularFile(path, file, &reason) || !ReadCsvLines(file, csv::kLines, lines)) {
     f.AppendLog(LogMessages[MsgLoadFailed]);
-    return Outcome::Failure(LogMessages[MsgLoadFailed]);
+    return Outcome::Failure(LogMessages[MsgLoadFailed],
+                            reason.isEmpty() ? file.errorString() : reason);
   }
   file.close();
   // A number that is no number ends the import as it ends any handler:

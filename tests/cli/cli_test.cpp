@@ -74,7 +74,7 @@ TEST(Cli, UsageHelpAndVersion)
   const Case cases[] = {
       {{}, 2, "a command is needed"},
       {{"frobnicate"}, 2, "unknown command"},
-      {{"show"}, 2, "unknown command or wrong arguments"},
+      {{"show"}, 2, "show: wrong arguments: none"},
       {{"--no-such-option"}, 2, "no-such-option"},
       {{"--help"}, 0, "Exit codes: 0 success; 1 the operation failed"},
       {{"--help-all"}, 0, "series FILE"},
@@ -144,26 +144,84 @@ TEST(Cli, BadInputsSayWhyAndWriteNothing)
   WriteAll(dir.filePath("corrupt.bin"), QByteArray(1024, 'Z'));
   ASSERT_EQ(mkfifo(dir.filePath("fifo.bin").toLocal8Bit().constData(), 0600), 0);
   QDir(dir.path()).mkdir("folder.csv");
+  // Each failure once, as one line: the file, what went wrong, and the
+  // system's reason where there is one; the same with -q.
   struct Case {
     QString in;
+    QString out;
+    QString says;
+  };
+  const QString out = dir.filePath("out.csv");
+  const Case cases[] = {
+      {dir.filePath("missing.bin"), out,
+       dir.filePath("missing.bin") + ": Load failed (No such file or directory)"},
+      {dir.filePath("folder.csv"), out, dir.filePath("folder.csv") + ": Load failed (a folder"},
+      {dir.filePath("fifo.bin"), out, dir.filePath("fifo.bin") + ": Load failed (not a regular"},
+      {dir.filePath("short.bin"), out, dir.filePath("short.bin") + ": Load failed (10 of 1024"},
+      {dir.filePath("corrupt.bin"), out, dir.filePath("corrupt.bin") + ": File corrupted."},
+      {kFixture + ".txt", out, "not a .bin, .eep or .csv file"},
+      {kFixture, dir.filePath("no/such/folder/out.bin"),
+       dir.filePath("no/such/folder/out.bin") + ": Save failed (No such file or directory)"},
+  };
+  for (const Case& c : cases) {
+    for (const QStringList& quiet : {QStringList{}, QStringList{"-q"}}) {
+      SCOPED_TRACE(c.in.toStdString() + " " + quiet.join(' ').toStdString());
+      const CliRun run = Cli(quiet + QStringList{"convert", c.in, c.out});
+      EXPECT_EQ(run.code, 1);
+      EXPECT_TRUE(run.err.contains(c.says)) << run.err.toStdString();
+      for (const char* failure : {"Load failed", "Save failed", "File corrupted"})
+        EXPECT_LE(run.err.count(failure), 1) << run.err.toStdString();
+      EXPECT_FALSE(QFile::exists(c.out)) << "no output, not even a part of one";
+    }
+  }
+}
+
+// Exit codes tell the cases apart: 2 for what the command line itself
+// refuses, before anything is opened.
+TEST(Cli, UsageMistakesAreRefusedWithTwo)
+{
+  QTemporaryDir dir;
+  struct Case {
+    QStringList args;
     const char* says;
   };
   const Case cases[] = {
-      {dir.filePath("missing.bin"), "Load failed"},    {dir.filePath("folder.csv"), "Load failed"},
-      {dir.filePath("fifo.bin"), "Load failed"},       {dir.filePath("short.bin"), "Load failed"},
-      {dir.filePath("corrupt.bin"), "File corrupted"}, {kFixture + ".txt", "Load failed"},
+      {{"convert", kFixture, dir.filePath("out.txt")}, "not a .bin, .eep or .csv file"},
+      {{"diff", "--json", kFixture, kFixture}, "diff does not take --json"},
+      {{"read", "--count", "3", "-o", dir.filePath("x.bin")}, "read does not take --count"},
+      {{"show", "--port", "/dev/null", kFixture}, "show does not take --port"},
+      {{"series", kFixture, "--count", "0"}, "--count takes a whole number from 1"},
+      {{"series", kFixture, "--count", "-2"}, "--count takes a whole number from 1"},
+      {{"diff", kFixture, dir.filePath("missing.csv")}, "Load failed (No such file"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.in.toStdString());
-    const QString out = dir.filePath("out.csv");
-    const CliRun run = Cli({"convert", c.in, out});
-    EXPECT_EQ(run.code, 1);
+    SCOPED_TRACE(c.args.join(' ').toStdString());
+    const CliRun run = Cli(c.args);
+    EXPECT_EQ(run.code, 2);
     EXPECT_TRUE(run.err.contains(c.says)) << run.err.toStdString();
-    EXPECT_FALSE(QFile::exists(out)) << "no output, not even a part of one";
   }
-  const CliRun wrongOut = Cli({"convert", kFixture, dir.filePath("out.txt")});
-  EXPECT_EQ(wrongOut.code, 1);
-  EXPECT_TRUE(wrongOut.err.contains("not a .bin, .eep or .csv file"));
+  EXPECT_TRUE(QDir(dir.path()).isEmpty()) << "nothing written";
+}
+
+// A batch whose outputs share a name is refused before anything is written.
+TEST(Cli, ABatchWhoseOutputsClashWritesNothing)
+{
+  QTemporaryDir dir;
+  QDir(dir.path()).mkpath("x");
+  QDir(dir.path()).mkpath("y");
+  for (const char* name : {"x/a.csv", "y/a.csv"})
+    QFile::copy(kFixture, dir.filePath(name));
+  ASSERT_EQ(Cli({"convert", kFixture, dir.filePath("y/a.bin")}).code, 0);
+  const QString outputs = dir.filePath("o");
+  const CliRun run =
+      Cli({"convert", "--to", "bin", "--output-dir", outputs, dir.filePath("x/a.csv"),
+           dir.filePath("y/a.csv"), dir.filePath("y/a.bin")});
+  EXPECT_EQ(run.code, 2);
+  EXPECT_TRUE(run.err.contains(QString("%1, %2, %3 would each be saved as %4")
+                                   .arg(dir.filePath("x/a.csv"), dir.filePath("y/a.csv"),
+                                        dir.filePath("y/a.bin"), outputs + "/a.bin")))
+      << run.err.toStdString();
+  EXPECT_FALSE(QFile::exists(outputs));
 }
 
 TEST(Cli, ShowAndDiff)
@@ -250,6 +308,20 @@ TEST(Cli, AnUnsupportedPagerIsSaidAtOnce)
     EXPECT_TRUE(probed.out.contains(QString("cradle, pager not supported (%1)").arg(c.says)))
         << probed.out.toStdString();
   }
+}
+
+// A read whose file cannot be saved says so before it reads the pager, and
+// tells no serial number as if all went well.
+TEST(Cli, AReadIntoAFolderThatIsNotThereReadsNothing)
+{
+  QTemporaryDir dir;
+  SimProcess sim({"--verbose"}, dir.filePath("sim.log").toStdString());
+  const QString out = dir.filePath("no/such/folder/x.bin");
+  const CliRun run = Cli({"read", "-o", out, "--port", QString::fromStdString(sim.path())});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.err, out + ": Save failed (No such file or directory)\n");
+  EXPECT_EQ(run.out, "");
+  EXPECT_FALSE(ReadAll(dir.filePath("sim.log")).contains("got 60")) << "no block read";
 }
 
 // A cradle whose line hangs up mid-transfer ends the transfer at once: the
@@ -469,6 +541,9 @@ TEST(Cli, PortsListAndProbe)
                                   "\tfrom PAGERPROG_EXTRA_PORTS\tcradle, pager with firmware 3.0"))
       << probed.out.toStdString();
   EXPECT_TRUE(probed.out.contains("No cradle answers on " + QString::fromStdString(silent.path())));
+
+  const CliRun onlySilent = Cli({"ports", "--probe"}, QByteArray::fromStdString(silent.path()));
+  EXPECT_EQ(onlySilent.code, 3) << "listed, but no cradle answers";
 
   const CliRun notACradle =
       Cli({"read", "-o", "x.bin", "--port", QString::fromStdString(silent.path())});
