@@ -18,6 +18,9 @@
 #include <QProgressBar>
 
 #include <algorithm>
+#include <array>
+#include <functional>
+#include <utility>
 
 PagerSession::PagerSession(Fields& f, SessionHost& host)
     : BackupDirectory(DefaultBackupDirectory()), f_(f), host_(host)
@@ -45,7 +48,7 @@ void PagerSession::WriteToPagerClick()
   if (!PrepareSave(f_)) {
     ReadForWrite = false;
     ReadForBackup = false;
-    return EndWrite(false);
+    return EndWrite(WriteEnd::Refused);
   }
   if (PagerJustConnected) {
     PagerJustConnected = false;
@@ -69,16 +72,21 @@ void PagerSession::WriteToPagerClick()
   channelfreqExit(f_);
   std::fill_n(f_.image.outgoing(), imagemap::kImageSize, uint8_t(0));
   if (!EncodeImage(f_))
-    return EndWrite(false);
+    return EndWrite(WriteEnd::Refused);
   SealOutgoingImage(f_.image);
   f_.label("LblInfoRWPager")->setText(LogMessages[MsgWritingPagerNotice]);
   link_->StartWrite();
   // The image already holds this pager's addresses; the next pager of a
-  // series gets the next ones.
-  for (int n = 1; n <= names::kRows; ++n) {
-    QLineEdit* address = f_.edit(names::Address(n));
+  // series gets the next ones. The highest moves first: a row stepping
+  // onto the address of a row that has yet to move would be reported as a
+  // duplicate that the values reached never hold.
+  std::array<std::pair<int, int>, names::kRows> rows{}; // address, row
+  for (int n = 1; n <= names::kRows; ++n)
+    rows[size_t(n - 1)] = {tk::StrToInt(f_.edit(names::Address(n))->text()), n};
+  std::sort(rows.begin(), rows.end(), std::greater<>());
+  for (const auto& [value, n] : rows) {
     const int step = tk::StrToInt(f_.list(names::AutoInc(n))->currentText());
-    tk::SetText(address, QString::number(tk::StrToInt(address->text()) + step));
+    tk::SetText(f_.edit(names::Address(n)), QString::number(value + step));
     AddressExit(f_, n);
   }
   channelfreqExit(f_);
@@ -93,7 +101,7 @@ void PagerSession::read_write_stopClick()
   if (running_ == Command::Read)
     EndRead(ReadResult::Failed);
   else if (running_ == Command::Write)
-    EndWrite(false);
+    EndWrite(WriteEnd::Stopped);
 }
 
 void PagerSession::EndRead(ReadResult result)
@@ -102,10 +110,10 @@ void PagerSession::EndRead(ReadResult result)
   host_.ReadCommandEnded(result);
 }
 
-void PagerSession::EndWrite(bool ok)
+void PagerSession::EndWrite(WriteEnd end)
 {
   running_ = Command::None;
-  host_.WriteCommandEnded(ok);
+  host_.WriteCommandEnded(end);
 }
 
 void PagerSession::LinkNotice(LogMessage message)
@@ -168,20 +176,20 @@ void PagerSession::ReadFinished(ReadResult result)
     if (result == ReadResult::Failed)
       f_.AppendLog(BackupText::NoBackup.arg(BackupText::ReadFailed));
     else if (!KeepBackup())
-      return EndWrite(false);
+      return EndWrite(WriteEnd::NoBackup);
     WriteToPagerClick();
     return;
   }
   if (result != ReadResult::Ok) {
     if (ReadForWrite) {
       ReadForWrite = false;
-      return EndWrite(false);
+      return EndWrite(WriteEnd::ReadFailed);
     }
     return EndRead(result);
   }
   if (ReadForWrite) {
     if (!KeepBackup())
-      return EndWrite(false);
+      return EndWrite(WriteEnd::NoBackup);
     // Only the pager's hardware is taken over; the write goes on.
     TakeHardwareSettings(f_);
     WriteToPagerClick();
@@ -212,8 +220,8 @@ void PagerSession::WriteFinished(bool ok)
 {
   if (!ok) {
     ReadForWrite = false;
-    return EndWrite(false);
+    return EndWrite(WriteEnd::WriteFailed);
   }
   host_.SettingsMatchPager();
-  EndWrite(true);
+  EndWrite(WriteEnd::Written);
 }

@@ -18,6 +18,16 @@ enum class TransferStep : uint8_t {
   Writing,
 };
 
+// How a write command ended.
+enum class WriteEnd : uint8_t {
+  Written,     // the pager stored and verified the image
+  Refused,     // the form's checks refused the settings: nothing was sent
+  NoBackup,    // the pager's memory could not be kept: nothing was written
+  ReadFailed,  // the read ahead of the write failed (a time-out, the pager out)
+  WriteFailed, // the write failed: time-out, pager out, store or verify failed
+  Stopped,     // Stop, or the cradle gone
+};
+
 // What the session needs from the program around it (the main window, or
 // the command line).
 class SessionHost {
@@ -36,9 +46,8 @@ public:
   virtual void TransferProgress(TransferStep /*step*/, int /*blocksDone*/) {}
   // The read command ended: Failed also when it was stopped.
   virtual void ReadCommandEnded(ReadResult /*result*/) {}
-  // The write command ended, its read ahead included: true when the pager
-  // stored and verified the image.
-  virtual void WriteCommandEnded(bool /*ok*/) {}
+  // The write command ended, its read ahead included.
+  virtual void WriteCommandEnded(WriteEnd /*end*/) {}
 };
 
 class PagerSession : public LinkEvents {
@@ -89,7 +98,7 @@ private:
   void StartRead();
   // The command ends: the host hears how.
   void EndRead(ReadResult result);
-  void EndWrite(bool ok);
+  void EndWrite(WriteEnd end);
   // The pager's image as read, kept before the write; false (the reason
   // logged) when it could not be kept.
   bool KeepBackup();

@@ -2,14 +2,18 @@
 // (the command line): one typed end per command, whatever ended it, and
 // the progress of each transfer named by what it is for.
 
+#include "base/log_messages.h"
 #include "base/toolkit.h"
 #include "codec/encoder.h"
 #include "fake_port.h"
 #include "image/image_buffer.h"
 #include "link/pager_link.h"
 #include "session/pager_session.h"
+#include "settings/field_names.h"
 #include "settings/settings_form.h"
 
+#include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
@@ -43,7 +47,12 @@ public:
     const char* names[] = {"read ok", "read bad checksum", "read failed"};
     said.push_back(names[int(result)]);
   }
-  void WriteCommandEnded(bool ok) override { said.push_back(ok ? "write ok" : "write failed"); }
+  void WriteCommandEnded(WriteEnd end) override
+  {
+    const char* names[] = {"written",     "write refused", "write without backup",
+                           "read failed", "write failed",  "write stopped"};
+    said.push_back(names[int(end)]);
+  }
 };
 
 // A session on a fake port, a fresh one for each case.
@@ -137,8 +146,7 @@ TEST(SessionEvents, EachCommandEndsOnceWithItsResult)
          t.AnswerReads();
          t.AnswerWrites({AnsWriteSucceeded, AnsVerifySucceeded});
        },
-       {"reading before write 1", "reading before write 16", "writing 1", "writing 16",
-        "write ok"}},
+       {"reading before write 1", "reading before write 16", "writing 1", "writing 16", "written"}},
       {"a write the pager fails to verify",
        [](SessionRig& t) {
          t.session.WriteToPagerClick();
@@ -154,13 +162,21 @@ TEST(SessionEvents, EachCommandEndsOnceWithItsResult)
          t.port.Receive(AnsPagerAbsent);
          t.Tick();
        },
-       {"reading before write 1", "write failed"}},
+       {"reading before write 1", "read failed"}},
+      {"a write whose backup cannot be kept",
+       [](SessionRig& t) {
+         t.session.BackupDirectory = t.backups.filePath("a-file/backups");
+         QFile(t.backups.filePath("a-file")).open(QIODevice::WriteOnly);
+         t.session.WriteToPagerClick();
+         t.AnswerReads();
+       },
+       {"reading before write 1", "reading before write 16", "write without backup"}},
       {"a write the checks refuse",
        [](SessionRig& t) {
          tk::SetText(t.form.fields().edit("address1"), "");
          t.session.WriteToPagerClick();
        },
-       {"write failed"}},
+       {"write refused"}},
       {"a write stopped while it writes",
        [](SessionRig& t) {
          t.session.WriteToPagerClick();
@@ -168,7 +184,7 @@ TEST(SessionEvents, EachCommandEndsOnceWithItsResult)
          t.session.read_write_stopClick();
          t.Tick(4 * PagerLink::kSilenceTicks);
        },
-       {"reading before write 1", "reading before write 16", "write failed"}},
+       {"reading before write 1", "reading before write 16", "write stopped"}},
       {"a repair whose read for the backup fails goes on",
        [](SessionRig& t) {
          t.host.repair = true;
@@ -178,7 +194,7 @@ TEST(SessionEvents, EachCommandEndsOnceWithItsResult)
            t.Tick();
          t.AnswerWrites({AnsWriteSucceeded, AnsVerifySucceeded});
        },
-       {"writing 1", "writing 16", "write ok"}},
+       {"writing 1", "writing 16", "written"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -188,4 +204,26 @@ TEST(SessionEvents, EachCommandEndsOnceWithItsResult)
     EXPECT_EQ(t.host.said, c.said);
     EXPECT_EQ(t.link.State(), LinkStates::Idle);
   }
+}
+
+// A series that moves every address on by the distance between the rows:
+// no row is ever said to take an address already used on its way there.
+TEST(SessionEvents, AddressesMoveOnWithoutPassingDuplicates)
+{
+  SessionRig t;
+  t.SetUp();
+  Fields& f = t.form.fields();
+  QStringList log;
+  t.form.SetLogSink([&](const QString& line) { log << line; });
+  for (int n = 1; n <= names::kRows; ++n) {
+    tk::SetText(f.edit(names::Address(n)), QString::number(2004000 + 8 * (n - 1)));
+    tk::SelectItem(f.list(names::AutoInc(n)), 8);
+  }
+  t.session.WriteToPagerClick();
+  t.AnswerReads();
+  t.AnswerWrites({AnsWriteSucceeded, AnsVerifySucceeded});
+  ASSERT_EQ(t.host.said.back(), "written");
+  EXPECT_FALSE(log.contains(LogMessages[MsgAddressUsed])) << log.join('|').toStdString();
+  for (int n = 1; n <= names::kRows; ++n)
+    EXPECT_EQ(f.edit(names::Address(n))->text(), QString::number(2004008 + 8 * (n - 1))) << n;
 }
