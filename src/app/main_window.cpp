@@ -589,16 +589,15 @@ void TForm1::RecordLinkTraceClick()
 bool TForm1::StartLinkTrace(const QString& path)
 {
   QString reason;
-  if (!trace_.Open(path, &reason)) {
+  if (!trace_.Open(path, &reason,
+                   port_->IsOpen() ? QString::fromStdString(fields_.image.CradlePortName)
+                                   : QString())) {
     RecordLinkTrace->setChecked(false);
     AppendLog(TraceText::Failed.arg(path, reason));
     return false;
   }
   RecordLinkTrace->setChecked(true);
   AppendLog(TraceText::Recording.arg(path));
-  trace_.Event(QStringLiteral("trace started, port %1")
-                   .arg(port_->IsOpen() ? QString::fromStdString(fields_.image.CradlePortName)
-                                        : QStringLiteral("closed")));
   return true;
 }
 

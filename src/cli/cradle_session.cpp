@@ -52,7 +52,12 @@ bool CradleSession::StopRequested()
 
 bool CradleSession::StartTrace(const QString& path, QString* reason)
 {
-  return trace_.Open(path, reason);
+  // A trace that cannot be written any more (a full disk) stops with one
+  // line, as in the window; the transfer goes on.
+  trace_.onFailure = [this](const QString& file, const QString& why) {
+    form_.fields().AppendLog(TraceText::Failed.arg(file, why));
+  };
+  return trace_.Open(path, reason, portName_);
 }
 
 int CradleSession::FirmwareMajor() const
@@ -130,9 +135,10 @@ void CradleSession::ReadCommandEnded(ReadResult result)
   commandOk_ = result == ReadResult::Ok;
 }
 
-void CradleSession::WriteCommandEnded(bool ok)
+void CradleSession::WriteCommandEnded(WriteEnd end)
 {
-  commandOk_ = ok;
+  lastWriteEnd_ = end;
+  commandOk_ = end == WriteEnd::Written;
 }
 
 bool CradleSession::RunCommand(const std::function<void()>& start)

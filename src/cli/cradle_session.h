@@ -48,6 +48,8 @@ public:
   // read was accepted or the pager stored and verified the image.
   bool Read();
   bool Write();
+  // How the last write ended.
+  WriteEnd LastWriteEnd() const { return lastWriteEnd_; }
 
   // Traces the link into the file; false with the reason.
   bool StartTrace(const QString& path, QString* reason);
@@ -70,7 +72,7 @@ public:
   bool RepairTicked() const override { return false; }
   void TransferProgress(TransferStep step, int blocksDone) override;
   void ReadCommandEnded(ReadResult result) override;
-  void WriteCommandEnded(bool ok) override;
+  void WriteCommandEnded(WriteEnd end) override;
 
   // Every log line as it comes, and the transfer's progress (blocks done).
   std::function<void(const QString&)> echo;
@@ -103,4 +105,5 @@ private:
   bool cradleGone_ = false;
   // How the running read or write command ended, once it has.
   std::optional<bool> commandOk_;
+  WriteEnd lastWriteEnd_ = WriteEnd::Stopped;
 };

@@ -3,7 +3,9 @@
 
 #include "base/log_messages.h"
 #include "base/toolkit.h"
+#include "base/visible_text.h"
 #include "cli/cradle_session.h"
+#include "cli/series_journal.h"
 #include "cli/settings_listing.h"
 #include "files/binary_file.h"
 #include "files/csv_file.h"
@@ -52,15 +54,17 @@ struct Options {
 };
 Options options;
 
+// Every line reaches the terminal through these two, with its control
+// characters shown visibly: file names and serials are outside text.
 void Err(const QString& text)
 {
-  std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+  std::fprintf(stderr, "%s\n", VisibleText(text).toLocal8Bit().constData());
   std::fflush(stderr);
 }
 
 void Out(const QString& text)
 {
-  std::fprintf(stdout, "%s\n", text.toLocal8Bit().constData());
+  std::fprintf(stdout, "%s\n", VisibleText(text).toLocal8Bit().constData());
 }
 
 // The log lines of a file operation while it runs, held until its
@@ -488,37 +492,30 @@ int Write(const QString& input)
   return Failed;
 }
 
-// One line of the series journal; the header goes first into a new file.
-bool Journal(const QString& path, const QStringList& cells)
+// Why a write failed, as a line: what the log said last, or the refusal
+// that said nothing.
+QString WriteFailure(const CradleSession& cradle)
 {
-  if (path.isEmpty())
-    return true;
-  QFile file(path);
-  const bool fresh = !file.exists() || file.size() == 0;
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-    return false;
-  QByteArray text;
-  if (fresh) {
-    QStringList header{"time", "pager number", "serial number"};
-    for (int n = 1; n <= 8; ++n)
-      header << QStringLiteral("address %1").arg(n);
-    header << "outcome";
-    text += header.join(',').toUtf8() + "\r\n";
+  if (!cradle.Lines().isEmpty())
+    return cradle.Lines().last();
+  switch (cradle.LastWriteEnd()) {
+  case WriteEnd::Refused:
+    return QStringLiteral("Not written: an address is empty or not permitted.");
+  case WriteEnd::Stopped:
+    return LogMessages[MsgCancelled];
+  default:
+    return QStringLiteral("Not written.");
   }
-  QStringList quoted;
-  for (QString cell : cells)
-    quoted << (cell.contains(',') || cell.contains('"')
-                   ? '"' + cell.replace('"', QStringLiteral("\"\"")) + '"'
-                   : cell);
-  text += quoted.join(',').toUtf8() + "\r\n";
-  return file.write(text) == text.size() && file.flush();
 }
 
 // A series: each pager put in is written, the addresses and the pager
 // number move on as the window moves them, the pager is taken out, and the
-// next one follows. A pager that fails is said and the next one gets the
-// same settings.
-int Series(const QString& input, int count, const QString& journal, int step)
+// next one follows. A pager that fails is said with its reason and the
+// next one gets the same settings; a failure every pager would meet ends
+// the series. The journal, when asked for, records every pager put in and
+// is opened before the first: a series that cannot keep its record does
+// not start, and one that loses it stops.
+int Series(const QString& input, int count, const QString& journalPath, int step)
 {
   SettingsForm form;
   Fields& f = form.fields();
@@ -532,73 +529,105 @@ int Series(const QString& input, int count, const QString& journal, int step)
   if (step > 0)
     for (int n = 1; n <= 8; ++n)
       tk::SelectItem(f.list(QStringLiteral("autoinc%1").arg(n)), step);
+  SeriesJournal journal;
+  if (!journalPath.isEmpty()) {
+    QString reason;
+    if (!journal.Open(journalPath, &reason)) {
+      Err(QStringLiteral("Cannot write the journal %1 (%2); no pager programmed.")
+              .arg(journalPath, reason));
+      return Failed;
+    }
+  }
   if (const int code = Connected(cradle); code != Ok)
     return code;
+  QLineEdit* number = f.edit("TxtPagerNumber");
+  const auto waitForCradle = [&] {
+    Out(QStringLiteral("The cradle on %1 is gone; waiting for it to come back (Ctrl+C ends "
+                       "the series).")
+            .arg(cradle.PortName()));
+    return cradle.WaitForCradle();
+  };
   int programmed = 0;
   int failed = 0;
-  for (int done = 0; count <= 0 || done < count; ++done) {
-    Out(QStringLiteral("Put pager %1 in the cradle.").arg(done + 1));
+  for (int handled = 0; count <= 0 || handled < count;) {
+    // The number the next pager gets: prompts and results say the same.
+    const int next = (number->text().isEmpty() ? 0 : tk::StrToInt(number->text())) + 1;
+    Out(QStringLiteral("Put pager %1 in the cradle.").arg(next));
     const CradleSession::PagerWait wait = cradle.WaitForPager(-1);
     if (wait == CradleSession::PagerWait::None)
       break; // Ctrl+C between pagers ends the series
+    if (wait == CradleSession::PagerWait::CradleGone) {
+      if (!waitForCradle())
+        break;
+      continue;
+    }
     if (wait == CradleSession::PagerWait::Unsupported) {
       Out(QStringLiteral("This is no pager for this program: %1. Take the pager out.")
               .arg(Unsupported(cradle.LastIdentity())));
       if (!cradle.WaitForRemoval(-1) && !cradle.CradleGone())
         break;
-      --done; // the same pager number for the next one
-      continue;
-    }
-    if (wait == CradleSession::PagerWait::CradleGone) {
-      Out(QStringLiteral("The cradle on %1 is gone; waiting for it to come back (Ctrl+C ends "
-                         "the series).")
-              .arg(cradle.PortName()));
-      if (!cradle.WaitForCradle())
-        break;
-      --done;
       continue;
     }
     // What this pager gets, kept to be given to the next one if it fails.
     QStringList addresses;
     for (int n = 1; n <= 8; ++n)
       addresses << f.edit(QStringLiteral("address%1").arg(n))->text();
-    const QString numberBefore = f.edit("TxtPagerNumber")->text();
+    const QString numberBefore = number->text();
+    // The serial recorded is this pager's as read, or none: never the one
+    // before's.
+    std::fill_n(f.image.incoming(), imagemap::kImageSize, uint8_t(0));
     ShowProgress(cradle, "Writing");
     const bool ok = cradle.Write();
-    const QString number = f.edit("TxtPagerNumber")->text();
+    // A pager refused before it was numbered still has the number it was
+    // to get.
+    const QString pagerNumber = ok ? number->text() : QString::number(next);
     const QString serial =
         StoredText(f.image.incoming(), imagemap::Serial, imagemap::Serial.length).trimmed();
-    const QString outcome =
-        ok ? QStringLiteral("ok")
-           : (cradle.Lines().isEmpty() ? QStringLiteral("not written") : cradle.Lines().last());
-    if (!Journal(journal, QStringList{QDateTime::currentDateTimeUtc().toString(Qt::ISODate), number,
-                                      serial} +
-                              addresses + QStringList{outcome}))
-      Err(QStringLiteral("Cannot write the journal %1").arg(journal));
-    if (ok) {
-      ++programmed;
-      Out(QStringLiteral("Pager %1 programmed (serial %2). Take the pager out.")
-              .arg(number, serial));
-    } else {
+    const QString outcome = ok ? QStringLiteral("ok") : WriteFailure(cradle);
+    if (!ok) {
       for (int n = 1; n <= 8; ++n)
         tk::SetText(f.edit(QStringLiteral("address%1").arg(n)), addresses[n - 1]);
-      tk::SetText(f.edit("TxtPagerNumber"), numberBefore);
-      if (cradle.CradleGone()) {
-        // The pager it was on gets its settings again once the cradle is back.
-        Out(QStringLiteral("The cradle on %1 is gone; waiting for it to come back (Ctrl+C ends "
-                           "the series).")
-                .arg(cradle.PortName()));
-        if (!cradle.WaitForCradle())
-          break;
-        --done;
-        continue;
+      tk::SetText(number, numberBefore);
+    }
+    if (journal.IsOpen()) {
+      QString reason;
+      const QStringList cells =
+          QStringList{QDateTime::currentDateTimeUtc().toString(Qt::ISODate), pagerNumber, serial} +
+          addresses + QStringList{outcome};
+      if (!journal.Append(cells, &reason)) {
+        Err(QStringLiteral("Pager %1 (serial %2) was %3 but is not in the journal: cannot write "
+                           "%4 (%5). Series stopped.")
+                .arg(pagerNumber, serial.isEmpty() ? QStringLiteral("unknown") : serial,
+                     ok ? QStringLiteral("programmed") : QStringLiteral("not programmed"),
+                     journalPath, reason));
+        return Failed;
       }
+    }
+    if (ok) {
+      ++programmed;
+      ++handled;
+      Out(QStringLiteral("Pager %1 programmed (serial %2). Take the pager out.")
+              .arg(pagerNumber, serial));
+    } else if (cradle.CradleGone()) {
+      // The pager it was on gets its settings again once the cradle is back.
+      if (!waitForCradle())
+        break;
+      continue;
+    } else {
       ++failed;
-      Out(QStringLiteral("Pager failed: %1 Take the pager out.").arg(outcome));
+      ++handled;
+      Out(QStringLiteral("Pager %1 failed: %2 Take the pager out.").arg(pagerNumber, outcome));
+      // Refused settings or a backup that cannot be kept fail every pager
+      // alike: asking for the next would only fail it too.
+      if (cradle.LastWriteEnd() == WriteEnd::Refused ||
+          cradle.LastWriteEnd() == WriteEnd::NoBackup) {
+        Out(QStringLiteral("The next pager would fail the same way: series ended."));
+        break;
+      }
       if (CradleSession::StopRequested())
         break;
     }
-    if (!cradle.WaitForRemoval(-1))
+    if (!cradle.WaitForRemoval(-1) && !cradle.CradleGone())
       break;
   }
   Out(QStringLiteral("%1 programmed, %2 failed.").arg(programmed).arg(failed));

@@ -1,6 +1,12 @@
 #include "link/link_trace.h"
 
+#include "base/append_file.h"
+#include "base/log_messages.h"
 #include "link/frames.h"
+
+#include <QDateTime>
+
+#include <cerrno>
 
 namespace {
 
@@ -64,17 +70,19 @@ QString FrameMeaning(const uint8_t* frame, int count, bool sent)
   return QStringLiteral("frame ") + Hex(command);
 }
 
-bool LinkTrace::Open(const QString& path, QString* reason)
+bool LinkTrace::Open(const QString& path, QString* reason, const QString& port)
 {
   Close();
-  file_.setFileName(path);
-  if (!file_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
-    if (reason)
-      *reason = file_.errorString();
+  if (!OpenForAppend(path, file_, reason))
     return false;
-  }
+  path_ = path;
   clock_.start();
-  return true;
+  // Runs appended to one file are told apart by this line.
+  Event(QStringLiteral("trace started %1 by %2 %3, port %4")
+            .arg(QDateTime::currentDateTimeUtc().toString(Qt::ISODate),
+                 QString::fromLocal8Bit(program_invocation_short_name),
+                 QString::fromLatin1(AboutText), port.isEmpty() ? QStringLiteral("closed") : port));
+  return IsOpen();
 }
 
 void LinkTrace::Close()
@@ -120,7 +128,7 @@ void LinkTrace::Line(const char* direction, const uint8_t* bytes, int count, con
   // wrong, perhaps after a crash.
   if (file_.write(line) != line.size() || !file_.flush()) {
     const QString reason = file_.errorString();
-    const QString path = file_.fileName();
+    const QString path = path_;
     file_.close();
     if (onFailure)
       onFailure(path, reason);

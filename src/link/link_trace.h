@@ -18,12 +18,14 @@
 
 class LinkTrace {
 public:
-  // Appends to the file from now on; false, with the reason, when it cannot
-  // be opened.
-  bool Open(const QString& path, QString* reason = nullptr);
+  // Appends to the file from now on, beginning with a line that says when
+  // (UTC), which program and version, and which port (`port`, empty while
+  // none is open); false, with the reason, when it cannot be opened. Only
+  // a regular file is taken, and never waited on.
+  bool Open(const QString& path, QString* reason = nullptr, const QString& port = {});
   void Close();
   bool IsOpen() const { return file_.isOpen(); }
-  QString path() const { return file_.fileName(); }
+  QString path() const { return path_; }
 
   void Sent(const uint8_t* frame, int count);
   // A whole frame as received, its sync bytes included.
@@ -40,6 +42,7 @@ private:
   void Line(const char* direction, const uint8_t* bytes, int count, const QString& meaning);
 
   QFile file_;
+  QString path_;
   QElapsedTimer clock_;
 };
 

@@ -1,5 +1,7 @@
 #include "settings/fields.h"
 
+#include "base/visible_text.h"
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
@@ -58,7 +60,9 @@ void Fields::AppendLog(const QString& text)
     sink_(text);
   if (!log_)
     return;
-  log_->appendPlainText(text);
+  // Names and serials come from outside: no control character reaches the
+  // view as such.
+  log_->appendPlainText(VisibleText(text));
   log_->verticalScrollBar()->setValue(log_->verticalScrollBar()->maximum());
 }
 

@@ -2,11 +2,13 @@
 // and its output, against the cradle simulator on a pseudo-terminal.
 
 #include "../link/sim_process.h"
+#include "base/log_messages.h"
 #include "file_helpers.h"
 #include "files/binary_file.h"
 #include "files/csv_file.h"
 #include "image/image_buffer.h"
 #include "settings/settings_form.h"
+#include "system_helpers.h"
 
 #include <QDir>
 #include <QFile>
@@ -413,7 +415,128 @@ TEST(Cli, SeriesOfPagers)
       EXPECT_EQ(cells[3], c.firstAddresses[i]);
       EXPECT_EQ(cells[11], c.outcomes[i]);
     }
+    // Prompts and results name the same number; a failed pager's number
+    // goes to the next.
+    if (c.code == 1)
+      EXPECT_TRUE(run.out.contains("Pager 2 failed: Write eeprom failed. Take the pager out.\n"
+                                   "Put pager 2 in the cradle.\nPager 2 programmed"))
+          << run.out.toStdString();
+    EXPECT_FALSE(run.err.contains(LogMessages[MsgAddressUsed])) << "no passing duplicate";
   }
+}
+
+// The journal is opened before the first pager: a series that cannot keep
+// its record does not start. The same for a trace: only a regular file,
+// never waited on.
+TEST(Cli, ARecordThatCannotBeKeptStopsTheCommandBeforeItStarts)
+{
+  QTemporaryDir dir;
+  const QString fifo = dir.filePath("fifo");
+  ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+  struct Case {
+    QStringList args;
+    QString says;
+  };
+  const Case cases[] = {
+      {{"series", kFixture, "--journal", dir.filePath("no/such/j.csv")},
+       "Cannot write the journal " + dir.filePath("no/such/j.csv") +
+           " (No such file or directory); no pager programmed."},
+      {{"series", kFixture, "--journal", fifo}, "(not a regular file); no pager programmed."},
+      {{"series", kFixture, "--journal", "/dev/full"}, "(not a regular file)"},
+      {{"read", "-o", dir.filePath("x.bin"), "--trace", fifo},
+       "Cannot write the trace " + fifo + ": not a regular file"},
+      {{"read", "-o", dir.filePath("x.bin"), "--trace", "/dev/full"}, "not a regular file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.join(' ').toStdString());
+    const QString simLog = dir.filePath("sim.log");
+    SimProcess sim({"--verbose"}, simLog.toStdString());
+    const CliRun run = Cli(c.args + QStringList{"--port", QString::fromStdString(sim.path())});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_TRUE(run.err.contains(c.says)) << run.err.toStdString();
+    EXPECT_EQ(ReadAll(simLog), QByteArray()) << "nothing sent to the cradle";
+  }
+}
+
+// A journal line that cannot be written stops the series and says which
+// pager was programmed but not recorded.
+TEST(Cli, ASeriesThatLosesItsRecordStops)
+{
+  QTemporaryDir dir;
+  const QString journal = dir.filePath("j.csv");
+  // An earlier series' lines, and room for one more line only.
+  WriteAll(journal, QByteArray(1000, '#') + "\r\n");
+  SimProcess sim({"--series"});
+  CliRun run;
+  WithDiskFullAfter(1120, [&] {
+    run = Cli({"series", kFixture, "--count", "3", "--journal", journal, "--port",
+               QString::fromStdString(sim.path())});
+  });
+  EXPECT_EQ(run.code, 1);
+  EXPECT_TRUE(run.err.contains("Pager 2 (serial SIM00002) was programmed but is not in the "
+                               "journal: cannot write " +
+                               journal))
+      << run.err.toStdString();
+  EXPECT_TRUE(run.out.contains("Pager 1 programmed")) << run.out.toStdString();
+  EXPECT_FALSE(run.out.contains("Put pager 3")) << run.out.toStdString();
+  EXPECT_EQ(QString::fromLatin1(ReadAll(journal)).count("\r\n"), 2) << "pager 1's line is kept";
+}
+
+// Settings every pager would refuse end the series at once: an address
+// stepped past the permitted range.
+TEST(Cli, AFailureEveryPagerWouldMeetEndsTheSeries)
+{
+  QTemporaryDir dir;
+  QByteArray csv = ReadAll(kFixture);
+  csv.replace("[1],Yes,2004000,", "[1],Yes,2097136,");
+  WriteAll(dir.filePath("edge.csv"), csv);
+  SimProcess sim({"--series"});
+  const CliRun run = Cli({"series", dir.filePath("edge.csv"), "--count", "5", "--step", "8",
+                          "--port", QString::fromStdString(sim.path())});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_TRUE(run.out.contains("Pager 1 programmed")) << run.out.toStdString();
+  EXPECT_TRUE(run.out.contains("Pager 2 failed: ")) << run.out.toStdString();
+  EXPECT_TRUE(run.out.contains("The next pager would fail the same way: series ended.\n"
+                               "1 programmed, 1 failed."))
+      << run.out.toStdString();
+}
+
+// Outside text (a pager's serial, a file's name) never reaches the terminal
+// raw; the journal quotes it and makes a formula inert.
+TEST(Cli, OutsideTextIsShownEscapedAndRecordedInert)
+{
+  QTemporaryDir dir;
+  ASSERT_EQ(Cli({"convert", kFixture, dir.filePath("p.bin")}).code, 0);
+  QByteArray image = ReadAll(dir.filePath("p.bin"));
+  ImageBuffer buffer;
+  std::copy(image.begin(), image.end(), buffer.outgoing());
+  const char serial[8] = {'=', '1', '+', '2', ',', '"', '\x1b', ']'};
+  std::copy(serial, serial + 8, buffer.outgoing() + 1);
+  SealOutgoingImage(buffer);
+  WriteAll(dir.filePath("odd.bin"),
+           QByteArray(reinterpret_cast<const char*>(buffer.outgoing()), 1024));
+
+  const QString journal = dir.filePath("j.csv");
+  SimProcess sim({"--series", "--image", dir.filePath("odd.bin").toStdString()});
+  const CliRun run = Cli({"series", kFixture, "--count", "1", "--journal", journal, "--port",
+                          QString::fromStdString(sim.path())});
+  ASSERT_EQ(run.code, 0) << run.err.toStdString();
+  EXPECT_TRUE(run.out.contains("(serial =1+2,\"\\x1b])")) << run.out.toStdString();
+  EXPECT_FALSE((run.out + run.err).contains('\x1b'));
+  const QStringList lines = QString::fromLatin1(ReadAll(journal)).split("\r\n");
+  ASSERT_GE(lines.size(), 2);
+  EXPECT_TRUE(lines[1].contains(",\"'=1+2,\"\"\x1b]\",")) << lines[1].toStdString();
+
+  // A file name that would set the title and forge a log line.
+  const QString odd = dir.filePath("a\x1b]0;X\x07\nSaved data to x.csv");
+  QFile::copy(kFixture, odd);
+  const CliRun converted = Cli({"convert", odd, dir.filePath("b.bin")});
+  EXPECT_EQ(converted.code, 0) << converted.err.toStdString();
+  EXPECT_FALSE(converted.err.contains('\x1b'));
+  EXPECT_FALSE(converted.err.contains('\x07'));
+  EXPECT_TRUE(converted.err.contains("Loaded data from " + dir.path() +
+                                     "/a\\x1b]0;X\\x07\\x0aSaved data to x.csv\n"))
+      << converted.err.toStdString();
 }
 
 // Reads standard output of a running program until it holds `text`.
@@ -549,4 +672,22 @@ TEST(Cli, PortsListAndProbe)
       Cli({"read", "-o", "x.bin", "--port", QString::fromStdString(silent.path())});
   EXPECT_EQ(notACradle.code, 3);
   EXPECT_TRUE(notACradle.err.contains("No cradle answers on")) << notACradle.err.toStdString();
+}
+
+// A trace that can no longer be written (a full disk) is said, and the
+// read goes on.
+TEST(Cli, ATraceThatCannotBeWrittenIsSaidAndTheReadGoesOn)
+{
+  QTemporaryDir dir;
+  SimProcess sim({});
+  const QString trace = dir.filePath("trace.txt");
+  CliRun run;
+  WithDiskFullAfter(1100, [&] {
+    run = Cli({"read", "-o", dir.filePath("x.bin"), "--trace", trace, "--port",
+               QString::fromStdString(sim.path())});
+  });
+  EXPECT_EQ(run.code, 0) << run.err.toStdString();
+  EXPECT_TRUE(run.err.contains("Link trace stopped: cannot write " + trace))
+      << run.err.toStdString();
+  EXPECT_EQ(ReadAll(dir.filePath("x.bin")).size(), 1024);
 }

@@ -164,7 +164,13 @@ TEST_F(LinkAlone, TheTraceOfAFullReadHasEveryFrameInOrder)
     EXPECT_FALSE(m.captured(4).contains("CRC bad"));
     traced.emplace_back(m.captured(2).toStdString(), bytes[2].toInt(nullptr, 16));
   }
-  EXPECT_TRUE(lines.first().contains("\tport\t\topened /dev/")) << lines.first().toStdString();
+  // Each run begins by saying when, by which program and on which port.
+  EXPECT_TRUE(QRegularExpression("^0\tport\t\ttrace started \\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:"
+                                 "\\d\\dZ by link_tests M61QX/M62QX .*, port closed$")
+                  .match(lines.first())
+                  .hasMatch())
+      << lines.first().toStdString();
+  EXPECT_TRUE(lines[1].contains("\tport\t\topened /dev/")) << lines[1].toStdString();
   EXPECT_TRUE(lines.last().endsWith("\tclosed"));
   EXPECT_EQ(traced, simFrames);
   EXPECT_TRUE(lines.filter("\tin\t").filter("read block 0x6F").size() == 1);
@@ -210,7 +216,8 @@ TEST(LinkTraceMeaning, JunkBadCrcAndSplitFrames)
   ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
   QStringList meanings;
   for (const QString& line : QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts))
-    meanings << line.section('\t', 1, 1) + ": " + line.section('\t', 3);
+    if (!line.contains("trace started"))
+      meanings << line.section('\t', 1, 1) + ": " + line.section('\t', 3);
   EXPECT_EQ(meanings, (QStringList{"in: junk 3 bytes", "in: status: pager present", "out: identify",
                                    "in: status: no pager, CRC bad", "in: junk 1 byte", "in: stored",
                                    "out: status poll"}));

@@ -1,0 +1,61 @@
+#include "cli/series_journal.h"
+
+#include "base/append_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+bool SeriesJournal::Open(const QString& path, QString* reason)
+{
+  if (!OpenForAppend(path, file_, reason))
+    return false;
+  if (file_.size() > 0)
+    return true;
+  QStringList header{"time", "pager number", "serial number"};
+  for (int n = 1; n <= 8; ++n)
+    header << QStringLiteral("address %1").arg(n);
+  header << "outcome";
+  return Write(header.join(',').toUtf8() + "\r\n", reason);
+}
+
+bool SeriesJournal::Append(const QStringList& cells, QString* reason)
+{
+  QStringList written;
+  for (const QString& cell : cells)
+    written << Cell(cell);
+  return Write(written.join(',').toUtf8() + "\r\n", reason);
+}
+
+bool SeriesJournal::Write(const QByteArray& text, QString* reason)
+{
+  // The line reaches the disk before the next pager: a record that a
+  // power cut can take is no record.
+  if (file_.write(text) != text.size() || !file_.flush()) {
+    if (reason)
+      *reason = file_.errorString();
+    return false;
+  }
+  if (::fdatasync(file_.handle()) != 0) {
+    if (reason)
+      *reason = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+  }
+  return true;
+}
+
+QString SeriesJournal::Cell(QString text)
+{
+  static const QString formulaStarts = QStringLiteral("=+-@\t\r");
+  if (!text.isEmpty() && formulaStarts.contains(text.front()))
+    text.prepend(QLatin1Char('\''));
+  const bool quote = std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+    return c == QLatin1Char(',') || c == QLatin1Char('"') || c.unicode() < 0x20 ||
+           c.unicode() == 0x7F;
+  });
+  if (!quote)
+    return text;
+  return QLatin1Char('"') + text.replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+         QLatin1Char('"');
+}

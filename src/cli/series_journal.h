@@ -1,0 +1,31 @@
+#pragma once
+
+// The record of a series: one CSV line per pager put in, appended to a
+// file that is opened before the first pager and refused at once when it
+// cannot be written. Each line reaches the disk before the series goes on.
+
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+class SeriesJournal {
+public:
+  // Opens (or makes) the journal and writes its header into an empty one;
+  // false with the reason when it cannot be written. Only a regular file.
+  bool Open(const QString& path, QString* reason);
+  bool IsOpen() const { return file_.isOpen(); }
+  // One pager's line; false with the reason when it did not reach the disk.
+  bool Append(const QStringList& cells, QString* reason);
+
+  // A cell as a spreadsheet must read it: a cell it would take for a
+  // formula (=, +, -, @, a tab or a carriage return first) is made inert
+  // with a leading apostrophe, and a cell with a comma, a quote or any
+  // control character is quoted. Serials come from the pager: outside
+  // input.
+  static QString Cell(QString text);
+
+private:
+  bool Write(const QByteArray& text, QString* reason);
+
+  QFile file_;
+};
