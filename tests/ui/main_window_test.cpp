@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 namespace {
@@ -388,4 +390,15 @@ TEST(StartUp, PagerprogTraceSwitchesTheLinkTraceOn)
   EXPECT_TRUE(form.RecordLinkTrace->isChecked());
   EXPECT_TRUE(form.trace().IsOpen());
   EXPECT_TRUE(LogLines(form).contains("Recording the link trace in " + path));
+
+  // A FIFO would block the start for ever: refused at once, the window
+  // opens without a trace.
+  const QString fifo = dir.filePath("fifo");
+  ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+  qputenv("PAGERPROG_TRACE", fifo.toLocal8Bit());
+  TForm1 second;
+  qunsetenv("PAGERPROG_TRACE");
+  EXPECT_FALSE(second.trace().IsOpen());
+  EXPECT_TRUE(LogLines(second).contains(
+      "Link trace stopped: cannot write " + fifo + " (not a regular file)."));
 }
