@@ -5,6 +5,7 @@
 #include "base/toolkit.h"
 #include "base/visible_text.h"
 #include "cli/cradle_session.h"
+#include "cli/progress_line.h"
 #include "cli/series_journal.h"
 #include "cli/settings_listing.h"
 #include "files/binary_file.h"
@@ -17,6 +18,7 @@
 #include <QCommandLineParser>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -54,16 +56,30 @@ struct Options {
 };
 Options options;
 
+// A transfer's progress on the terminal, when standard error is one.
+ProgressLine progressLine;
+
+// Ends a progress line before anything else is printed.
+void EndProgressLine()
+{
+  if (progressLine.IsOpen()) {
+    std::fputs(progressLine.Break().toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+  }
+}
+
 // Every line reaches the terminal through these two, with its control
 // characters shown visibly: file names and serials are outside text.
 void Err(const QString& text)
 {
+  EndProgressLine();
   std::fprintf(stderr, "%s\n", VisibleText(text).toLocal8Bit().constData());
   std::fflush(stderr);
 }
 
 void Out(const QString& text)
 {
+  EndProgressLine();
   std::fprintf(stdout, "%s\n", VisibleText(text).toLocal8Bit().constData());
 }
 
@@ -420,16 +436,17 @@ int Ready(CradleSession& cradle)
 }
 
 // Blocks done and the time left, on one line of a terminal.
-void ShowProgress(CradleSession& cradle, const char* what)
+void ShowProgress(CradleSession& cradle)
 {
   if (options.quiet || !isatty(STDERR_FILENO))
     return;
-  auto start = std::make_shared<qint64>(QDateTime::currentMSecsSinceEpoch());
-  cradle.progress = [start, what](TransferStep, int done) {
-    const qint64 spent = QDateTime::currentMSecsSinceEpoch() - *start;
-    const qint64 left = done > 0 ? spent * (kBlocks - done) / done / 1000 : 0;
-    std::fprintf(stderr, "\r%s: %2d of %d blocks, about %lld s left  %s", what, done, kBlocks,
-                 static_cast<long long>(left), done == kBlocks ? "\n" : "");
+  cradle.progress = [](TransferStep step, int done) {
+    static const QElapsedTimer clock = [] {
+      QElapsedTimer started;
+      started.start();
+      return started;
+    }();
+    std::fputs(progressLine.Update(step, done, clock.elapsed()).toLocal8Bit().constData(), stderr);
     std::fflush(stderr);
   };
 }
@@ -450,7 +467,7 @@ int Read(const QString& output)
   cradle.echo = PrintLogLine;
   if (const int code = Ready(cradle); code != Ok)
     return code;
-  ShowProgress(cradle, "Reading");
+  ShowProgress(cradle);
   if (!cradle.Read()) {
     if (!cradle.CradleGone())
       return Failed;
@@ -480,7 +497,7 @@ int Write(const QString& input)
   }
   if (const int code = Ready(cradle); code != Ok)
     return code;
-  ShowProgress(cradle, "Writing");
+  ShowProgress(cradle);
   if (cradle.Write())
     return Ok;
   if (cradle.CradleGone()) {
@@ -576,7 +593,7 @@ int Series(const QString& input, int count, const QString& journalPath, int step
     // The serial recorded is this pager's as read, or none: never the one
     // before's.
     std::fill_n(f.image.incoming(), imagemap::kImageSize, uint8_t(0));
-    ShowProgress(cradle, "Writing");
+    ShowProgress(cradle);
     const bool ok = cradle.Write();
     // A pager refused before it was numbered still has the number it was
     // to get.

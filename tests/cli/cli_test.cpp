@@ -691,3 +691,31 @@ TEST(Cli, ATraceThatCannotBeWrittenIsSaidAndTheReadGoesOn)
       << run.err.toStdString();
   EXPECT_EQ(ReadAll(dir.filePath("x.bin")).size(), 1024);
 }
+
+// On a terminal, the progress line names what runs and is ended before
+// every log line.
+TEST(Cli, TheProgressLineOnATerminal)
+{
+  SimProcess sim({});
+  QProcess terminal; // script(1) gives the program a terminal of its own
+  terminal.setProcessEnvironment(CliEnvironment());
+  terminal.start("script", {"-qec",
+                            QStringLiteral("%1 write %2 --port %3")
+                                .arg(PAGERPROG_CLI, kFixture, QString::fromStdString(sim.path())),
+                            "/dev/null"});
+  ASSERT_TRUE(terminal.waitForFinished(60000));
+  const QString out = QString::fromLocal8Bit(terminal.readAllStandardOutput());
+  EXPECT_EQ(terminal.exitCode(), 0) << out.toStdString();
+  QStringList shown; // each line as the terminal leaves it
+  for (QString line : out.split('\n')) {
+    while (line.endsWith('\r'))
+      line.chop(1);
+    shown << line.section('\r', -1).trimmed();
+  }
+  EXPECT_TRUE(shown.contains("Reading before the write: 16 of 16 blocks")) << out.toStdString();
+  EXPECT_TRUE(shown.contains("Writing: 16 of 16 blocks")) << out.toStdString();
+  EXPECT_TRUE(shown.contains("Read eeprom OK!")) << out.toStdString();
+  EXPECT_TRUE(shown.contains("Write eeprom completed.")) << out.toStdString();
+  for (const QString& line : shown)
+    EXPECT_FALSE(line.contains("blocks") && line.contains("eeprom")) << line.toStdString();
+}
