@@ -3,11 +3,13 @@
 #include "app/main_window.h"
 #include "app/shown_probe.h"
 #include "base/toolkit.h"
+#include "base/xdg_dirs.h"
 
 #include <QWindow>
 
 int main(int argc, char** argv)
 {
+  IgnoreRelativeXdgDirectories();
   EarlyStart early;
   Application app(argc, argv);
   early.ApplicationMade();

@@ -4,6 +4,7 @@
 #include "base/log_messages.h"
 #include "base/toolkit.h"
 #include "base/visible_text.h"
+#include "base/xdg_dirs.h"
 #include "cli/cradle_session.h"
 #include "cli/progress_line.h"
 #include "cli/series_journal.h"
@@ -829,6 +830,7 @@ int main(int argc, char** argv)
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   if (const int answered = AnswerHelpOrVersion(argc, argv); answered >= 0)
     return answered;
+  IgnoreRelativeXdgDirectories();
   // No window is shown and no display is needed.
   qputenv("QT_QPA_PLATFORM", "offscreen");
   // A terminal over SSH or a script may have no runtime folder; the one Qt

@@ -6,6 +6,7 @@
 #include "image/value_text.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -59,5 +60,13 @@ Outcome SavePagerBackup(const QString& dir, const uint8_t* image, const QString&
   backups = backups.filter(BackupName());
   for (qsizetype i = 0; i + kBackupsKept < backups.size(); ++i)
     folder.remove(backups[i]);
+  // A program killed between writing a backup's temporary file and naming
+  // it leaves the temporary file behind. One an hour old is nobody's.
+  static const QRegularExpression temporary(
+      QStringLiteral("^\\d{8}T\\d{6}\\.\\d{3}Z_.*\\.bin\\.[A-Za-z0-9]{6}$"));
+  const QDateTime anHourAgo = QDateTime::currentDateTimeUtc().addSecs(-3600);
+  for (const QFileInfo& left : folder.entryInfoList({QStringLiteral("*.bin.*")}, QDir::Files))
+    if (temporary.match(left.fileName()).hasMatch() && left.lastModified() < anHourAgo)
+      folder.remove(left.fileName());
   return Outcome::Success(BackupText::Saved.arg(path));
 }

@@ -719,3 +719,23 @@ TEST(Cli, TheProgressLineOnATerminal)
   for (const QString& line : shown)
     EXPECT_FALSE(line.contains("blocks") && line.contains("eeprom")) << line.toStdString();
 }
+
+// A relative XDG_DATA_HOME is ignored, as the XDG rules say: the backup
+// goes to the default place, not into whatever folder the program ran in.
+TEST(Cli, ARelativeXdgDataHomeIsIgnored)
+{
+  QTemporaryDir home;
+  QDir(home.path()).mkpath("work");
+  SimProcess sim({});
+  QProcess cli;
+  QProcessEnvironment env = CliEnvironment();
+  env.insert("HOME", home.path());
+  env.insert("XDG_DATA_HOME", "relative/data");
+  cli.setProcessEnvironment(env);
+  cli.setWorkingDirectory(home.filePath("work"));
+  cli.start(PAGERPROG_CLI, {"write", kFixture, "--port", QString::fromStdString(sim.path())});
+  ASSERT_TRUE(cli.waitForFinished(60000));
+  EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+  EXPECT_FALSE(QDir(home.filePath("work/relative")).exists());
+  EXPECT_EQ(QDir(home.filePath(".local/share/pagerprog/backups")).entryList(QDir::Files).size(), 1);
+}

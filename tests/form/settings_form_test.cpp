@@ -116,6 +116,18 @@ TEST(Backups, TheNewestAreKeptAndOtherFilesLeftAlone)
   for (int i = 0; i < kBackupsKept; ++i)
     touch(start.addSecs(60 * i).toString("yyyyMMdd'T'HHmmss.zzz'Z'") + "_SN1_1.bin");
   touch("customer-settings.bin"); // not one of ours
+  // Temporary files a killed program left, an hour old and more, go; a
+  // fresh one may be another program's write under way.
+  const QString stale = "20251231T080000.000Z_SN1_1.bin.Ab12Cd";
+  const QString fresh = "20251231T080001.000Z_SN1_1.bin.Zx98Yw";
+  for (const QString& name : {stale, fresh, QString("customer-settings.bin.backup")})
+    touch(name);
+  {
+    QFile old(folder.filePath(stale));
+    ASSERT_TRUE(old.open(QIODevice::ReadWrite));
+    old.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-7200),
+                    QFileDevice::FileModificationTime);
+  }
   const QString oldest = start.toString("yyyyMMdd'T'HHmmss.zzz'Z'") + "_SN1_1.bin";
 
   uint8_t image[1024] = {};
@@ -128,4 +140,7 @@ TEST(Backups, TheNewestAreKeptAndOtherFilesLeftAlone)
   EXPECT_FALSE(folder.exists(oldest)) << "the oldest went";
   EXPECT_TRUE(folder.exists("customer-settings.bin"));
   EXPECT_EQ(folder.entryList({"*Z_*.bin"}, QDir::Files).size(), kBackupsKept);
+  EXPECT_FALSE(folder.exists(stale));
+  EXPECT_TRUE(folder.exists(fresh));
+  EXPECT_TRUE(folder.exists("customer-settings.bin.backup"));
 }
