@@ -10,6 +10,7 @@
 #include <cstring>
 #include <grp.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -24,14 +25,56 @@ QString GroupOf(const QString& device)
   return QString::number(st.st_gid);
 }
 
+// A process as the user knows it: "name (process 1234)".
+QString Described(const QString& pid)
+{
+  QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+  QString name = comm.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(comm.readAll()).trimmed()
+                                                : QStringLiteral("?");
+  if (pid == QString::number(getpid()))
+    name += QStringLiteral(", this program");
+  return PortText::Holder.arg(name, pid);
+}
+
+// The process holding a lock on the device, from /proc/locks, whose lines
+// name the locked file by device and inode ("1: FLOCK ADVISORY WRITE 1234
+// 00:05:17 0 EOF", the device in hexadecimal).
+QString LockHolder(const QString& device)
+{
+  struct stat st {};
+  if (stat(QFile::encodeName(device).constData(), &st) != 0)
+    return QString();
+  const QString file = QStringLiteral("%1:%2:%3")
+                           .arg(major(st.st_dev), 2, 16, QLatin1Char('0'))
+                           .arg(minor(st.st_dev), 2, 16, QLatin1Char('0'))
+                           .arg(st.st_ino);
+  QFile locks(QStringLiteral("/proc/locks"));
+  if (!locks.open(QIODevice::ReadOnly | QIODevice::Text))
+    return QString();
+  for (const QByteArray& line : locks.readAll().split('\n')) {
+    const QStringList fields = QString::fromLatin1(line).simplified().split(QLatin1Char(' '));
+    // A blocked waiter's line ("->") names no holder; an open file
+    // description lock names no process (-1).
+    if (fields.size() < 6 || fields[1] == QLatin1String("->") || fields[5] != file)
+      continue;
+    bool number = false;
+    if (fields[4].toInt(&number) > 0 && number)
+      return fields[4];
+  }
+  return QString();
+}
+
 } // namespace
 
 QString PortHolder(const QString& device)
 {
+  // The lock's holder is the program keeping others out; another that
+  // merely has the device open (a modem manager peeking at it) is not.
+  if (const QString locker = LockHolder(device); !locker.isEmpty())
+    return Described(locker);
   const QString target = QFileInfo(device).canonicalFilePath();
   if (target.isEmpty())
     return QString();
-  const QString self = QString::number(getpid());
   const QDir proc(QStringLiteral("/proc"));
   for (const QString& pid : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
     bool number = false;
@@ -40,15 +83,8 @@ QString PortHolder(const QString& device)
       continue;
     const QDir fds(proc.filePath(pid + QStringLiteral("/fd")));
     for (const QString& fd : fds.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
-      if (QFileInfo(fds.filePath(fd)).symLinkTarget() != target)
-        continue;
-      QFile comm(proc.filePath(pid + QStringLiteral("/comm")));
-      QString name = comm.open(QIODevice::ReadOnly)
-                         ? QString::fromLocal8Bit(comm.readAll()).trimmed()
-                         : QStringLiteral("?");
-      if (pid == self)
-        name += QStringLiteral(", this program");
-      return PortText::Holder.arg(name, pid);
+      if (QFileInfo(fds.filePath(fd)).symLinkTarget() == target)
+        return Described(pid);
     }
   }
   return QString();

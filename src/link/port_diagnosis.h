@@ -10,7 +10,8 @@
 // the system's message.
 QString PortOpenFailureText(const QString& device, int error);
 
-// The program that holds the device open, as "name (process 1234)", or an
-// empty text when none can be seen (another user's processes are hidden
-// from an ordinary user).
+// The program that holds the device, as "name (process 1234)": the holder
+// of its lock where /proc/locks shows one, else the first program seen
+// with it open; an empty text when none can be seen (another user's
+// processes are hidden from an ordinary user).
 QString PortHolder(const QString& device);

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 using Bytes = std::vector<uint8_t>;
 
@@ -218,6 +220,36 @@ TEST(PortDiagnosis, PermissionRefusalAndAPortInUse)
                                   .arg(QString::fromStdString(pty.path))))
       << text.toStdString();
   EXPECT_TRUE(text.contains(QString("process %1").arg(getpid()))) << text.toStdString();
+}
+
+// Of two programs with the device open, the one holding its lock is named:
+// it is the one keeping the cradle from us.
+TEST(PortDiagnosis, TheLockHolderIsNamed)
+{
+  Pty pty;
+  const int peeker = open(pty.path.c_str(), O_RDWR | O_NOCTTY); // open, no lock
+  ASSERT_GE(peeker, 0);
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t locker = fork();
+  if (locker == 0) {
+    const int fd = open(pty.path.c_str(), O_RDWR | O_NOCTTY);
+    const char ok = fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0 ? '1' : '0';
+    [[maybe_unused]] const ssize_t n = write(ready[1], &ok, 1);
+    pause();
+    _exit(0);
+  }
+  char ok = 0;
+  ASSERT_EQ(read(ready[0], &ok, 1), 1);
+  EXPECT_EQ(ok, '1');
+  EXPECT_TRUE(
+      PortHolder(QString::fromStdString(pty.path)).contains(QString("process %1").arg(locker)))
+      << PortHolder(QString::fromStdString(pty.path)).toStdString();
+  kill(locker, SIGKILL);
+  waitpid(locker, nullptr, 0);
+  close(peeker);
+  close(ready[0]);
+  close(ready[1]);
 }
 
 // A producer far faster than its consumer: every byte is either read or
