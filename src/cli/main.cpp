@@ -127,7 +127,7 @@ QString Described(const Outcome& failure, const QString& path)
 
 void EchoLog(SettingsForm& form)
 {
-  form.SetLogSink(PrintLogLine);
+  form.SetLogSink(PrintLogLine, SettingsForm::LogView::None);
 }
 
 // Loads a settings file by its extension into the form. The loads open

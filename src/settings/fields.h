@@ -37,6 +37,9 @@ public:
   // The caption a user reads on a label, check box, group box or tab.
   QString caption(const QString& name) const;
 
+  // The lines the log view keeps: a day of series work, the oldest
+  // dropped after that.
+  static constexpr int kLogLinesKept = 10000;
   void setLog(QPlainTextEdit* log) { log_ = log; }
   // Also hands every log line to the sink (a terminal, a trace).
   void SetLogSink(std::function<void(const QString&)> sink) { sink_ = std::move(sink); }

@@ -329,8 +329,11 @@ FormParts BuildFormLayout(Fields& fields)
   for (const FieldDescriptor& d : FieldTable()) {
     QWidget* w = MakeControl(d, fonts);
     fields.add(w);
-    if (d.kind == FieldKind::Log)
-      fields.setLog(static_cast<QPlainTextEdit*>(w));
+    if (d.kind == FieldKind::Log) {
+      auto* log = static_cast<QPlainTextEdit*>(w);
+      log->setMaximumBlockCount(Fields::kLogLinesKept);
+      fields.setLog(log);
+    }
     if (d.area == Area::Log) {
       if (d.kind == FieldKind::Log)
         grids[Area::Log]->addWidget(w, 0, 0);

@@ -34,9 +34,11 @@ SettingsForm::~SettingsForm()
     delete view_;
 }
 
-void SettingsForm::SetLogSink(std::function<void(const QString&)> sink)
+void SettingsForm::SetLogSink(std::function<void(const QString&)> sink, LogView view)
 {
   fields_.SetLogSink(std::move(sink));
+  if (view == LogView::None)
+    fields_.setLog(nullptr);
 }
 
 // The separator of the user's locale: a number in the C form that does not

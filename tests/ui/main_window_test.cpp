@@ -402,3 +402,17 @@ TEST(StartUp, PagerprogTraceSwitchesTheLinkTraceOn)
   EXPECT_TRUE(LogLines(second).contains(
       "Link trace stopped: cannot write " + fifo + " (not a regular file)."));
 }
+
+// A day of series work fills the log; it keeps the newest lines, its
+// memory bounded.
+TEST(Window, TheLogKeepsTheNewestLinesWithinItsBound)
+{
+  TForm1 form;
+  Fields& f = form.fields();
+  for (int i = 0; i < Fields::kLogLinesKept + 5; ++i)
+    f.AppendLog(QString::number(i));
+  const QStringList lines = LogLines(form);
+  EXPECT_EQ(lines.size(), Fields::kLogLinesKept);
+  EXPECT_EQ(lines.last(), QString::number(Fields::kLogLinesKept + 4));
+  EXPECT_EQ(lines.first(), "5");
+}
