@@ -9,6 +9,7 @@
 #include "cli/progress_line.h"
 #include "cli/series_journal.h"
 #include "cli/settings_listing.h"
+#include "files/atomic_write.h"
 #include "files/binary_file.h"
 #include "files/csv_file.h"
 #include "image/value_text.h"
@@ -254,17 +255,52 @@ int Convert(const QStringList& args, const QString& to, const QString& outputDir
   SettingsForm form;
   EchoLog(form);
   const auto fresh = form.Capture();
+  // The outputs are written without waiting for the disk and committed a
+  // few hundred at a time: one sync for them all, then each renamed into
+  // place. "Saved data to" is said once a file is in place; memory stays
+  // the same however long the batch.
+  AtomicWriteBatch batch;
+  std::vector<QString> written;
+  const auto commit = [&] {
+    std::map<QString, QString> refused;
+    for (const AtomicWriteBatch::Failure& failure : batch.Commit())
+      refused[failure.path] = failure.reason;
+    for (const QString& out : written) {
+      if (const auto it = refused.find(out); it != refused.end()) {
+        ++failures;
+        Err(Described(Outcome::Failure(LogMessages[MsgSaveFailed], it->second), out));
+      } else {
+        PrintLogLine(LogMessages[MsgSavedDataTo] + out);
+      }
+    }
+    written.clear();
+  };
+  constexpr int kCommitEvery = 500;
   for (const QString& in : args) {
     form.Restore(*fresh);
     const QString out = QDir(outputDir).filePath(QFileInfo(in).completeBaseName() + '.' + to);
     if (const Outcome loaded = Load(form, in); !loaded) {
       ++failures;
       Err(Described(loaded, in));
-    } else if (const Outcome saved = Save(form, out); !saved) {
+      continue;
+    }
+    held.emplace();
+    const Outcome saved = SaveChecked(form, out);
+    QStringList lines = std::move(*held);
+    held.reset();
+    lines.removeAll(saved.line); // a failure said once below; a success once in place
+    for (const QString& line : lines)
+      PrintLogLine(line);
+    if (!saved) {
       ++failures;
       Err(Described(saved, out));
+    } else {
+      written.push_back(out);
     }
+    if (batch.Pending() >= kCommitEvery)
+      commit();
   }
+  commit();
   return failures == 0 ? Ok : Failed;
 }
 

@@ -2,8 +2,47 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+
+#include <vector>
 
 // Writes the bytes beside the target and renames them over it only when all
 // were written: a failed save leaves the previous file as it was.
 // The system's reason for a failure goes to `reason` when given.
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* reason = nullptr);
+
+// Many saves at once (a batch of conversions): while a batch is open on
+// this thread, WriteFileAtomically writes each file's temporary file
+// without waiting for the disk; Commit() then syncs them together and
+// renames each over its target. Each file is still replaced whole or not
+// at all; only the waits for the disk are shared. A batch closed without
+// Commit() removes its temporary files and replaces nothing.
+class AtomicWriteBatch {
+public:
+  AtomicWriteBatch();
+  ~AtomicWriteBatch();
+  AtomicWriteBatch(const AtomicWriteBatch&) = delete;
+  AtomicWriteBatch& operator=(const AtomicWriteBatch&) = delete;
+
+  // Files written and not yet committed.
+  int Pending() const { return int(pending_.size()); }
+  // Syncs what was written and renames each file into place. The targets
+  // that could not be replaced come back with their reasons.
+  struct Failure {
+    QString path;
+    QString reason;
+  };
+  std::vector<Failure> Commit();
+
+  // Used by WriteFileAtomically.
+  static AtomicWriteBatch* Open();
+  bool Add(const QString& path, const QByteArray& bytes, QString* reason);
+
+private:
+  struct File {
+    QString temporary;
+    QString target;
+  };
+  std::vector<File> pending_;
+  AtomicWriteBatch* outer_;
+};

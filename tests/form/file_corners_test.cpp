@@ -182,3 +182,45 @@ TEST_F(FileCorners, AReadOnlyFolderKeepsItsFileFromAnOrdinaryUsersSave)
     EXPECT_EQ(ReadAll(path), QByteArray("previous contents"));
   }
 }
+
+#include "files/atomic_write.h"
+
+// Saves in a batch: each file replaced whole at the commit, its mode kept;
+// a batch given up replaces nothing; a write the disk refuses fails that
+// file alone. No temporary file is left either way.
+TEST(AtomicWriteBatches, EachFileWholeOrNotAtAll)
+{
+  QTemporaryDir dir;
+  QDir folder(dir.path());
+  const QString kept = folder.filePath("kept.bin");
+  WriteAll(kept, "old");
+  ASSERT_EQ(chmod(kept.toLocal8Bit().constData(), 0640), 0);
+  const auto leftovers = [&] { return folder.entryList({"*.??????"}, QDir::Files); };
+  {
+    AtomicWriteBatch givenUp;
+    EXPECT_TRUE(WriteFileAtomically(kept, "new"));
+    EXPECT_EQ(ReadAll(kept), "old") << "not before the commit";
+  }
+  EXPECT_EQ(ReadAll(kept), "old") << "a batch given up replaces nothing";
+  EXPECT_TRUE(leftovers().isEmpty());
+
+  AtomicWriteBatch batch;
+  EXPECT_TRUE(WriteFileAtomically(kept, "new"));
+  EXPECT_TRUE(WriteFileAtomically(folder.filePath("fresh.csv"), "csv"));
+  QString reason;
+  EXPECT_FALSE(WriteFileAtomically(folder.filePath("no/such/x.bin"), "x", &reason));
+  EXPECT_EQ(reason, "No such file or directory");
+  WithDiskFullAfter(100, [&] {
+    EXPECT_FALSE(WriteFileAtomically(folder.filePath("big.bin"), QByteArray(1024, 'b'), &reason));
+  });
+  EXPECT_EQ(reason, "File too large");
+  EXPECT_EQ(batch.Pending(), 2);
+  EXPECT_TRUE(batch.Commit().empty());
+  EXPECT_EQ(ReadAll(kept), "new");
+  EXPECT_EQ(ReadAll(folder.filePath("fresh.csv")), "csv");
+  EXPECT_FALSE(QFile::exists(folder.filePath("big.bin")));
+  struct stat st {};
+  ASSERT_EQ(stat(kept.toLocal8Bit().constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u) << "the file's own mode kept";
+  EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
+}

@@ -399,8 +399,8 @@ TEST(StartUp, PagerprogTraceSwitchesTheLinkTraceOn)
   TForm1 second;
   qunsetenv("PAGERPROG_TRACE");
   EXPECT_FALSE(second.trace().IsOpen());
-  EXPECT_TRUE(LogLines(second).contains(
-      "Link trace stopped: cannot write " + fifo + " (not a regular file)."));
+  EXPECT_TRUE(LogLines(second).contains("Link trace stopped: cannot write " + fifo +
+                                        " (not a regular file)."));
 }
 
 // A day of series work fills the log; it keeps the newest lines, its
