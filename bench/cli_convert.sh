@@ -1,44 +1,60 @@
 #!/usr/bin/env bash
-# pagerprog-cli convert: 1,000 binary images to CSV and back in one process
-# each way, the same as 1,000 process runs, and the bare start-up of the
-# program (--version). Usage: bench/cli_convert.sh [files]
+# pagerprog-cli's speed and memory: start-up beside its floors, and batch
+# conversions of 1,000 and 10,000 images in one process.
+# Usage: bench/cli_convert.sh [runs] [CLI]
+#   runs: start-ups of each program, interleaved, median reported (15)
+#   CLI:  another pagerprog-cli to measure (an older build, for before and
+#         after); the floors and the test files come from this tree.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-files=${1:-1000}
+runs=${1:-15}
 bash scripts/install-deps.sh
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DPAGERPROG_TESTS=OFF >/dev/null
-cmake --build build-bench --target pagerprog-cli >/dev/null
-cli=$PWD/build-bench/pagerprog-cli
+cmake --build build-bench --target pagerprog-cli cli_floor >/dev/null
+cli=${2:-$PWD/build-bench/pagerprog-cli}
+floor=$PWD/build-bench/cli_floor
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 unset DISPLAY
+export QT_QPA_PLATFORM=offscreen
 
-mkdir -p "$work/bin" "$work/csv" "$work/back" "$work/one"
 "$cli" -q convert tests/data/defaults.csv "$work/seed.bin"
-for i in $(seq -w 1 "$files"); do cp "$work/seed.bin" "$work/bin/p$i.bin"; done
 
-now() { date +%s%N; }
-report() { # label start end count
-  awk -v l="$1" -v s="$2" -v e="$3" -v n="$4" \
-    'BEGIN { t = (e - s) / 1e9; printf "%-40s %8.2f s  %8.1f files/s  %7.2f ms/file\n", l, t, n / t, 1000 * t / n }'
-}
+# Start-ups, interleaved so that each program meets the same machine.
+declare -A took
+names=(core version widgets show convert)
+for ((r = 0; r < runs; r++)); do
+  for name in "${names[@]}"; do
+    case $name in
+    core) cmd=("$floor" core) ;;
+    version) cmd=("$cli" --version) ;;
+    widgets) cmd=("$floor" widgets) ;;
+    show) cmd=("$cli" show "$work/seed.bin") ;;
+    convert) cmd=("$cli" -q convert "$work/seed.bin" "$work/one.csv") ;;
+    esac
+    s=$(date +%s%N)
+    "${cmd[@]}" >/dev/null
+    e=$(date +%s%N)
+    took[$name]+="$(((e - s) / 1000)) "
+  done
+done
+median() { tr ' ' '\n' | grep . | sort -n | awk '{ a[NR] = $1 } END { printf "%.1f", a[int((NR + 1) / 2)] / 1000 }'; }
+for name in "${names[@]}"; do
+  declare "m_$name=$(median <<<"${took[$name]}")"
+done
+div() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+printf 'start-up, median of %d (ms): Qt Core hello %s, --version %s (%sx); offscreen Qt Widgets %s, show %s (%sx), convert %s (%sx)\n' \
+  "$runs" "$m_core" "$m_version" "$(div "$m_version" "$m_core")" \
+  "$m_widgets" "$m_show" "$(div "$m_show" "$m_widgets")" \
+  "$m_convert" "$(div "$m_convert" "$m_widgets")"
 
-start=$(now)
-"$cli" -q convert --to csv --output-dir "$work/csv" "$work"/bin/*.bin
-mid=$(now)
-"$cli" -q convert --to bin --output-dir "$work/back" "$work"/csv/*.csv
-end=$(now)
-report "one process, bin to csv" "$start" "$mid" "$files"
-report "one process, csv to bin" "$mid" "$end" "$files"
-cmp -s "$work/bin/p$(seq -w 1 "$files" | head -1).bin" "$work/back/p$(seq -w 1 "$files" | head -1).bin" &&
-  echo "round trip: byte for byte"
-
-start=$(now)
-for f in "$work"/bin/*.bin; do "$cli" -q convert "$f" "$work/one/$(basename "$f" .bin).csv"; done
-end=$(now)
-report "$files process runs, bin to csv" "$start" "$end" "$files"
-
-start=$(now)
-for i in $(seq 100); do "$cli" --version >/dev/null; done
-end=$(now)
-report "start-up (--version), 100 runs" "$start" "$end" 100
+# Batches: one process each way, time and peak memory.
+for files in 1000 10000; do
+  rm -rf "$work/bin" "$work/csv"
+  mkdir -p "$work/bin" "$work/csv"
+  for i in $(seq -w 1 "$files"); do ln "$work/seed.bin" "$work/bin/p$i.bin"; done
+  /usr/bin/time -f '%e %M' -o "$work/t" "$cli" -q convert --to csv --output-dir "$work/csv" "$work"/bin/*.bin
+  read -r seconds kib <"$work/t"
+  printf 'batch of %5d, bin to csv: %6.2f s  %7s files/s  peak %s MiB\n' \
+    "$files" "$seconds" "$(div "$files" "$seconds")" "$(div "$kib" 1024)"
+done

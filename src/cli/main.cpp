@@ -926,5 +926,15 @@ int main(int argc, char** argv)
     }
   }
   const int code = Guard([&] { return c.run(Invocation{parser, o, args}); });
-  return CradleSession::StopRequested() ? Interrupted : code;
+  const int result = CradleSession::StopRequested() ? Interrupted : code;
+  // The command's ports and files are closed; what is left to free the
+  // process end frees, and the offscreen platform's teardown would first
+  // load fontconfig's whole configuration only to let it go. A sanitized
+  // build ends normally, so its leak check runs.
+  std::fflush(stdout);
+  std::fflush(stderr);
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+  std::_Exit(result);
+#endif
+  return result;
 }
