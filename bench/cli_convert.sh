@@ -17,6 +17,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 unset DISPLAY
 export QT_QPA_PLATFORM=offscreen
+export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$work}
 
 "$cli" -q convert tests/data/defaults.csv "$work/seed.bin"
 
@@ -33,7 +34,7 @@ for ((r = 0; r < runs; r++)); do
     convert) cmd=("$cli" -q convert "$work/seed.bin" "$work/one.csv") ;;
     esac
     s=$(date +%s%N)
-    "${cmd[@]}" >/dev/null
+    "${cmd[@]}" >/dev/null 2>&1
     e=$(date +%s%N)
     took[$name]+="$(((e - s) / 1000)) "
   done

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
@@ -31,8 +32,29 @@ void EndIfReportedSince(quint64 mark)
 
 namespace {
 
-constexpr const char* kLimitProperty = "tkMaxLength";
-constexpr const char* kUpperProperty = "tkUpperCase";
+// What the adapter keeps of a line edit beside Qt's own state: its limit
+// and whether it holds upper case. Looked up on every text change, so in a
+// table of its own: a dynamic property is found only after a search by
+// name through the class's whole property list.
+struct EditTraits {
+  int limit = -1; // -1: none set, the edit's own maxLength holds
+  bool upper = false;
+};
+
+QHash<const QLineEdit*, EditTraits>& Traits()
+{
+  static QHash<const QLineEdit*, EditTraits> traits;
+  return traits;
+}
+
+EditTraits& TraitsOf(QLineEdit* edit)
+{
+  auto& traits = Traits();
+  if (!traits.contains(edit))
+    // Gone with its edit: a new edit at the same address starts afresh.
+    QObject::connect(edit, &QObject::destroyed, [edit] { Traits().remove(edit); });
+  return traits[edit];
+}
 
 // Keeps whatever is typed or pasted in upper case.
 class UpperCaseValidator : public QValidator {
@@ -199,13 +221,13 @@ double StrToFloat(const QString& text)
 
 int MaxLength(const QLineEdit* edit)
 {
-  const QVariant limit = edit->property(kLimitProperty);
-  return limit.isValid() ? limit.toInt() : edit->maxLength();
+  const auto it = Traits().constFind(edit);
+  return it != Traits().cend() && it->limit >= 0 ? it->limit : edit->maxLength();
 }
 
 void SetMaxLength(QLineEdit* edit, int limit)
 {
-  edit->setProperty(kLimitProperty, limit);
+  TraitsOf(edit).limit = limit;
   edit->setMaxLength(std::max(limit, int(edit->text().size())));
   // A text set by program may be longer than the limit; typing may shorten
   // it but never lengthen it again past the limit.
@@ -216,13 +238,14 @@ void SetMaxLength(QLineEdit* edit, int limit)
 
 void SetUpperCase(QLineEdit* edit)
 {
-  edit->setProperty(kUpperProperty, true);
+  TraitsOf(edit).upper = true;
   edit->setValidator(new UpperCaseValidator(edit));
 }
 
 bool IsUpperCase(const QLineEdit* edit)
 {
-  return edit->property(kUpperProperty).toBool();
+  const auto it = Traits().constFind(edit);
+  return it != Traits().cend() && it->upper;
 }
 
 void SetText(QLineEdit* edit, const QString& text)

@@ -32,6 +32,7 @@ CradleSession::CradleSession(SettingsForm& form, int tickMs)
           echo(line);
       },
       SettingsForm::LogView::None);
+  form_.Unseen();
 }
 
 CradleSession::~CradleSession()

@@ -34,6 +34,7 @@
 #include <csignal>
 #include <cstdio>
 #include <map>
+#include <numeric>
 #include <optional>
 #include <string_view>
 #include <sys/stat.h>
@@ -129,6 +130,7 @@ QString Described(const Outcome& failure, const QString& path)
 void EchoLog(SettingsForm& form)
 {
   form.SetLogSink(PrintLogLine, SettingsForm::LogView::None);
+  form.Unseen();
 }
 
 // Loads a settings file by its extension into the form. The loads open
@@ -233,16 +235,35 @@ int Convert(const QStringList& args, const QString& to, const QString& outputDir
     return Usage;
   }
   // Two inputs of one name would overwrite each other's output: refused
-  // before anything is written.
-  std::map<QString, QStringList> byOutput;
-  for (const QString& in : args)
-    byOutput[QDir(outputDir).filePath(QFileInfo(in).completeBaseName() + '.' + to)] << in;
+  // before anything is written. Found by sorting the inputs by that name
+  // in place, so a batch of any length costs a few bytes an input.
+  const auto baseName = [&](int i) {
+    const QStringView path(args[i]);
+    const QStringView file = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    const qsizetype dot = file.lastIndexOf(QLatin1Char('.'));
+    return dot >= 0 ? file.left(dot) : file; // as QFileInfo::completeBaseName
+  };
+  std::vector<int> order(size_t(args.size()));
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(),
+                   [&](int a, int b) { return baseName(a) < baseName(b); });
   bool clash = false;
-  for (const auto& [out, ins] : byOutput)
-    if (ins.size() > 1) {
+  for (size_t i = 0; i < order.size();) {
+    size_t end = i + 1;
+    while (end < order.size() && baseName(order[end]) == baseName(order[i]))
+      ++end;
+    if (end - i > 1) {
+      QStringList ins;
+      for (size_t k = i; k < end; ++k)
+        ins << args[order[k]];
+      const QString out =
+          QDir(outputDir).filePath(baseName(order[i]).toString() + QLatin1Char('.') + to);
       Err(QStringLiteral("convert: %1 would each be saved as %2").arg(ins.join(", "), out));
       clash = true;
     }
+    i = end;
+  }
+  order = {};
   if (clash)
     return Usage;
   if (!QDir().mkpath(outputDir)) {
@@ -276,9 +297,10 @@ int Convert(const QStringList& args, const QString& to, const QString& outputDir
     written.clear();
   };
   constexpr int kCommitEvery = 500;
-  for (const QString& in : args) {
+  for (int i = 0; i < args.size(); ++i) {
+    const QString& in = args[i];
     form.Restore(*fresh);
-    const QString out = QDir(outputDir).filePath(QFileInfo(in).completeBaseName() + '.' + to);
+    const QString out = QDir(outputDir).filePath(baseName(i).toString() + QLatin1Char('.') + to);
     if (const Outcome loaded = Load(form, in); !loaded) {
       ++failures;
       Err(Described(loaded, in));

@@ -41,6 +41,14 @@ void SettingsForm::SetLogSink(std::function<void(const QString&)> sink, LogView 
     fields_.setLog(nullptr);
 }
 
+void SettingsForm::Unseen()
+{
+  // A field that echoes nothing has no display text to lay out.
+  for (QWidget* w : fields_.controls())
+    if (auto* edit = qobject_cast<QLineEdit*>(w))
+      edit->setEchoMode(QLineEdit::NoEcho);
+}
+
 // The separator of the user's locale: a number in the C form that does not
 // convert means the locale writes a comma.
 void SettingsForm::ChooseDecimalSeparator()

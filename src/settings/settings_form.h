@@ -35,6 +35,11 @@ public:
   enum class LogView : uint8_t { Kept, None };
   void SetLogSink(std::function<void(const QString&)> sink, LogView view = LogView::Kept);
 
+  // For a form nobody sees (the command line): its text fields no longer
+  // lay their text out for display, which is most of the work of every
+  // change. What they hold, and every rule, stays as it is.
+  void Unseen();
+
   // Everything the form holds: each control's value, items, limits, enabled
   // and hidden state, the run's values and the image buffer. Put back into
   // a form, a fresh form's state makes it as good as new, far quicker than
