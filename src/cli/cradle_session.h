@@ -69,10 +69,14 @@ public:
   // SessionHost.
   void SetTransferMenus(bool on) override { pagerReady_ = on; }
   void SetMainMenus(bool) override {}
-  bool RepairTicked() const override { return false; }
+  bool RepairTicked() const override { return repair; }
   void TransferProgress(TransferStep step, int blocksDone) override;
   void ReadCommandEnded(ReadResult result) override;
   void WriteCommandEnded(WriteEnd end) override;
+
+  // Writes as the window does with Help > Repair ticked: the hardware
+  // settings from the form, the pager's read kept for the backup only.
+  bool repair = false;
 
   // Every log line as it comes, and the transfer's progress (blocks done).
   std::function<void(const QString&)> echo;

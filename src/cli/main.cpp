@@ -9,11 +9,13 @@
 #include "cli/progress_line.h"
 #include "cli/series_journal.h"
 #include "cli/settings_listing.h"
+#include "codec/decoder.h"
 #include "files/atomic_write.h"
 #include "files/binary_file.h"
 #include "files/csv_file.h"
 #include "image/value_text.h"
 #include "link/port_discovery.h"
+#include "settings/field_table.h"
 #include "settings/settings_form.h"
 
 #include <QApplication>
@@ -28,6 +30,7 @@
 #include <QLineEdit>
 #include <QSaveFile>
 #include <QSerialPortInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <cerrno>
@@ -56,6 +59,8 @@ struct Options {
   bool verbose = false;
   QString trace;
   QString port;
+  bool repair = false;
+  QString backupDir;
 };
 Options options;
 
@@ -357,6 +362,30 @@ int Show(const QString& path, bool json)
   return Ok;
 }
 
+// The settings of two forms side by side: each that differs printed as
+// "name: left | right"; 0 when none differs, 1 otherwise. A pager holds
+// none of the run's own values (the pager number, the series steps): those
+// are left out when one side was read from a pager.
+enum class Sides : uint8_t { TwoFiles, FileAndPager };
+int Compare(SettingsForm& first, SettingsForm& second, Sides sides = Sides::TwoFiles)
+{
+  QSet<QString> runState;
+  for (const FieldDescriptor& d : FieldTable())
+    if (d.flags & RunState)
+      runState.insert(d.name);
+  const std::vector<SettingLine> left = ListSettings(first.fields());
+  const std::vector<SettingLine> right = ListSettings(second.fields());
+  int differences = 0;
+  for (size_t i = 0; i < left.size(); ++i) {
+    if (left[i].value == right[i].value ||
+        (sides == Sides::FileAndPager && runState.contains(left[i].name)))
+      continue;
+    ++differences;
+    Out(QStringLiteral("%1: %2 | %3").arg(left[i].name, left[i].value, right[i].value));
+  }
+  return differences == 0 ? Ok : Failed;
+}
+
 int Diff(const QString& a, const QString& b)
 {
   SettingsForm first;
@@ -368,16 +397,7 @@ int Diff(const QString& a, const QString& b)
       Err(Described(loaded, path));
       return Usage; // trouble, as the classic diff says it: neither same nor different
     }
-  const std::vector<SettingLine> left = ListSettings(first.fields());
-  const std::vector<SettingLine> right = ListSettings(second.fields());
-  int differences = 0;
-  for (size_t i = 0; i < left.size(); ++i) {
-    if (left[i].value == right[i].value)
-      continue;
-    ++differences;
-    Out(QStringLiteral("%1: %2 | %3").arg(left[i].name, left[i].value, right[i].value));
-  }
-  return differences == 0 ? Ok : Failed;
+  return Compare(first, second);
 }
 
 // A refused pager as the user needs it told: what it said of itself.
@@ -544,11 +564,59 @@ int Read(const QString& output)
   return Ok;
 }
 
+// A cradle session as the options ask: Help > Repair, the backups' folder.
+void Configure(CradleSession& cradle)
+{
+  cradle.echo = PrintLogLine;
+  cradle.repair = options.repair;
+  if (!options.backupDir.isEmpty())
+    cradle.session().BackupDirectory = options.backupDir;
+}
+
+// The pager's settings against a file's, as diff compares two files, the
+// file's as a write of it would have left the pager (with --repair, all of
+// them): nothing is written. 0 the same, 1 different, 2 the file or the pager
+// could not be read, 3 no cradle or no pager.
+int Verify(const QString& input)
+{
+  SettingsForm file;
+  EchoLog(file);
+  if (const Outcome loaded = Load(file, input); !loaded) {
+    Err(Described(loaded, input));
+    return Usage;
+  }
+  SettingsForm pager;
+  CradleSession cradle(pager, LinkTickMs());
+  Configure(cradle);
+  if (const int code = Ready(cradle); code != Ok)
+    return code;
+  ShowProgress(cradle);
+  if (!cradle.Read()) {
+    if (!cradle.CradleGone())
+      return Usage;
+    SayFailure(LogMessages[MsgCradleDisconnected]);
+    return NoCradle;
+  }
+  // A write takes the pager's own chip settings over (unless repairing):
+  // the file is compared as a write of it would have left the pager.
+  if (!options.repair) {
+    // The read image as the session has it after a read: in both halves.
+    std::copy_n(pager.fields().image.incoming(), imagemap::kImageSize,
+                file.fields().image.incoming());
+    std::copy_n(pager.fields().image.outgoing(), imagemap::kImageSize,
+                file.fields().image.outgoing());
+    file.fields().PagerFirmwareMajor = pager.fields().PagerFirmwareMajor;
+    file.fields().PagerFirmwareMinor = pager.fields().PagerFirmwareMinor;
+    TakeHardwareSettings(file.fields());
+  }
+  return Compare(file, pager, Sides::FileAndPager);
+}
+
 int Write(const QString& input)
 {
   SettingsForm form;
   CradleSession cradle(form, LinkTickMs());
-  cradle.echo = PrintLogLine;
+  Configure(cradle);
   // Nothing reaches the pager unless the file passes its checks.
   if (const Outcome loaded = Load(form, input); !loaded) {
     Err(Described(loaded, input));
@@ -557,7 +625,11 @@ int Write(const QString& input)
   if (const int code = Ready(cradle); code != Ok)
     return code;
   ShowProgress(cradle);
-  if (cradle.Write())
+  const bool written = cradle.Write();
+  // Where the pager's memory before the write went: the way back.
+  if (!cradle.session().LastBackup.isEmpty())
+    Out(QStringLiteral("backup: %1").arg(cradle.session().LastBackup));
+  if (written)
     return Ok;
   if (cradle.CradleGone()) {
     SayFailure(LogMessages[MsgCradleDisconnected]);
@@ -596,7 +668,7 @@ int Series(const QString& input, int count, const QString& journalPath, int step
   SettingsForm form;
   Fields& f = form.fields();
   CradleSession cradle(form, LinkTickMs());
-  cradle.echo = PrintLogLine;
+  Configure(cradle);
   if (const Outcome loaded = Load(form, input); !loaded) {
     Err(Described(loaded, input));
     return Failed;
@@ -679,6 +751,8 @@ int Series(const QString& input, int count, const QString& journalPath, int step
         return Failed;
       }
     }
+    if (!cradle.session().LastBackup.isEmpty())
+      Out(QStringLiteral("backup: %1").arg(cradle.session().LastBackup));
     if (ok) {
       ++programmed;
       ++handled;
@@ -735,6 +809,12 @@ struct CliOptions {
   QCommandLineOption journal{"journal", "series: append a line per pager to FILE.", "FILE"};
   QCommandLineOption step{
       "step", "series: each address moves on by S (0..8) after a pager, as Auto inc. does.", "S"};
+  QCommandLineOption repair{"repair",
+                            "write, series: as with Help > Repair ticked: the hardware settings "
+                            "from FILE, the pager's memory read for the backup only; verify: "
+                            "compare the hardware settings too."};
+  QCommandLineOption backupDir{
+      "backup-dir", "write, series: keep the pager's memory before each write in DIR.", "DIR"};
 
   explicit CliOptions(QCommandLineParser& parser);
 };
@@ -792,14 +872,20 @@ const std::vector<CliCommand>& Commands()
        {{"write FILE [--port DEV]", "write FILE into the pager in the cradle"}},
        1,
        1,
-       {&O::port, &O::trace},
+       {&O::port, &O::trace, &O::repair, &O::backupDir},
        [](const Invocation& in) { return Write(in.args[0]); }},
+      {"verify",
+       {{"verify FILE [--port DEV]", "the pager's settings that differ from FILE's"}},
+       1,
+       1,
+       {&O::port, &O::trace, &O::repair},
+       [](const Invocation& in) { return Verify(in.args[0]); }},
       {"series",
        {{"series FILE [--count N] [--step S] [--journal J.csv] [--port DEV]",
          "program pager after pager until N or Ctrl+C"}},
        1,
        1,
-       {&O::count, &O::step, &O::journal, &O::port, &O::trace},
+       {&O::count, &O::step, &O::journal, &O::port, &O::trace, &O::repair, &O::backupDir},
        SeriesCommand},
       {"convert",
        {{"convert IN OUT", "convert between .bin/.eep and .csv"},
@@ -850,7 +936,7 @@ CliOptions::CliOptions(QCommandLineParser& parser)
   const QString last = names.takeLast();
   parser.addPositionalArgument("command", names.join(QStringLiteral(", ")) + " or " + last);
   parser.addOptions({help, helpAll, version, quiet, verbose, port, trace, output, probe, json, to,
-                     outputDir, count, journal, step});
+                     outputDir, count, journal, step, repair, backupDir});
 }
 
 // Help or version, wherever it stands on the line (up to a "--"), answered
@@ -921,6 +1007,8 @@ int main(int argc, char** argv)
   options.verbose = parser.isSet(o.verbose);
   options.port = parser.value(o.port);
   options.trace = parser.value(o.trace);
+  options.repair = parser.isSet(o.repair);
+  options.backupDir = parser.value(o.backupDir);
 
   const auto known = std::find_if(Commands().begin(), Commands().end(), [&](const CliCommand& c) {
     return command == QLatin1String(c.name);
@@ -937,8 +1025,9 @@ int main(int argc, char** argv)
   }
   // An option the command does not take is a mistake in the script, not
   // something to ignore.
-  for (const QCommandLineOption* option : {&o.port, &o.trace, &o.output, &o.probe, &o.json, &o.to,
-                                           &o.outputDir, &o.count, &o.journal, &o.step}) {
+  for (const QCommandLineOption* option :
+       {&o.port, &o.trace, &o.output, &o.probe, &o.json, &o.to, &o.outputDir, &o.count, &o.journal,
+        &o.step, &o.repair, &o.backupDir}) {
     const bool takes = std::any_of(c.options.begin(), c.options.end(),
                                    [&](auto member) { return &(o.*member) == option; });
     if (!takes && parser.isSet(*option)) {

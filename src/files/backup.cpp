@@ -39,7 +39,7 @@ QString DefaultBackupDirectory()
 }
 
 Outcome SavePagerBackup(const QString& dir, const uint8_t* image, const QString& pagerNumber,
-                        const QDateTime& when)
+                        const QDateTime& when, QString* saved)
 {
   QDir folder(dir);
   if (!folder.mkpath(QStringLiteral(".")))
@@ -68,5 +68,7 @@ Outcome SavePagerBackup(const QString& dir, const uint8_t* image, const QString&
   for (const QFileInfo& left : folder.entryInfoList({QStringLiteral("*.bin.*")}, QDir::Files))
     if (temporary.match(left.fileName()).hasMatch() && left.lastModified() < anHourAgo)
       folder.remove(left.fileName());
+  if (saved)
+    *saved = path;
   return Outcome::Success(BackupText::Saved.arg(path));
 }

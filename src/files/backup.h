@@ -18,6 +18,8 @@ QString DefaultBackupDirectory();
 // Saves the 1024-byte image as "<UTC time>_<serial>_<pager number>.bin" in
 // dir (made when missing) through the atomic writer, then removes the
 // oldest backups beyond kBackupsKept. Success carries "Backup of the pager
-// saved to <file>"; a failure carries the line saying why.
+// saved to <file>" (the file also in `saved` when given); a failure
+// carries the line saying why.
 Outcome SavePagerBackup(const QString& dir, const uint8_t* image, const QString& pagerNumber,
-                        const QDateTime& when = QDateTime::currentDateTimeUtc());
+                        const QDateTime& when = QDateTime::currentDateTimeUtc(),
+                        QString* saved = nullptr);

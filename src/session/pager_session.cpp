@@ -13,6 +13,7 @@
 #include "settings/range_checks.h"
 
 #include <QComboBox>
+#include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -43,8 +44,10 @@ void PagerSession::StartRead()
 void PagerSession::WriteToPagerClick()
 {
   const bool readDone = ReadForWrite || ReadForBackup;
-  if (!readDone)
+  if (!readDone) {
     running_ = Command::Write;
+    LastBackup.clear();
+  }
   if (!PrepareSave(f_)) {
     ReadForWrite = false;
     ReadForBackup = false;
@@ -205,8 +208,10 @@ void PagerSession::ReadFinished(ReadResult result)
 
 bool PagerSession::KeepBackup()
 {
+  LastBackup.clear();
   const Outcome kept =
-      SavePagerBackup(BackupDirectory, f_.image.incoming(), f_.edit("TxtPagerNumber")->text());
+      SavePagerBackup(BackupDirectory, f_.image.incoming(), f_.edit("TxtPagerNumber")->text(),
+                      QDateTime::currentDateTimeUtc(), &LastBackup);
   f_.AppendLog(kept.line);
   if (!kept) {
     // Nothing has been sent: the pager keeps what it had.

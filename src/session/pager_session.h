@@ -69,8 +69,10 @@ public:
   bool ReadForWrite = false;
   // Repairing: the read ahead of the write is for the backup only.
   bool ReadForBackup = false;
-  // Where the pager's memory is kept before each write.
+  // Where the pager's memory is kept before each write, and the file the
+  // last write's backup went to (empty when it made none).
   QString BackupDirectory;
+  QString LastBackup;
   // The first write after a pager was accepted numbers it.
   bool PagerJustConnected = false;
   // What the last identity frame carried, supported or not (code -1: none

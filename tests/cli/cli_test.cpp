@@ -3,6 +3,7 @@
 
 #include "../link/sim_process.h"
 #include "base/log_messages.h"
+#include "base/toolkit.h"
 #include "file_helpers.h"
 #include "files/binary_file.h"
 #include "files/csv_file.h"
@@ -15,6 +16,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -42,6 +44,8 @@ QProcessEnvironment CliEnvironment(const QByteArray& extraPorts = {}, int tickMs
   env.remove("DISPLAY");
   env.insert("PAGERPROG_EXTRA_PORTS", QString::fromLatin1(extraPorts));
   env.insert("PAGERPROG_TICK_MS", QString::number(tickMs));
+  // The backups of the tests' writes stay out of the user's own.
+  env.insert("XDG_DATA_HOME", QDir::temp().filePath("pagerprog-cli-tests"));
   return env;
 }
 
@@ -417,10 +421,14 @@ TEST(Cli, SeriesOfPagers)
     }
     // Prompts and results name the same number; a failed pager's number
     // goes to the next.
-    if (c.code == 1)
-      EXPECT_TRUE(run.out.contains("Pager 2 failed: Write eeprom failed. Take the pager out.\n"
+    QStringList said = run.out.split('\n');
+    said.removeIf([](const QString& line) { return line.startsWith("backup: "); });
+    if (c.code == 1) {
+      EXPECT_TRUE(
+          said.join('\n').contains("Pager 2 failed: Write eeprom failed. Take the pager out.\n"
                                    "Put pager 2 in the cradle.\nPager 2 programmed"))
           << run.out.toStdString();
+    }
     EXPECT_FALSE(run.err.contains(LogMessages[MsgAddressUsed])) << "no passing duplicate";
   }
 }
@@ -738,4 +746,59 @@ TEST(Cli, ARelativeXdgDataHomeIsIgnored)
   EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
   EXPECT_FALSE(QDir(home.filePath("work/relative")).exists());
   EXPECT_EQ(QDir(home.filePath(".local/share/pagerprog/backups")).entryList(QDir::Files).size(), 1);
+}
+
+// verify compares the pager with a file and writes nothing; a write says
+// where the pager's memory before it went; --repair writes the file's
+// hardware settings instead of taking over the pager's.
+TEST(Cli, VerifyRepairAndTheBackupsPath)
+{
+  QTemporaryDir dir;
+  // A pager whose chip settings are not the file's (files of the window's
+  // CSV form hold none).
+  {
+    SettingsForm pager;
+    ASSERT_TRUE(ImportCsvFile(pager.fields(), kFixture).ok);
+    tk::SetText(pager.fields().edit("bs1"), "12");
+    ASSERT_TRUE(PrepareSave(pager.fields()).ok);
+    ASSERT_TRUE(SaveBinaryFile(pager.fields(), dir.filePath("pager.bin")).ok);
+  }
+  const QString saved = dir.filePath("sim-saved.bin");
+  SimProcess sim(
+      {"--save", saved.toStdString(), "--image", dir.filePath("pager.bin").toStdString()});
+  const QString port = QString::fromStdString(sim.path());
+  const QString backups = dir.filePath("backups");
+
+  const CliRun written = Cli({"write", kFixture, "--port", port, "--backup-dir", backups});
+  ASSERT_EQ(written.code, 0) << written.err.toStdString();
+  const QStringList kept = QDir(backups).entryList({"*.bin"}, QDir::Files);
+  ASSERT_EQ(kept.size(), 1);
+  EXPECT_EQ(written.out, "backup: " + QDir(backups).filePath(kept[0]) + "\n");
+  const QByteArray takenOver = ReadAll(saved);
+
+  const CliRun same = Cli({"verify", kFixture, "--port", port});
+  EXPECT_EQ(same.code, 0) << same.out.toStdString() << same.err.toStdString();
+  EXPECT_EQ(same.out, "");
+  QByteArray changed = ReadAll(kFixture);
+  changed.replace(" KALMO PAGING ", "NEW GREETING  ");
+  WriteAll(dir.filePath("changed.csv"), changed);
+  const CliRun different = Cli({"verify", dir.filePath("changed.csv"), "--port", port});
+  EXPECT_EQ(different.code, 1);
+  EXPECT_EQ(different.out, "hellomsg1: NEW GREETING   |  KALMO PAGING \n")
+      << "the chip settings taken over are the pager's own, not compared";
+  EXPECT_EQ(Cli({"verify", dir.filePath("missing.csv"), "--port", port}).code, 2);
+  EXPECT_EQ(ReadAll(saved), takenOver) << "verify wrote nothing";
+  const CliRun everything = Cli({"verify", kFixture, "--repair", "--port", port});
+  EXPECT_EQ(everything.code, 1);
+  EXPECT_EQ(everything.out, "bs1: 30 | 12\n") << "the chip settings compared too";
+
+  // Repairing: the file's own hardware settings reach the pager.
+  ASSERT_EQ(Cli({"convert", kFixture, dir.filePath("file.bin")}).code, 0);
+  const CliRun repaired =
+      Cli({"write", kFixture, "--repair", "--port", port, "--backup-dir", backups});
+  ASSERT_EQ(repaired.code, 0) << repaired.err.toStdString();
+  EXPECT_EQ(ReadAll(saved).mid(1, 1019), ReadAll(dir.filePath("file.bin")).mid(1, 1019));
+  EXPECT_NE(takenOver.mid(1, 1019), ReadAll(dir.filePath("file.bin")).mid(1, 1019))
+      << "without --repair the pager's own hardware stayed";
+  EXPECT_EQ(Cli({"show", kFixture, "--repair"}).code, 2) << "show writes nothing to repair";
 }
