@@ -8,6 +8,7 @@
 #include "cli/cradle_session.h"
 #include "cli/progress_line.h"
 #include "cli/series_journal.h"
+#include "cli/set_field.h"
 #include "cli/settings_listing.h"
 #include "codec/decoder.h"
 #include "files/atomic_write.h"
@@ -61,6 +62,7 @@ struct Options {
   QString port;
   bool repair = false;
   QString backupDir;
+  QStringList sets;
 };
 Options options;
 
@@ -213,6 +215,8 @@ int Guard(const std::function<int()>& fn)
   return code;
 }
 
+bool ApplySets(SettingsForm& form);
+
 int Convert(const QStringList& args, const QString& to, const QString& outputDir)
 {
   if (to.isEmpty()) {
@@ -230,6 +234,8 @@ int Convert(const QStringList& args, const QString& to, const QString& outputDir
       Err(Described(loaded, args[0]));
       return Failed;
     }
+    if (!ApplySets(form))
+      return Usage;
     const Outcome saved = Save(form, args[1]);
     if (!saved)
       Err(Described(saved, args[1]));
@@ -311,6 +317,8 @@ int Convert(const QStringList& args, const QString& to, const QString& outputDir
       Err(Described(loaded, in));
       continue;
     }
+    if (!ApplySets(form))
+      return Usage; // the same refusal for every file
     held.emplace();
     const Outcome saved = SaveChecked(form, out);
     QStringList lines = std::move(*held);
@@ -339,6 +347,8 @@ int Show(const QString& path, bool json)
     Err(Described(loaded, path));
     return Failed;
   }
+  if (!ApplySets(form))
+    return Usage;
   const std::vector<SettingLine> lines = ListSettings(form.fields());
   if (json) {
     std::map<QString, QJsonObject> groups;
@@ -564,6 +574,30 @@ int Read(const QString& output)
   return Ok;
 }
 
+// The --set options, in their order, after a file was loaded: each as a
+// user would set it in the window. The first that is refused ends the
+// command with the refusal, before anything is written or sent.
+bool ApplySets(SettingsForm& form)
+{
+  for (const QString& assignment : options.sets) {
+    held.emplace();
+    // The lines of the keys' way there are not the value's.
+    Outcome set = SetField(form.fields(), assignment, [] { held->clear(); });
+    const QStringList said = std::move(*held);
+    held.reset();
+    // What a rule said while the value went in is its refusal.
+    if (set && !said.isEmpty())
+      set = Outcome::Failure(QStringLiteral("%1: %2").arg(assignment, said.join(' ')));
+    if (!set) {
+      Err(QStringLiteral("--set %1")
+              .arg(set.line.startsWith(assignment) ? set.line
+                                                   : assignment + QStringLiteral(": ") + set.line));
+      return false;
+    }
+  }
+  return true;
+}
+
 // A cradle session as the options ask: Help > Repair, the backups' folder.
 void Configure(CradleSession& cradle)
 {
@@ -622,6 +656,8 @@ int Write(const QString& input)
     Err(Described(loaded, input));
     return Failed;
   }
+  if (!ApplySets(form))
+    return Usage;
   if (const int code = Ready(cradle); code != Ok)
     return code;
   ShowProgress(cradle);
@@ -673,6 +709,8 @@ int Series(const QString& input, int count, const QString& journalPath, int step
     Err(Described(loaded, input));
     return Failed;
   }
+  if (!ApplySets(form))
+    return Usage;
   // The window's auto-increment step of every row; files do not hold it.
   if (step > 0)
     for (int n = 1; n <= 8; ++n)
@@ -815,6 +853,10 @@ struct CliOptions {
                             "compare the hardware settings too."};
   QCommandLineOption backupDir{
       "backup-dir", "write, series: keep the pager's memory before each write in DIR.", "DIR"};
+  QCommandLineOption set{"set",
+                         "write, series, convert, show: set a setting after loading, as typing "
+                         "it in the window would (repeatable; names as show prints them).",
+                         "NAME=VALUE"};
 
   explicit CliOptions(QCommandLineParser& parser);
 };
@@ -872,7 +914,7 @@ const std::vector<CliCommand>& Commands()
        {{"write FILE [--port DEV]", "write FILE into the pager in the cradle"}},
        1,
        1,
-       {&O::port, &O::trace, &O::repair, &O::backupDir},
+       {&O::port, &O::trace, &O::repair, &O::backupDir, &O::set},
        [](const Invocation& in) { return Write(in.args[0]); }},
       {"verify",
        {{"verify FILE [--port DEV]", "the pager's settings that differ from FILE's"}},
@@ -885,7 +927,7 @@ const std::vector<CliCommand>& Commands()
          "program pager after pager until N or Ctrl+C"}},
        1,
        1,
-       {&O::count, &O::step, &O::journal, &O::port, &O::trace, &O::repair, &O::backupDir},
+       {&O::count, &O::step, &O::journal, &O::port, &O::trace, &O::repair, &O::backupDir, &O::set},
        SeriesCommand},
       {"convert",
        {{"convert IN OUT", "convert between .bin/.eep and .csv"},
@@ -893,7 +935,7 @@ const std::vector<CliCommand>& Commands()
          "convert many; each failure said, the rest done"}},
        1,
        -1,
-       {&O::to, &O::outputDir},
+       {&O::to, &O::outputDir, &O::set},
        [](const Invocation& in) {
          return Convert(in.args, in.parser.value(in.o.to), in.parser.value(in.o.outputDir));
        }},
@@ -901,7 +943,7 @@ const std::vector<CliCommand>& Commands()
        {{"show FILE [--json]", "every setting, grouped like the window's tabs"}},
        1,
        1,
-       {&O::json},
+       {&O::json, &O::set},
        [](const Invocation& in) { return Show(in.args[0], in.parser.isSet(in.o.json)); }},
       {"diff",
        {{"diff A B", "the settings that differ"}},
@@ -936,7 +978,7 @@ CliOptions::CliOptions(QCommandLineParser& parser)
   const QString last = names.takeLast();
   parser.addPositionalArgument("command", names.join(QStringLiteral(", ")) + " or " + last);
   parser.addOptions({help, helpAll, version, quiet, verbose, port, trace, output, probe, json, to,
-                     outputDir, count, journal, step, repair, backupDir});
+                     outputDir, count, journal, step, repair, backupDir, set});
 }
 
 // Help or version, wherever it stands on the line (up to a "--"), answered
@@ -1009,6 +1051,7 @@ int main(int argc, char** argv)
   options.trace = parser.value(o.trace);
   options.repair = parser.isSet(o.repair);
   options.backupDir = parser.value(o.backupDir);
+  options.sets = parser.values(o.set);
 
   const auto known = std::find_if(Commands().begin(), Commands().end(), [&](const CliCommand& c) {
     return command == QLatin1String(c.name);
@@ -1027,7 +1070,7 @@ int main(int argc, char** argv)
   // something to ignore.
   for (const QCommandLineOption* option :
        {&o.port, &o.trace, &o.output, &o.probe, &o.json, &o.to, &o.outputDir, &o.count, &o.journal,
-        &o.step, &o.repair, &o.backupDir}) {
+        &o.step, &o.repair, &o.backupDir, &o.set}) {
     const bool takes = std::any_of(c.options.begin(), c.options.end(),
                                    [&](auto member) { return &(o.*member) == option; });
     if (!takes && parser.isSet(*option)) {

@@ -802,3 +802,52 @@ TEST(Cli, VerifyRepairAndTheBackupsPath)
       << "without --repair the pager's own hardware stayed";
   EXPECT_EQ(Cli({"show", kFixture, "--repair"}).code, 2) << "show writes nothing to repair";
 }
+
+// --set NAME=VALUE goes in as typing it in the window would: the field's
+// key rule, its change and exit rules; a refusal says why and nothing is
+// written.
+TEST(Cli, SetAsTypingItInTheWindowWould)
+{
+  QTemporaryDir dir;
+  const CliRun shown = Cli({"show", kFixture, "--set", "address1=2004064", "--set",
+                            "TxtPagerNumber=42", "--set", "channelspace=12.5 kHz", "--set",
+                            "addr2en=no", "--set", "contrastUnlock=yes", "--set", "contrast=7"});
+  ASSERT_EQ(shown.code, 0) << shown.err.toStdString();
+  for (const char* line : {"\naddress1: 2004064\n", "\nTxtPagerNumber: 42\n",
+                           "\nchannelspace: 12.5 kHz\n", "\naddr2en: No\n", "\ncontrast: 7\n"})
+    EXPECT_TRUE(shown.out.contains(line)) << line << shown.out.toStdString();
+
+  struct Case {
+    const char* set;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"address1=2004008", "--set address1=2004008: Address has already been used."},
+      {"address1=12ab", "address1 does not take \"12ab\" (it took \"12\")"},
+      {"bs1=300", "bs1 does not take \"300\""},
+      {"channelspace=7 kHz", "channelspace has no item \"7 kHz\"; its items: 25 kHz, 20 kHz"},
+      {"contrast=5", "contrast cannot be changed now"},
+      {"addr1en=maybe", "addr1en takes yes or no"},
+      {"nosuchfield=1", "no setting is named nosuchfield"},
+      {"address1", "--set takes NAME=VALUE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.set);
+    const QString out = dir.filePath("out.bin");
+    const CliRun run = Cli({"convert", kFixture, out, "--set", c.set});
+    EXPECT_EQ(run.code, 2);
+    EXPECT_TRUE(run.err.contains(c.says)) << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(out));
+  }
+
+  // Into the pager: what was set is what it holds.
+  SimProcess sim({});
+  const QString port = QString::fromStdString(sim.path());
+  ASSERT_EQ(Cli({"write", kFixture, "--port", port, "--set", "hellomsg1=SET BY CLI"}).code, 0);
+  QByteArray expected = ReadAll(kFixture);
+  expected.replace(" KALMO PAGING ", "SET BY CLI    ");
+  WriteAll(dir.filePath("expected.csv"), expected);
+  const CliRun verified = Cli({"verify", dir.filePath("expected.csv"), "--port", port});
+  EXPECT_EQ(verified.code, 0) << verified.out.toStdString();
+  EXPECT_EQ(Cli({"diff", kFixture, kFixture, "--set", "bs1=1"}).code, 2) << "diff sets nothing";
+}
