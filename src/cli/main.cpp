@@ -26,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -63,6 +64,7 @@ struct Options {
   bool repair = false;
   QString backupDir;
   QStringList sets;
+  bool json = false;
 };
 Options options;
 
@@ -91,6 +93,33 @@ void Out(const QString& text)
 {
   EndProgressLine();
   std::fprintf(stdout, "%s\n", VisibleText(text).toLocal8Bit().constData());
+}
+
+// A JSON value on one line of standard output. Control characters are
+// escaped as JSON escapes them, those QJsonDocument leaves raw (DEL and
+// the C1 controls) too: the output stays safe on a terminal.
+void PrintJson(const QJsonDocument& document)
+{
+  EndProgressLine();
+  const QString text = QString::fromUtf8(document.toJson(QJsonDocument::Compact));
+  QString safe;
+  safe.reserve(text.size());
+  for (const QChar c : text) {
+    if (c.unicode() >= 0x7F && c.unicode() <= 0x9F)
+      safe += QStringLiteral("\\u%1").arg(unsigned(c.unicode()), 4, 16, QLatin1Char('0'));
+    else
+      safe += c;
+  }
+  std::fprintf(stdout, "%s\n", safe.toUtf8().constData());
+}
+
+// One result, as a line of text or (--json) an object on a line of its own.
+void Say(const QString& text, const QJsonObject& object)
+{
+  if (options.json)
+    PrintJson(QJsonDocument(object));
+  else
+    Out(text);
 }
 
 // The log lines of a file operation while it runs, held until its
@@ -386,13 +415,21 @@ int Compare(SettingsForm& first, SettingsForm& second, Sides sides = Sides::TwoF
   const std::vector<SettingLine> left = ListSettings(first.fields());
   const std::vector<SettingLine> right = ListSettings(second.fields());
   int differences = 0;
+  QJsonArray listed;
   for (size_t i = 0; i < left.size(); ++i) {
     if (left[i].value == right[i].value ||
         (sides == Sides::FileAndPager && runState.contains(left[i].name)))
       continue;
     ++differences;
-    Out(QStringLiteral("%1: %2 | %3").arg(left[i].name, left[i].value, right[i].value));
+    if (options.json)
+      listed.append(QJsonObject{{"name", left[i].name},
+                                {sides == Sides::TwoFiles ? "first" : "file", left[i].value},
+                                {sides == Sides::TwoFiles ? "second" : "pager", right[i].value}});
+    else
+      Out(QStringLiteral("%1: %2 | %3").arg(left[i].name, left[i].value, right[i].value));
   }
+  if (options.json)
+    PrintJson(QJsonDocument(QJsonObject{{"same", differences == 0}, {"differences", listed}}));
   return differences == 0 ? Ok : Failed;
 }
 
@@ -433,6 +470,7 @@ int Ports(bool probe)
       qEnvironmentVariable("PAGERPROG_EXTRA_PORTS").split(QLatin1Char(':'), Qt::SkipEmptyParts);
   const QStringList ports = ListCradlePorts();
   int answering = 0;
+  QJsonArray listed;
   for (const QString& port : ports) {
     QString identity = QStringLiteral("from PAGERPROG_EXTRA_PORTS");
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
@@ -442,36 +480,50 @@ int Ports(bool probe)
                        .arg(info.productIdentifier(), 4, 16, QLatin1Char('0'))
                        .arg(info.manufacturer(), info.serialNumber())
                        .trimmed();
-    QString line = QStringLiteral("%1\t%2").arg(port, identity);
+    QJsonObject entry{{"port", port}, {"identity", identity}};
+    QString found; // what a probe found
     if (probe) {
       SettingsForm form;
       CradleSession cradle(form, LinkTickMs());
       QString reason;
       if (!cradle.Connect(port, &reason)) {
-        line += QStringLiteral("\t") + reason;
-        Out(line);
-        continue;
+        found = reason;
+        entry.insert("cradle", false);
+      } else {
+        ++answering;
+        entry.insert("cradle", true);
+        switch (cradle.WaitForPager(2 * PagerLink::kSilenceTicks)) {
+        case CradleSession::PagerWait::Ready:
+          found = QStringLiteral("cradle, pager with firmware %1.%2")
+                      .arg(cradle.FirmwareMajor())
+                      .arg(cradle.FirmwareMinor());
+          entry.insert(
+              "pager",
+              QStringLiteral("%1.%2").arg(cradle.FirmwareMajor()).arg(cradle.FirmwareMinor()));
+          break;
+        case CradleSession::PagerWait::Unsupported:
+          found = QStringLiteral("cradle, ") + Unsupported(cradle.LastIdentity());
+          entry.insert("pager", Unsupported(cradle.LastIdentity()));
+          break;
+        case CradleSession::PagerWait::CradleGone:
+          found = LogMessages[MsgCradleDisconnected];
+          break;
+        case CradleSession::PagerWait::None:
+          found = QStringLiteral("cradle, no pager");
+          entry.insert("pager", QJsonValue::Null);
+          break;
+        }
       }
-      ++answering;
-      switch (cradle.WaitForPager(2 * PagerLink::kSilenceTicks)) {
-      case CradleSession::PagerWait::Ready:
-        line += QStringLiteral("\tcradle, pager with firmware %1.%2")
-                    .arg(cradle.FirmwareMajor())
-                    .arg(cradle.FirmwareMinor());
-        break;
-      case CradleSession::PagerWait::Unsupported:
-        line += QStringLiteral("\tcradle, ") + Unsupported(cradle.LastIdentity());
-        break;
-      case CradleSession::PagerWait::CradleGone:
-        line += QStringLiteral("\t") + LogMessages[MsgCradleDisconnected];
-        break;
-      case CradleSession::PagerWait::None:
-        line += QStringLiteral("\tcradle, no pager");
-        break;
-      }
+      entry.insert("found", found);
     }
-    Out(line);
+    if (options.json)
+      listed.append(entry);
+    else
+      Out(found.isEmpty() ? QStringLiteral("%1\t%2").arg(port, identity)
+                          : QStringLiteral("%1\t%2\t%3").arg(port, identity, found));
   }
+  if (options.json)
+    PrintJson(QJsonDocument(listed));
   return ports.isEmpty() || (probe && answering == 0) ? NoCradle : Ok;
 }
 
@@ -567,10 +619,11 @@ int Read(const QString& output)
     Err(Described(saved, output));
     return Failed;
   }
-  Out(QStringLiteral("serial %1, firmware %2.%3")
-          .arg(form.fields().edit("serial")->text().trimmed())
-          .arg(cradle.FirmwareMajor())
-          .arg(cradle.FirmwareMinor()));
+  const QString serial = form.fields().edit("serial")->text().trimmed();
+  const QString firmware =
+      QStringLiteral("%1.%2").arg(cradle.FirmwareMajor()).arg(cradle.FirmwareMinor());
+  Say(QStringLiteral("serial %1, firmware %2").arg(serial, firmware),
+      {{"file", output}, {"serial", serial}, {"firmware", firmware}, {"port", cradle.PortName()}});
   return Ok;
 }
 
@@ -728,9 +781,10 @@ int Series(const QString& input, int count, const QString& journalPath, int step
     return code;
   QLineEdit* number = f.edit("TxtPagerNumber");
   const auto waitForCradle = [&] {
-    Out(QStringLiteral("The cradle on %1 is gone; waiting for it to come back (Ctrl+C ends "
+    Say(QStringLiteral("The cradle on %1 is gone; waiting for it to come back (Ctrl+C ends "
                        "the series).")
-            .arg(cradle.PortName()));
+            .arg(cradle.PortName()),
+        {{"event", "cradle gone"}, {"port", cradle.PortName()}});
     return cradle.WaitForCradle();
   };
   int programmed = 0;
@@ -738,7 +792,8 @@ int Series(const QString& input, int count, const QString& journalPath, int step
   for (int handled = 0; count <= 0 || handled < count;) {
     // The number the next pager gets: prompts and results say the same.
     const int next = (number->text().isEmpty() ? 0 : tk::StrToInt(number->text())) + 1;
-    Out(QStringLiteral("Put pager %1 in the cradle.").arg(next));
+    Say(QStringLiteral("Put pager %1 in the cradle.").arg(next),
+        {{"event", "put in"}, {"pager", next}});
     const CradleSession::PagerWait wait = cradle.WaitForPager(-1);
     if (wait == CradleSession::PagerWait::None)
       break; // Ctrl+C between pagers ends the series
@@ -748,8 +803,12 @@ int Series(const QString& input, int count, const QString& journalPath, int step
       continue;
     }
     if (wait == CradleSession::PagerWait::Unsupported) {
-      Out(QStringLiteral("This is no pager for this program: %1. Take the pager out.")
-              .arg(Unsupported(cradle.LastIdentity())));
+      const PagerSession::Identity& id = cradle.LastIdentity();
+      Say(QStringLiteral("This is no pager for this program: %1. Take the pager out.")
+              .arg(Unsupported(id)),
+          {{"event", "not supported"},
+           {"identity", id.code},
+           {"firmware", QStringLiteral("%1.%2").arg(id.major).arg(id.minor)}});
       if (!cradle.WaitForRemoval(-1) && !cradle.CradleGone())
         break;
       continue;
@@ -790,12 +849,17 @@ int Series(const QString& input, int count, const QString& journalPath, int step
       }
     }
     if (!cradle.session().LastBackup.isEmpty())
-      Out(QStringLiteral("backup: %1").arg(cradle.session().LastBackup));
+      Say(QStringLiteral("backup: %1").arg(cradle.session().LastBackup),
+          {{"event", "backup"}, {"pager", pagerNumber}, {"file", cradle.session().LastBackup}});
     if (ok) {
       ++programmed;
       ++handled;
-      Out(QStringLiteral("Pager %1 programmed (serial %2). Take the pager out.")
-              .arg(pagerNumber, serial));
+      Say(QStringLiteral("Pager %1 programmed (serial %2). Take the pager out.")
+              .arg(pagerNumber, serial),
+          {{"event", "programmed"},
+           {"pager", pagerNumber},
+           {"serial", serial},
+           {"addresses", QJsonArray::fromStringList(addresses)}});
     } else if (cradle.CradleGone()) {
       // The pager it was on gets its settings again once the cradle is back.
       if (!waitForCradle())
@@ -804,12 +868,14 @@ int Series(const QString& input, int count, const QString& journalPath, int step
     } else {
       ++failed;
       ++handled;
-      Out(QStringLiteral("Pager %1 failed: %2 Take the pager out.").arg(pagerNumber, outcome));
+      Say(QStringLiteral("Pager %1 failed: %2 Take the pager out.").arg(pagerNumber, outcome),
+          {{"event", "failed"}, {"pager", pagerNumber}, {"serial", serial}, {"reason", outcome}});
       // Refused settings or a backup that cannot be kept fail every pager
       // alike: asking for the next would only fail it too.
       if (cradle.LastWriteEnd() == WriteEnd::Refused ||
           cradle.LastWriteEnd() == WriteEnd::NoBackup) {
-        Out(QStringLiteral("The next pager would fail the same way: series ended."));
+        Say(QStringLiteral("The next pager would fail the same way: series ended."),
+            {{"event", "ended"}, {"reason", "the next pager would fail the same way"}});
         break;
       }
       if (CradleSession::StopRequested())
@@ -818,7 +884,8 @@ int Series(const QString& input, int count, const QString& journalPath, int step
     if (!cradle.WaitForRemoval(-1) && !cradle.CradleGone())
       break;
   }
-  Out(QStringLiteral("%1 programmed, %2 failed.").arg(programmed).arg(failed));
+  Say(QStringLiteral("%1 programmed, %2 failed.").arg(programmed).arg(failed),
+      {{"event", "summary"}, {"programmed", programmed}, {"failed", failed}});
   return failed == 0 ? Ok : Failed;
 }
 
@@ -839,7 +906,9 @@ struct CliOptions {
   QCommandLineOption trace{"trace", "Record the link trace in FILE.", "FILE"};
   QCommandLineOption output{{"o", "output"}, "read: the file to save.", "FILE"};
   QCommandLineOption probe{"probe", "ports: ask each port for a cradle and a pager."};
-  QCommandLineOption json{"json", "show: JSON instead of lines."};
+  QCommandLineOption json{"json",
+                          "show, ports, read, diff, verify: JSON instead of lines; series: one "
+                          "JSON object a line."};
   QCommandLineOption to{"to", "convert: the format of the outputs.", "bin|csv"};
   QCommandLineOption outputDir{"output-dir", "convert: where the outputs go.", "DIR"};
   QCommandLineOption count{"count", "series: how many pagers, 1 or more (default: until Ctrl+C).",
@@ -902,13 +971,13 @@ const std::vector<CliCommand>& Commands()
        {{"ports [--probe]", "the cradle ports found"}},
        0,
        0,
-       {&O::probe},
+       {&O::probe, &O::json},
        [](const Invocation& in) { return Ports(in.parser.isSet(in.o.probe)); }},
       {"read",
        {{"read -o FILE [--port DEV]", "read the pager in the cradle into FILE"}},
        0,
        0,
-       {&O::output, &O::port, &O::trace},
+       {&O::output, &O::port, &O::trace, &O::json},
        [](const Invocation& in) { return Read(in.parser.value(in.o.output)); }},
       {"write",
        {{"write FILE [--port DEV]", "write FILE into the pager in the cradle"}},
@@ -920,14 +989,15 @@ const std::vector<CliCommand>& Commands()
        {{"verify FILE [--port DEV]", "the pager's settings that differ from FILE's"}},
        1,
        1,
-       {&O::port, &O::trace, &O::repair},
+       {&O::port, &O::trace, &O::repair, &O::json},
        [](const Invocation& in) { return Verify(in.args[0]); }},
       {"series",
        {{"series FILE [--count N] [--step S] [--journal J.csv] [--port DEV]",
          "program pager after pager until N or Ctrl+C"}},
        1,
        1,
-       {&O::count, &O::step, &O::journal, &O::port, &O::trace, &O::repair, &O::backupDir, &O::set},
+       {&O::count, &O::step, &O::journal, &O::port, &O::trace, &O::repair, &O::backupDir, &O::set,
+        &O::json},
        SeriesCommand},
       {"convert",
        {{"convert IN OUT", "convert between .bin/.eep and .csv"},
@@ -949,7 +1019,7 @@ const std::vector<CliCommand>& Commands()
        {{"diff A B", "the settings that differ"}},
        2,
        2,
-       {},
+       {&O::json},
        [](const Invocation& in) { return Diff(in.args[0], in.args[1]); }},
   };
   return commands;
@@ -1052,6 +1122,7 @@ int main(int argc, char** argv)
   options.repair = parser.isSet(o.repair);
   options.backupDir = parser.value(o.backupDir);
   options.sets = parser.values(o.set);
+  options.json = parser.isSet(o.json);
 
   const auto known = std::find_if(Commands().begin(), Commands().end(), [&](const CliCommand& c) {
     return command == QLatin1String(c.name);

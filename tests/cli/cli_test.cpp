@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -193,7 +194,7 @@ TEST(Cli, UsageMistakesAreRefusedWithTwo)
   };
   const Case cases[] = {
       {{"convert", kFixture, dir.filePath("out.txt")}, "not a .bin, .eep or .csv file"},
-      {{"diff", "--json", kFixture, kFixture}, "diff does not take --json"},
+      {{"convert", "--json", kFixture, dir.filePath("x.bin")}, "convert does not take --json"},
       {{"read", "--count", "3", "-o", dir.filePath("x.bin")}, "read does not take --count"},
       {{"show", "--port", "/dev/null", kFixture}, "show does not take --port"},
       {{"series", kFixture, "--count", "0"}, "--count takes a whole number from 1"},
@@ -850,4 +851,60 @@ TEST(Cli, SetAsTypingItInTheWindowWould)
   const CliRun verified = Cli({"verify", dir.filePath("expected.csv"), "--port", port});
   EXPECT_EQ(verified.code, 0) << verified.out.toStdString();
   EXPECT_EQ(Cli({"diff", kFixture, kFixture, "--set", "bs1=1"}).code, 2) << "diff sets nothing";
+}
+
+// --json: one document for ports, read, diff and verify; one object a line
+// for a series, each line JSON on its own.
+TEST(Cli, JsonForScripts)
+{
+  QTemporaryDir dir;
+  SimProcess sim({"--series"});
+  const QString port = QString::fromStdString(sim.path());
+  const auto object = [](const QString& text) {
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << text.toStdString();
+    return document;
+  };
+
+  const CliRun ports = Cli({"ports", "--probe", "--json"}, port.toUtf8());
+  ASSERT_EQ(ports.code, 0);
+  const QJsonObject listed = object(ports.out).array().at(0).toObject();
+  EXPECT_EQ(listed["port"].toString(), port);
+  EXPECT_TRUE(listed["cradle"].toBool());
+  EXPECT_EQ(listed["pager"].toString(), "3.0");
+
+  const CliRun read = Cli({"read", "-o", dir.filePath("r.bin"), "--port", port, "--json"});
+  ASSERT_EQ(read.code, 0) << read.err.toStdString();
+  const QJsonObject got = object(read.out).object();
+  EXPECT_EQ(got["serial"].toString(), "SIM00001");
+  EXPECT_EQ(got["firmware"].toString(), "3.0");
+  EXPECT_EQ(got["file"].toString(), dir.filePath("r.bin"));
+
+  QByteArray changed = ReadAll(kFixture);
+  changed.replace(" KALMO PAGING ", "NEW GREETING  ");
+  WriteAll(dir.filePath("changed.csv"), changed);
+  const CliRun diff = Cli({"diff", kFixture, dir.filePath("changed.csv"), "--json"});
+  EXPECT_EQ(diff.code, 1);
+  const QJsonObject differs = object(diff.out).object();
+  EXPECT_FALSE(differs["same"].toBool());
+  EXPECT_EQ(differs["differences"].toArray().at(0).toObject()["second"].toString(),
+            "NEW GREETING  ");
+  const CliRun same = Cli({"verify", dir.filePath("r.bin"), "--port", port, "--json"});
+  EXPECT_EQ(same.code, 0) << same.out.toStdString();
+  EXPECT_TRUE(object(same.out).object()["same"].toBool());
+
+  const CliRun series =
+      Cli({"series", kFixture, "--count", "2", "--step", "8", "--port", port, "--json"});
+  ASSERT_EQ(series.code, 0) << series.err.toStdString();
+  QStringList events;
+  for (const QString& line : series.out.split('\n', Qt::SkipEmptyParts)) {
+    const QJsonObject event = object(line).object();
+    events << event["event"].toString();
+    if (event["event"] == "programmed" && event["pager"] == "2") {
+      EXPECT_EQ(event["addresses"].toArray().at(0).toString(), "2004008");
+    }
+  }
+  EXPECT_EQ(events, (QStringList{"put in", "backup", "programmed", "put in", "backup", "programmed",
+                                 "summary"}));
 }
