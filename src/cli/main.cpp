@@ -592,6 +592,22 @@ void ShowProgress(CradleSession& cradle)
   };
 }
 
+// A pager in the cradle read into the cradle session's form: Ok, or the
+// exit code to end with (`failed` for a read that failed, NoCradle for no
+// cradle, no pager, or the cradle gone).
+int ReadPager(CradleSession& cradle, int failed)
+{
+  if (const int code = Ready(cradle); code != Ok)
+    return code;
+  ShowProgress(cradle);
+  if (cradle.Read())
+    return Ok;
+  if (!cradle.CradleGone())
+    return failed;
+  SayFailure(LogMessages[MsgCradleDisconnected]);
+  return NoCradle;
+}
+
 int Read(const QString& output)
 {
   if (output.isEmpty() || KindOfFile(output) == FileKind::Other) {
@@ -606,15 +622,8 @@ int Read(const QString& output)
   SettingsForm form;
   CradleSession cradle(form, LinkTickMs());
   cradle.echo = PrintLogLine;
-  if (const int code = Ready(cradle); code != Ok)
+  if (const int code = ReadPager(cradle, Failed); code != Ok)
     return code;
-  ShowProgress(cradle);
-  if (!cradle.Read()) {
-    if (!cradle.CradleGone())
-      return Failed;
-    SayFailure(LogMessages[MsgCradleDisconnected]);
-    return NoCradle;
-  }
   if (const Outcome saved = Save(form, output); !saved) {
     Err(Described(saved, output));
     return Failed;
@@ -675,15 +684,10 @@ int Verify(const QString& input)
   SettingsForm pager;
   CradleSession cradle(pager, LinkTickMs());
   Configure(cradle);
-  if (const int code = Ready(cradle); code != Ok)
+  // A pager that cannot be read leaves nothing to compare: trouble, as diff
+  // says it.
+  if (const int code = ReadPager(cradle, Usage); code != Ok)
     return code;
-  ShowProgress(cradle);
-  if (!cradle.Read()) {
-    if (!cradle.CradleGone())
-      return Usage;
-    SayFailure(LogMessages[MsgCradleDisconnected]);
-    return NoCradle;
-  }
   // A write takes the pager's own chip settings over (unless repairing):
   // the file is compared as a write of it would have left the pager.
   if (!options.repair) {
