@@ -141,7 +141,7 @@ void PrintLogLine(const QString& line)
 Outcome Held(const std::function<Outcome()>& operation)
 {
   held.emplace();
-  const Outcome outcome = operation();
+  Outcome outcome = operation();
   QStringList lines = std::move(*held);
   held.reset();
   if (!outcome)
