@@ -44,6 +44,7 @@
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -80,19 +81,36 @@ void EndProgressLine()
   }
 }
 
+// The log lines of finished file operations not yet printed: printed
+// before any other line, unless a later failure says one of them itself
+// (an error report at the load that the save then fails on).
+QStringList pending;
+
+void PrintLine(FILE* stream, const QString& text)
+{
+  EndProgressLine();
+  std::fprintf(stream, "%s\n", VisibleText(text).toLocal8Bit().constData());
+  std::fflush(stream);
+}
+
+void FlushPending()
+{
+  for (const QString& line : std::exchange(pending, {}))
+    PrintLine(stderr, line);
+}
+
 // Every line reaches the terminal through these two, with its control
 // characters shown visibly: file names and serials are outside text.
 void Err(const QString& text)
 {
-  EndProgressLine();
-  std::fprintf(stderr, "%s\n", VisibleText(text).toLocal8Bit().constData());
-  std::fflush(stderr);
+  FlushPending();
+  PrintLine(stderr, text);
 }
 
 void Out(const QString& text)
 {
-  EndProgressLine();
-  std::fprintf(stdout, "%s\n", VisibleText(text).toLocal8Bit().constData());
+  FlushPending();
+  PrintLine(stdout, text);
 }
 
 // A JSON value on one line of standard output. Control characters are
@@ -146,9 +164,19 @@ Outcome Held(const std::function<Outcome()>& operation)
   held.reset();
   if (!outcome)
     lines.removeAll(outcome.line);
-  for (const QString& line : lines)
-    PrintLogLine(line);
+  if (!options.quiet)
+    pending += lines;
   return outcome;
+}
+
+QString Described(const Outcome& failure, const QString& path);
+
+// Says a file operation's failure, once: a line the operations before it
+// left to print that says the same goes.
+void SayFailed(const Outcome& failure, const QString& path)
+{
+  pending.removeAll(failure.line);
+  Err(Described(failure, path));
 }
 
 // A failure as one line: the file, what went wrong, and the system's word
@@ -260,14 +288,14 @@ int Convert(const QStringList& args, const QString& to, const QString& outputDir
     SettingsForm form;
     EchoLog(form);
     if (const Outcome loaded = Load(form, args[0]); !loaded) {
-      Err(Described(loaded, args[0]));
+      SayFailed(loaded, args[0]);
       return Failed;
     }
     if (!ApplySets(form))
       return Usage;
     const Outcome saved = Save(form, args[1]);
     if (!saved)
-      Err(Described(saved, args[1]));
+      SayFailed(saved, args[1]);
     return saved ? Ok : Failed;
   }
   if ((to != "bin" && to != "csv") || outputDir.isEmpty() || args.isEmpty()) {
@@ -329,7 +357,7 @@ int Convert(const QStringList& args, const QString& to, const QString& outputDir
     for (const QString& out : written) {
       if (const auto it = refused.find(out); it != refused.end()) {
         ++failures;
-        Err(Described(Outcome::Failure(LogMessages[MsgSaveFailed], it->second), out));
+        SayFailed(Outcome::Failure(LogMessages[MsgSaveFailed], it->second), out);
       } else {
         PrintLogLine(LogMessages[MsgSavedDataTo] + out);
       }
@@ -343,7 +371,7 @@ int Convert(const QStringList& args, const QString& to, const QString& outputDir
     const QString out = QDir(outputDir).filePath(baseName(i).toString() + QLatin1Char('.') + to);
     if (const Outcome loaded = Load(form, in); !loaded) {
       ++failures;
-      Err(Described(loaded, in));
+      SayFailed(loaded, in);
       continue;
     }
     if (!ApplySets(form))
@@ -357,7 +385,7 @@ int Convert(const QStringList& args, const QString& to, const QString& outputDir
       PrintLogLine(line);
     if (!saved) {
       ++failures;
-      Err(Described(saved, out));
+      SayFailed(saved, out);
     } else {
       written.push_back(out);
     }
@@ -373,7 +401,7 @@ int Show(const QString& path, bool json)
   SettingsForm form;
   EchoLog(form);
   if (const Outcome loaded = Load(form, path); !loaded) {
-    Err(Described(loaded, path));
+    SayFailed(loaded, path);
     return Failed;
   }
   if (!ApplySets(form))
@@ -441,7 +469,7 @@ int Diff(const QString& a, const QString& b)
   EchoLog(second);
   for (auto [form, path] : {std::pair{&first, a}, std::pair{&second, b}})
     if (const Outcome loaded = Load(*form, path); !loaded) {
-      Err(Described(loaded, path));
+      SayFailed(loaded, path);
       return Usage; // trouble, as the classic diff says it: neither same nor different
     }
   return Compare(first, second);
@@ -616,7 +644,7 @@ int Read(const QString& output)
   }
   // A read whose file cannot be saved is a read for nothing.
   if (const Outcome possible = CanSave(output); !possible) {
-    Err(Described(possible, output));
+    SayFailed(possible, output);
     return Failed;
   }
   SettingsForm form;
@@ -625,7 +653,7 @@ int Read(const QString& output)
   if (const int code = ReadPager(cradle, Failed); code != Ok)
     return code;
   if (const Outcome saved = Save(form, output); !saved) {
-    Err(Described(saved, output));
+    SayFailed(saved, output);
     return Failed;
   }
   const QString serial = form.fields().edit("serial")->text().trimmed();
@@ -678,7 +706,7 @@ int Verify(const QString& input)
   SettingsForm file;
   EchoLog(file);
   if (const Outcome loaded = Load(file, input); !loaded) {
-    Err(Described(loaded, input));
+    SayFailed(loaded, input);
     return Usage;
   }
   SettingsForm pager;
@@ -710,7 +738,7 @@ int Write(const QString& input)
   Configure(cradle);
   // Nothing reaches the pager unless the file passes its checks.
   if (const Outcome loaded = Load(form, input); !loaded) {
-    Err(Described(loaded, input));
+    SayFailed(loaded, input);
     return Failed;
   }
   if (!ApplySets(form))
@@ -763,7 +791,7 @@ int Series(const QString& input, int count, const QString& journalPath, int step
   CradleSession cradle(form, LinkTickMs());
   Configure(cradle);
   if (const Outcome loaded = Load(form, input); !loaded) {
-    Err(Described(loaded, input));
+    SayFailed(loaded, input);
     return Failed;
   }
   if (!ApplySets(form))
@@ -1160,6 +1188,7 @@ int main(int argc, char** argv)
   // process end frees, and the offscreen platform's teardown would first
   // load fontconfig's whole configuration only to let it go. A sanitized
   // build ends normally, so its leak check runs.
+  FlushPending();
   std::fflush(stdout);
   std::fflush(stderr);
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)

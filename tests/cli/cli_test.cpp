@@ -151,6 +151,9 @@ TEST(Cli, BadInputsSayWhyAndWriteNothing)
   WriteAll(dir.filePath("corrupt.bin"), QByteArray(1024, 'Z'));
   ASSERT_EQ(mkfifo(dir.filePath("fifo.bin").toLocal8Bit().constData(), 0600), 0);
   QDir(dir.path()).mkdir("folder.csv");
+  QByteArray noContrast = ReadAll(kFixture);
+  noContrast.replace("LCD contrast:,10,", "LCD contrast:,,");
+  WriteAll(dir.filePath("no-contrast.csv"), noContrast);
   // Each failure once, as one line: the file, what went wrong, and the
   // system's reason where there is one; the same with -q.
   struct Case {
@@ -169,6 +172,9 @@ TEST(Cli, BadInputsSayWhyAndWriteNothing)
       {kFixture + ".txt", out, "not a .bin, .eep or .csv file"},
       {kFixture, dir.filePath("no/such/folder/out.bin"),
        dir.filePath("no/such/folder/out.bin") + ": Save failed (No such file or directory)"},
+      // Reported when loaded, refused when saved: said once.
+      {dir.filePath("no-contrast.csv"), dir.filePath("out.bin"),
+       dir.filePath("out.bin") + ": Please enter a valid number!"},
   };
   for (const Case& c : cases) {
     for (const QStringList& quiet : {QStringList{}, QStringList{"-q"}}) {
@@ -176,7 +182,8 @@ TEST(Cli, BadInputsSayWhyAndWriteNothing)
       const CliRun run = Cli(quiet + QStringList{"convert", c.in, c.out});
       EXPECT_EQ(run.code, 1);
       EXPECT_TRUE(run.err.contains(c.says)) << run.err.toStdString();
-      for (const char* failure : {"Load failed", "Save failed", "File corrupted"})
+      for (const char* failure :
+           {"Load failed", "Save failed", "File corrupted", "Please enter a valid number!"})
         EXPECT_LE(run.err.count(failure), 1) << run.err.toStdString();
       EXPECT_FALSE(QFile::exists(c.out)) << "no output, not even a part of one";
     }
