@@ -46,30 +46,45 @@ namespace {
 // program's name.
 const QString kModifiedMark = QStringLiteral("[*]");
 
-QString RunFileDialog(QWidget* parent, TForm1::FileDialogKind kind)
+} // namespace
+
+void PrepareFileDialog(QFileDialog& dialog, TForm1::FileDialogKind kind)
 {
-  QFileDialog dialog(parent);
-  if (kind != TForm1::FileDialogKind::Trace)
-    if (const QString folder = window_memory::LastFolder(); QDir(folder).exists())
-      dialog.setDirectory(folder);
-  if (kind == TForm1::FileDialogKind::Open) {
+  // The folder last used; the home folder until one has been (an empty
+  // setting would be taken for the folder the program runs in, or "/").
+  const QString folder = window_memory::LastFolder();
+  const bool remembered =
+      kind != TForm1::FileDialogKind::Trace && !folder.isEmpty() && QDir(folder).exists();
+  dialog.setDirectory(remembered ? folder : QDir::homePath());
+  switch (kind) {
+  case TForm1::FileDialogKind::Open:
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setNameFilters({"Pager Settings (*.bin *.eep)", "CSV (comma delimited) (*.csv)"});
-  } else if (kind == TForm1::FileDialogKind::Save) {
+    dialog.setNameFilters({"All pager files (*.bin *.eep *.csv)", "Pager Settings (*.bin *.eep)",
+                           "CSV (comma delimited) (*.csv)"});
+    dialog.setDefaultSuffix("bin");
+    break;
+  case TForm1::FileDialogKind::Save:
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters({"Pager Settings (*.bin)", "CSV (comma delimited) (*.csv)"});
-  } else {
+    dialog.setDefaultSuffix("bin");
+    break;
+  case TForm1::FileDialogKind::Trace:
     // A trace is appended to: an existing file is no cause for a warning.
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setNameFilters({"Link trace (*.txt)", "All files (*)"});
     dialog.setDefaultSuffix("txt");
     dialog.setWindowTitle("Record link trace");
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-      return QString();
-    return dialog.selectedFiles().first();
+    break;
   }
-  dialog.setDefaultSuffix("bin");
+}
+
+namespace {
+
+QString RunFileDialog(QWidget* parent, TForm1::FileDialogKind kind)
+{
+  QFileDialog dialog(parent);
+  PrepareFileDialog(dialog, kind);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
     return QString();
   return dialog.selectedFiles().first();
@@ -540,7 +555,9 @@ void TForm1::OpenBackupFolderClick()
   const QString folder = session_->BackupDirectory;
   // Made when missing, so that the file manager shows it (empty) at once.
   QDir().mkpath(folder);
-  openFolder_(folder);
+  // Where no file manager can be started, the user still learns the place.
+  if (!openFolder_(folder))
+    AppendLog(BackupText::CannotShowFolder.arg(folder));
 }
 
 void TForm1::Exit1Click()
@@ -556,6 +573,11 @@ void TForm1::WriteToPagerClick()
 
 void TForm1::ReadFromPagerClick()
 {
+  // A read replaces every setting: changes not saved are asked about first,
+  // as Open and Exit ask. (A write's read ahead of it takes over only the
+  // hardware and asks nothing.)
+  if (!MayDiscardChanges())
+    return;
   session_->ReadFromPagerClick();
 }
 

@@ -183,3 +183,8 @@ private:
   QGroupBox* hwLcdDriver_ = nullptr;
   QGroupBox* hwDecoder_ = nullptr;
 };
+
+class QFileDialog;
+// Sets up the Open, Save or trace dialog: its folder (the last used, else
+// the home folder), filters, suffix and title.
+void PrepareFileDialog(QFileDialog& dialog, TForm1::FileDialogKind kind);

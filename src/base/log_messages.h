@@ -86,6 +86,9 @@ inline const QString NotWritten =
 // A repair write goes on without a backup; %1 the reason.
 inline const QString NoBackup = QStringLiteral("No backup: %1. The write goes on.");
 inline const QString ReadFailed = QStringLiteral("the pager could not be read");
+// %1 the folder: File > Open backup folder where no file manager starts.
+inline const QString CannotShowFolder =
+    QStringLiteral("No file manager could show the backups: they are in %1");
 } // namespace BackupText
 
 namespace TraceText {

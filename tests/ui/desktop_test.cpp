@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMenuBar>
 #include <QProxyStyle>
@@ -380,4 +381,60 @@ TEST(StartUpOrder, TheMenuBarArrowIsTheStylesOwnWhenDrawn)
     drawn[direction == Qt::RightToLeft] = arrow->icon().pixmap(16).toImage();
   }
   EXPECT_NE(drawn[0], drawn[1]) << "the two directions draw the same arrow";
+}
+
+// A read replaces every setting: changes not saved are asked about first;
+// a write's read ahead of it, which takes over only the hardware, asks
+// nothing.
+TEST_F(ModifiedMark, AReadAsksBeforeItReplacesUnsavedSettings)
+{
+  TypeAndLeave("hellomsg1", "CHANGED");
+  const qsizetype lines = Log().size();
+  answer = TForm1::DiscardAnswer::Cancel;
+  form.ReadFromPagerClick();
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(Log().size(), lines) << "nothing read";
+  EXPECT_EQ(form.link().State(), LinkStates::Idle);
+
+  answer = TForm1::DiscardAnswer::Discard;
+  form.ReadFromPagerClick();
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(form.link().State(), LinkStates::Reading);
+  EXPECT_TRUE(Log().mid(lines).contains(LogMessages[MsgReadDataFromPager]));
+  form.session().read_write_stopClick();
+
+  form.WriteToPagerClick();
+  EXPECT_EQ(asked, 2) << "a write asks nothing";
+  form.session().read_write_stopClick();
+}
+
+// The Open dialog starts in the home folder until a folder has been used,
+// and offers every pager file first.
+TEST(FileDialogs, TheFirstOpenStartsAtHomeWithEveryPagerFile)
+{
+  QTemporaryDir used;
+  window_memory::SetLastFolder(QString());
+  QFileDialog open;
+  PrepareFileDialog(open, TForm1::FileDialogKind::Open);
+  EXPECT_EQ(QDir(open.directory()).canonicalPath(), QDir(QDir::homePath()).canonicalPath());
+  EXPECT_EQ(open.nameFilters(),
+            (QStringList{"All pager files (*.bin *.eep *.csv)", "Pager Settings (*.bin *.eep)",
+                         "CSV (comma delimited) (*.csv)"}));
+  window_memory::SetLastFolder(used.path());
+  QFileDialog again;
+  PrepareFileDialog(again, TForm1::FileDialogKind::Save);
+  EXPECT_EQ(QDir(again.directory()).canonicalPath(), QDir(used.path()).canonicalPath());
+  window_memory::SetLastFolder(QString());
+}
+
+// Where no file manager can be started, the log says where the backups are.
+TEST(Menus, OpenBackupFolderSaysWhereWhenNothingCanShowIt)
+{
+  QTemporaryDir dir;
+  TForm1 form;
+  form.session().BackupDirectory = dir.filePath("backups");
+  form.SetFolderOpener([](const QString&) { return false; });
+  form.OpenBackupFolder->trigger();
+  EXPECT_EQ(form.fields().LastLogLine(),
+            "No file manager could show the backups: they are in " + dir.filePath("backups"));
 }
