@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSet>
@@ -311,9 +312,15 @@ TEST_F(FieldDefaults, NamedLabelsAndButtons)
 
 TEST_F(FieldDefaults, FontsOfTheFixedPitchFieldsTheNoticeAndTheLog)
 {
+  // What the user sees of a fixed pitch: every glyph one advance wide. (A
+  // monospace family may not say it is fixed-pitch: QFontInfo's flag is
+  // false for some that are.)
   for (const char* name : {"pubbox0", "pubboxF", "password", "serial", "hellomsg1", "numset"}) {
     SCOPED_TRACE(name);
-    EXPECT_TRUE(QFontInfo(f.widget(name)->font()).fixedPitch());
+    const QFontMetricsF metrics(f.widget(name)->font());
+    const qreal advance = metrics.horizontalAdvance(QLatin1Char('0'));
+    for (const QChar c : QStringLiteral("iW.M1 "))
+      EXPECT_DOUBLE_EQ(metrics.horizontalAdvance(c), advance) << QString(c).toStdString();
   }
   const QFont hello = f.widget("hellomsg1")->font();
   EXPECT_TRUE(hello.bold());
