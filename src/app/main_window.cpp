@@ -306,6 +306,11 @@ void TForm1::BuildMenus()
                        &TForm1::OpenBackupFolderClick));
   file->addSeparator();
   file->addAction(item(Exit1, "Exit1", "E&xit", &TForm1::Exit1Click));
+  // The platform's own Quit key; Ctrl+Q where the platform names none (the
+  // offscreen one of tests and scripts).
+  const QList<QKeySequence> quit = QKeySequence::keyBindings(QKeySequence::Quit);
+  Exit1->setShortcuts(quit.isEmpty() ? QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Q)}
+                                     : quit);
 
   bar->addAction(item(ConnectPager, "ConnectPager", "&Connect", &TForm1::ConnectPagerClick));
   ConnectPager->setToolTip("Connect to Pager");

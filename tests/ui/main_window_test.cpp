@@ -143,6 +143,7 @@ TEST(Menus, CaptionsShortcutsAndStatesAtStart)
   EXPECT_EQ(file[3]->text(), "Open &backup folder");
   EXPECT_TRUE(file[4]->isSeparator());
   EXPECT_EQ(file[5]->text(), "E&xit");
+  EXPECT_EQ(file[5]->shortcut(), QKeySequence("Ctrl+Q"));
 
   const QList<QAction*> help = bar[4]->menu()->actions();
   ASSERT_EQ(help.size(), 4);
