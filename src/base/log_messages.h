@@ -68,6 +68,15 @@ namespace PortText {
 inline const QString PermissionDenied = QStringLiteral(
     "Cannot open %1: permission denied. Its group is %2: add your user to it, or install the "
     "udev rule that comes with pagerprog.");
+// %1 the device, which only its owner may read and write.
+inline const QString OwnerOnly = QStringLiteral(
+    "Cannot open %1: permission denied. Only its owner may open it: install the udev rule that "
+    "comes with pagerprog, then plug the cradle in again.");
+// %1 the device: the rule is installed, but the device was made before it
+// (or before the user sat down at the desk).
+inline const QString ReplugForRule = QStringLiteral(
+    "Cannot open %1: permission denied. The udev rule of pagerprog is installed and acts when "
+    "the cradle is plugged in: plug it in again.");
 inline const QString InUse = QStringLiteral("Cannot open %1: it is in use by another program.");
 // %2 the holder, as Holder gives it.
 inline const QString InUseBy =

@@ -90,11 +90,28 @@ QString PortHolder(const QString& device)
   return QString();
 }
 
-QString PortOpenFailureText(const QString& device, int error)
+QStringList InstalledUdevRules()
+{
+  return {QStringLiteral("/etc/udev/rules.d/60-pagerprog-cradle.rules"),
+          QStringLiteral("/usr/lib/udev/rules.d/60-pagerprog-cradle.rules"),
+          QStringLiteral("/lib/udev/rules.d/60-pagerprog-cradle.rules")};
+}
+
+QString PortOpenFailureText(const QString& device, int error, const QStringList& udevRules)
 {
   switch (error) {
   case EACCES:
   case EPERM: {
+    // The rule is there: it gives the desk's user the device when the
+    // cradle appears, so one that was plugged in before needs it again.
+    for (const QString& rule : udevRules)
+      if (QFileInfo::exists(rule))
+        return PortText::ReplugForRule.arg(device);
+    // Joining the group helps only where the group may read and write.
+    struct stat st {};
+    if (stat(QFile::encodeName(device).constData(), &st) == 0 &&
+        (st.st_mode & (S_IRGRP | S_IWGRP)) != (S_IRGRP | S_IWGRP))
+      return PortText::OwnerOnly.arg(device);
     const QString group = GroupOf(device);
     return PortText::PermissionDenied.arg(device, group.isEmpty() ? QStringLiteral("?") : group);
   }

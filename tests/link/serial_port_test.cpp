@@ -2,6 +2,8 @@
 #include "pty.h"
 #include "system_helpers.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -190,23 +192,51 @@ TEST(PortDiagnosis, PermissionRefusalAndAPortInUse)
 {
   Pty pty;
   if (geteuid() == 0) {
-    ASSERT_EQ(chmod(pty.path.c_str(), 0660), 0);
-    // As nobody: the device is not the user's.
-    const std::string said = AsNobody([&] {
-      RxRing ring;
-      SerialPort port(ring);
-      if (port.OpenPort(pty.path))
-        return std::string("opened");
-      return PortOpenFailureText(QString::fromStdString(pty.path), port.LastOpenError())
-          .toStdString();
-    });
     struct stat st {};
     ASSERT_EQ(stat(pty.path.c_str(), &st), 0);
+    const QString device = QString::fromStdString(pty.path);
     const QString group = QString::fromLocal8Bit(getgrgid(st.st_gid)->gr_name);
-    EXPECT_EQ(QString::fromStdString(said),
-              QString("Cannot open %1: permission denied. Its group is %2: add your user to it, "
-                      "or install the udev rule that comes with pagerprog.")
-                  .arg(QString::fromStdString(pty.path), group));
+    const QString rule = QString::fromStdString(::testing::TempDir() + "60-pagerprog-cradle.rules");
+    QFile(rule).open(QIODevice::WriteOnly);
+    // The fix that applies: the group where the group may read and write,
+    // the rule where only the owner may, plugging in again where the rule
+    // is installed already.
+    const struct {
+      mode_t mode;
+      QStringList rules;
+      QString says;
+    } cases[] = {
+        {0660,
+         {"/nonexistent/rule"},
+         QString("Cannot open %1: permission denied. Its group is %2: add your user to it, or "
+                 "install the udev rule that comes with pagerprog.")
+             .arg(device, group)},
+        {0600,
+         {"/nonexistent/rule"},
+         QString("Cannot open %1: permission denied. Only its owner may open it: install the udev "
+                 "rule that comes with pagerprog, then plug the cradle in again.")
+             .arg(device)},
+        {0640, {}, QString("Cannot open %1: permission denied. Only its owner").arg(device)},
+        {0600,
+         {"/nonexistent/rule", rule},
+         QString("Cannot open %1: permission denied. The udev rule of pagerprog is installed and "
+                 "acts when the cradle is plugged in: plug it in again.")
+             .arg(device)},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.says.toStdString());
+      ASSERT_EQ(chmod(pty.path.c_str(), c.mode), 0);
+      // As nobody: the device is not the user's.
+      const std::string said = AsNobody([&] {
+        RxRing ring;
+        SerialPort port(ring);
+        if (port.OpenPort(pty.path))
+          return std::string("opened");
+        return PortOpenFailureText(device, port.LastOpenError(), c.rules).toStdString();
+      });
+      EXPECT_TRUE(QString::fromStdString(said).startsWith(c.says)) << said;
+    }
+    QFile::remove(rule);
   }
 
   RxRing ring;
