@@ -372,9 +372,10 @@ TEST_F(Discovery, APortThatCannotBeOpenedSaysWhyOnce)
   }
   const QStringList lines = Log().mid(mark);
   ASSERT_EQ(lines.size(), 2) << lines.join('\n').toStdString();
-  EXPECT_TRUE(lines[0].startsWith("Cannot open /dev/ttyUSB0: permission denied. Its group is "));
-  EXPECT_TRUE(lines[0].endsWith("add your user to it, or install the udev rule that comes with "
-                                "pagerprog."));
+  // Which fix it names depends on the machine's device and udev rules (the
+  // diagnosis tests check each); that it is said once is what counts here.
+  EXPECT_TRUE(lines[0].startsWith("Cannot open /dev/ttyUSB0: permission denied. "))
+      << lines[0].toStdString();
   EXPECT_EQ(lines[1], "Cannot open /dev/ttyUSB1: No such file or directory.");
 
   fake->refusals["/dev/ttyUSB0"] = EBUSY;
