@@ -156,13 +156,16 @@ void PrintLogLine(const QString& line)
 // Runs a file operation with its log lines held: on success they are
 // printed as they came; on failure the lines that say the failure are
 // left to the caller, who says it once, naming the file, with its reason.
-Outcome Held(const std::function<Outcome()>& operation)
+// OwnLine::Later: its own line is left to the caller on success too (a
+// batch says "Saved data to" once the file is in place).
+enum class OwnLine : uint8_t { OnSuccess, Later };
+Outcome Held(const std::function<Outcome()>& operation, OwnLine own = OwnLine::OnSuccess)
 {
   held.emplace();
   Outcome outcome = operation();
   QStringList lines = std::move(*held);
   held.reset();
-  if (!outcome)
+  if (!outcome || own == OwnLine::Later)
     lines.removeAll(outcome.line);
   if (!options.quiet)
     pending += lines;
@@ -376,13 +379,8 @@ int Convert(const QStringList& args, const QString& to, const QString& outputDir
     }
     if (!ApplySets(form))
       return Usage; // the same refusal for every file
-    held.emplace();
-    const Outcome saved = SaveChecked(form, out);
-    QStringList lines = std::move(*held);
-    held.reset();
-    lines.removeAll(saved.line); // a failure said once below; a success once in place
-    for (const QString& line : lines)
-      PrintLogLine(line);
+    // A failure said once below; a success once the file is in place.
+    const Outcome saved = Held([&] { return SaveChecked(form, out); }, OwnLine::Later);
     if (!saved) {
       ++failures;
       SayFailed(saved, out);
@@ -486,7 +484,7 @@ QString Unsupported(const PagerSession::Identity& id)
 
 // A failure's reason, on standard error even when -q keeps the log
 // quiet; without -q the log line already said it.
-void SayFailure(const QString& line)
+void SayUnlessLogged(const QString& line)
 {
   if (options.quiet)
     Err(line);
@@ -593,7 +591,7 @@ int Ready(CradleSession& cradle)
     return NoCradle;
   }
   case CradleSession::PagerWait::CradleGone:
-    SayFailure(LogMessages[MsgCradleDisconnected]);
+    SayUnlessLogged(LogMessages[MsgCradleDisconnected]);
     return NoCradle;
   }
   if (options.verbose)
@@ -632,7 +630,7 @@ int ReadPager(CradleSession& cradle, int failed)
     return Ok;
   if (!cradle.CradleGone())
     return failed;
-  SayFailure(LogMessages[MsgCradleDisconnected]);
+  SayUnlessLogged(LogMessages[MsgCradleDisconnected]);
   return NoCradle;
 }
 
@@ -753,7 +751,7 @@ int Write(const QString& input)
   if (written)
     return Ok;
   if (cradle.CradleGone()) {
-    SayFailure(LogMessages[MsgCradleDisconnected]);
+    SayUnlessLogged(LogMessages[MsgCradleDisconnected]);
     return NoCradle;
   }
   if (cradle.Lines().isEmpty())
