@@ -10,7 +10,7 @@ packages=(
   googletest libgtest-dev libgmock-dev
   xvfb xauth x11-utils dbus-daemon fonts-dejavu-core fonts-liberation poppler-utils
   locales help2man bsdutils time
-  desktop-file-utils appstream dpkg-dev file
+  desktop-file-utils appstream dpkg-dev file lintian
   clang libclang-rt-14-dev clang-format clang-tidy
 )
 

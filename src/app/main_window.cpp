@@ -3,6 +3,7 @@
 #include "app/window_memory.h"
 #include "base/log_messages.h"
 #include "base/toolkit.h"
+#include "base/version.h"
 #include "files/binary_file.h"
 #include "files/csv_file.h"
 #include "link/serial_port.h"
@@ -188,7 +189,7 @@ TForm1::TForm1(QWidget* parent, const PortFactory& makePort, PortLister listPort
           [this] { tk::Guarded([this] { session_->read_write_stopClick(); }); });
 
   // Every run's log starts with the version line.
-  About1Click();
+  AppendLog(AboutText);
   link_->SetTrace(&trace_);
   trace_.onFailure = [this](const QString& path, const QString& reason) {
     RecordLinkTrace->setChecked(false);
@@ -549,8 +550,13 @@ void TForm1::ManualClick()
   layout->addWidget(buttons);
   const QFontMetrics fm(text->font());
   dialog.resize(fm.averageCharWidth() * 90, fm.lineSpacing() * 40);
-  if (manualShown_)
-    manualShown_(dialog);
+  ShowHelpDialog(dialog);
+}
+
+void TForm1::ShowHelpDialog(QDialog& dialog)
+{
+  if (helpShown_)
+    helpShown_(dialog);
   else
     dialog.exec();
 }
@@ -641,6 +647,22 @@ void TForm1::StopLinkTrace()
 void TForm1::About1Click()
 {
   AppendLog(AboutText);
+  QMessageBox box(this);
+  box.setObjectName("AboutBox");
+  box.setWindowTitle(QStringLiteral("About %1").arg(AppTitle));
+  box.setIconPixmap(windowIcon().pixmap(64));
+  box.setTextFormat(Qt::PlainText);
+  box.setText(QStringLiteral("pagerprog %1").arg(QString::fromLatin1(ProgramVersion)));
+  box.setInformativeText(
+      QStringLiteral("Programs M61QX and M62QX alphanumeric pagers through their USB desk "
+                     "cradle.\n\n"
+                     "Licence: proprietary, all rights reserved.\n\n"
+                     "Backups: %1\n"
+                     "Settings: %2")
+          .arg(QDir::toNativeSeparators(session_->BackupDirectory),
+               QDir::toNativeSeparators(window_memory::FilePath())));
+  box.setStandardButtons(QMessageBox::Close);
+  ShowHelpDialog(box);
 }
 
 void TForm1::LoadSettingsFile(const QString& path)

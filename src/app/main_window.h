@@ -79,6 +79,7 @@ public:
   bool StartLinkTrace(const QString& path);
   void StopLinkTrace();
   LinkTrace& trace() { return trace_; }
+  // Help > "About": the version line in the log, then the about box.
   void About1Click();
 
   void AppendLog(const QString& text) { fields().AppendLog(text); }
@@ -113,8 +114,9 @@ public:
   bool MayDiscardChanges();
   // Help > "Manual": the user guide in a small window.
   void ManualClick();
-  // Shows the manual's window; tests look at it instead of running it.
-  void SetManualShower(std::function<void(QDialog&)> show) { manualShown_ = std::move(show); }
+  // Shows the manual's window and the about box; tests look at them
+  // instead of running them.
+  void SetHelpDialogShower(std::function<void(QDialog&)> show) { helpShown_ = std::move(show); }
 
   QAction* Open1 = nullptr;
   QAction* Save1 = nullptr;
@@ -149,6 +151,7 @@ private:
   void StartLinkAndDesktop();
   void BuildMenus();
   void ShowRepairState();
+  void ShowHelpDialog(QDialog& dialog);
 
   // The pager link's entry points; they take effect as the link lands.
   void InitPortDiscovery();
@@ -164,7 +167,7 @@ private:
   Fields& fields_ = form_.fields();
   FileChooser chooseFile_;
   DiscardQuestion askDiscard_;
-  std::function<void(QDialog&)> manualShown_;
+  std::function<void(QDialog&)> helpShown_;
   QStringList unmodified_;
   LinkStart linkStart_ = LinkStart::AtOnce;
   bool linkStarted_ = false;

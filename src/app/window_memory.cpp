@@ -25,6 +25,21 @@ void SetGeometry(const QByteArray& geometry)
   Store().setValue(QStringLiteral("window/geometry"), geometry);
 }
 
+QByteArray SplitterState()
+{
+  return Store().value(QStringLiteral("window/splitter")).toByteArray();
+}
+
+void SetSplitterState(const QByteArray& state)
+{
+  Store().setValue(QStringLiteral("window/splitter"), state);
+}
+
+QString FilePath()
+{
+  return Store().fileName();
+}
+
 QString LastFolder()
 {
   return Store().value(QStringLiteral("files/lastFolder")).toString();

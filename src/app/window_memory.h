@@ -15,4 +15,11 @@ void SetGeometry(const QByteArray& geometry);
 QString LastFolder();
 void SetLastFolder(const QString& folder);
 
+// Where the pages and the log divide the window's height.
+QByteArray SplitterState();
+void SetSplitterState(const QByteArray& state);
+
+// The file all of this is kept in (the about box names it).
+QString FilePath();
+
 } // namespace window_memory

@@ -3,6 +3,7 @@
 
 #include "base/log_messages.h"
 #include "base/toolkit.h"
+#include "base/version.h"
 #include "base/visible_text.h"
 #include "base/xdg_dirs.h"
 #include "cli/cradle_session.h"
@@ -1100,7 +1101,7 @@ int AnswerHelpOrVersion(int argc, char** argv)
       return Ok;
     }
     if (a == "-v" || a == "--version") {
-      Out(QStringLiteral("pagerprog-cli ") + QString::fromLatin1(AboutText));
+      Out(QStringLiteral("pagerprog-cli ") + QString::fromLatin1(ProgramVersion));
       return Ok;
     }
   }
@@ -1129,7 +1130,7 @@ int main(int argc, char** argv)
   qputenv("QT_ACCESSIBILITY", "0");
   QApplication app(argc, argv);
   QApplication::setApplicationName("pagerprog");
-  QApplication::setApplicationVersion(QString::fromLatin1(AboutText));
+  QApplication::setApplicationVersion(QString::fromLatin1(ProgramVersion));
   std::signal(SIGINT, OnInterrupt);
   std::signal(SIGTERM, OnInterrupt);
 

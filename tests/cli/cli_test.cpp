@@ -4,6 +4,7 @@
 #include "../link/sim_process.h"
 #include "base/log_messages.h"
 #include "base/toolkit.h"
+#include "base/version.h"
 #include "file_helpers.h"
 #include "files/binary_file.h"
 #include "files/csv_file.h"
@@ -76,7 +77,7 @@ TEST(Cli, UsageHelpAndVersion)
   struct Case {
     QStringList args;
     int code;
-    const char* says;
+    QString says;
   };
   const Case cases[] = {
       {{}, 2, "a command is needed"},
@@ -87,8 +88,8 @@ TEST(Cli, UsageHelpAndVersion)
       {{"--help-all"}, 0, "series FILE"},
       {{"show", "--help"}, 0, "series FILE"},
       {{"--no-such-option", "-h"}, 0, "series FILE"},
-      {{"--version"}, 0, "M61QX/M62QX"},
-      {{"read", "-o", "x.bin", "-v"}, 0, "M61QX/M62QX"},
+      {{"--version"}, 0, QStringLiteral("pagerprog-cli %1\n").arg(ProgramVersion)},
+      {{"read", "-o", "x.bin", "-v"}, 0, QStringLiteral("pagerprog-cli %1\n").arg(ProgramVersion)},
       {{"read"}, 2, "-o FILE"},
   };
   for (const Case& c : cases) {

@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "app/window_memory.h"
 #include "base/log_messages.h"
+#include "base/version.h"
 #include "form_fixture.h"
 #include "settings/field_table.h"
 
@@ -15,6 +16,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QProxyStyle>
 #include <QScrollArea>
 #include <QSettings>
@@ -322,7 +324,7 @@ TEST(Manual, HelpManualShowsTheUserGuide)
 {
   TForm1 form;
   QString shown;
-  form.SetManualShower([&](QDialog& dialog) {
+  form.SetHelpDialogShower([&](QDialog& dialog) {
     auto* text = dialog.findChild<QTextBrowser*>("ManualText");
     ASSERT_NE(text, nullptr);
     shown = text->toPlainText();
@@ -332,6 +334,27 @@ TEST(Manual, HelpManualShowsTheUserGuide)
        {"Series programming", "Backups", "Cradle permissions", "Command line"})
     EXPECT_TRUE(shown.contains(section)) << section;
   EXPECT_FALSE(shown.contains("](")) << "rendered, not shown as Markdown source";
+}
+
+// The about box names the version the log's first line does not, and where
+// the user's files are; the log keeps its version line.
+TEST(About, HelpAboutLogsTheLineAndShowsTheBox)
+{
+  TForm1 form;
+  QString shown;
+  form.SetHelpDialogShower([&](QDialog& dialog) {
+    auto* box = qobject_cast<QMessageBox*>(&dialog);
+    ASSERT_NE(box, nullptr);
+    shown = box->text() + '\n' + box->informativeText();
+  });
+  form.About1->trigger();
+  const QStringList log =
+      form.fields().widget("Memo1")->property("plainText").toString().split('\n');
+  EXPECT_EQ(log.last(), AboutText);
+  for (const QString& says : {QStringLiteral("pagerprog %1").arg(ProgramVersion),
+                              QStringLiteral("M61QX and M62QX"), QStringLiteral("Licence"),
+                              form.session().BackupDirectory, QStringLiteral("pagerprog.conf")})
+    EXPECT_TRUE(shown.contains(says)) << says.toStdString() << " in " << shown.toStdString();
 }
 
 // The program starts its link, hot-plug watch and icon once its first frame

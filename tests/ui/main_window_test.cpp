@@ -188,9 +188,12 @@ TEST(Menus, RepairTogglesTheMarkTheHardwareTabAndThePllChip)
 TEST(Menus, AboutAddsTheVersionLineEachTime)
 {
   TForm1 form;
+  int boxes = 0;
+  form.SetHelpDialogShower([&](QDialog&) { ++boxes; });
   form.About1Click();
   form.About1->trigger();
   EXPECT_EQ(LogLines(form), (QStringList{AboutText, AboutText, AboutText}));
+  EXPECT_EQ(boxes, 2);
 }
 
 TEST(Menus, ExitClosesTheWindowAndConnectDoesNothing)
