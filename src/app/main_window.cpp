@@ -201,9 +201,11 @@ TForm1::TForm1(QWidget* parent, const PortFactory& makePort, PortLister listPort
   SetTransferMenus(false);
   if (linkStart_ == LinkStart::AtOnce)
     StartLinkAndDesktop();
-  // The chip settings are for repairs only: hidden until Help > Repair.
-  PageControl1->setTabVisible(PageHardware, false);
-  PageControl1->tabBar()->setTabEnabled(PageHardware, false);
+  // The chip settings are for repairs only: out of the tabs until Help >
+  // Repair.
+  hardwarePage_ = PageControl1->widget(PageHardware);
+  hardwareTabText_ = PageControl1->tabText(PageHardware);
+  PlaceHardwarePage(false);
   hwDecoder_->hide();
   hwLcdDriver_->hide();
   hwMisc_->hide();
@@ -601,11 +603,22 @@ void TForm1::ShowRepairState()
 {
   const bool repair = Repair1->isChecked();
   fields_.list("pll")->setEnabled(repair);
-  // Hidden and out of every keyboard path (Ctrl+Tab, Ctrl+PgDown) and of
-  // screen readers; the tab bar alone is disabled so that the page keeps
-  // its controls' own enabled states.
-  PageControl1->setTabVisible(PageHardware, repair);
-  PageControl1->tabBar()->setTabEnabled(PageHardware, repair);
+  PlaceHardwarePage(repair);
+}
+
+void TForm1::PlaceHardwarePage(bool shown)
+{
+  // A hidden tab would still be there for a screen reader to press and
+  // for keys to land on: the page leaves the tab widget instead, kept
+  // hidden in the window, and comes back at its place.
+  const int at = PageControl1->indexOf(hardwarePage_);
+  if (shown && at < 0) {
+    PageControl1->insertTab(PageHardware, hardwarePage_, hardwareTabText_);
+  } else if (!shown && at >= 0) {
+    PageControl1->removeTab(at);
+    hardwarePage_->setParent(this);
+    hardwarePage_->hide();
+  }
 }
 
 void TForm1::RecordLinkTraceClick()

@@ -151,6 +151,7 @@ private:
   void StartLinkAndDesktop();
   void BuildMenus();
   void ShowRepairState();
+  void PlaceHardwarePage(bool shown);
   void ShowHelpDialog(QDialog& dialog);
 
   // The pager link's entry points; they take effect as the link lands.
@@ -168,6 +169,10 @@ private:
   FileChooser chooseFile_;
   DiscardQuestion askDiscard_;
   std::function<void(QDialog&)> helpShown_;
+  // The Hardware page and its tab's text, kept while the page is out of the
+  // tab widget.
+  QWidget* hardwarePage_ = nullptr;
+  QString hardwareTabText_;
   QStringList unmodified_;
   LinkStart linkStart_ = LinkStart::AtOnce;
   bool linkStarted_ = false;

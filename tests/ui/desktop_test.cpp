@@ -135,6 +135,48 @@ TEST(WindowFit, EveryFieldCanBeReachedOnSmallScreens)
   }
 }
 
+// What a screen reader can reach: the accessible tree from the window
+// down, without what reports itself invisible.
+void Reachable(QAccessibleInterface* face, QList<QAccessibleInterface*>& out)
+{
+  if (face == nullptr || face->state().invisible)
+    return;
+  out << face;
+  for (int i = 0; i < face->childCount(); ++i)
+    Reachable(face->child(i), out);
+}
+
+QList<QAccessibleInterface*> Reachable(QWidget& window)
+{
+  QList<QAccessibleInterface*> out;
+  Reachable(QAccessible::queryAccessibleInterface(&window), out);
+  return out;
+}
+
+TEST(Accessibility, TheHardwarePageIsReachedOnlyInRepair)
+{
+  TForm1 form;
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  QWidget* pll = form.fields().widget("pll");
+  for (const bool repair : {false, true, false}) {
+    SCOPED_TRACE(repair ? "repair" : "no repair");
+    if (form.Repair1->isChecked() != repair)
+      form.Repair1Click();
+    // The page shown if it can be: without Repair there is none to show.
+    form.PageControl1->setCurrentIndex(PageHardware);
+    QCoreApplication::processEvents();
+    bool tab = false;
+    bool chip = false;
+    for (QAccessibleInterface* face : Reachable(form)) {
+      tab |= face->role() == QAccessible::PageTab && face->text(QAccessible::Name) == "Hardware";
+      chip |= face->object() == pll;
+    }
+    EXPECT_EQ(tab, repair);
+    EXPECT_EQ(chip, repair);
+  }
+}
+
 TEST(Accessibility, EveryFieldHasANameOfItsOwnWithinItsTab)
 {
   TForm1 form;

@@ -52,18 +52,21 @@ TEST(StartUp, WindowOpensWithTheVersionLineTitleAndSettingsTab)
   EXPECT_FALSE(form.isWindowModified());
   EXPECT_EQ(QGuiApplication::applicationDisplayName(), AppTitle);
 
+  // Hardware is a tab only while Help > Repair is ticked.
   QTabWidget* pages = form.PageControl1;
   EXPECT_EQ(pages->tabPosition(), QTabWidget::West);
-  ASSERT_EQ(pages->count(), 4);
   const QStringList tabs = {"Addresses", "Folders", "Settings", "Hardware"};
   const QStringList sheets = {"TabSheet1", "TabSheet4", "TabSheet2", "TabSheet3"};
-  for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(pages->tabText(i), tabs[i]);
-    EXPECT_EQ(pages->widget(i)->objectName(), sheets[i]);
+  for (const int shown : {3, 4}) {
+    ASSERT_EQ(pages->count(), shown);
+    for (int i = 0; i < shown; ++i) {
+      EXPECT_EQ(pages->tabText(i), tabs[i]);
+      EXPECT_EQ(pages->widget(i)->objectName(), sheets[i]);
+    }
+    EXPECT_EQ(pages->currentIndex(), 2);
+    form.Repair1Click();
   }
-  EXPECT_EQ(pages->currentIndex(), 2);
-  EXPECT_FALSE(pages->isTabVisible(3));
-  EXPECT_TRUE(pages->isTabVisible(0) && pages->isTabVisible(1) && pages->isTabVisible(2));
+  ASSERT_EQ(pages->count(), 3);
 
   // Only the PLL group of the hardware tab can ever appear.
   for (const char* hidden : {"hw_misc", "hw_lcddrv", "hw_decoder"})
@@ -171,17 +174,17 @@ TEST(Menus, RepairTogglesTheMarkTheHardwareTabAndThePllChip)
   form.Repair1Click();
   EXPECT_TRUE(form.Repair1->isChecked());
   EXPECT_TRUE(pll->isEnabled());
-  EXPECT_TRUE(form.PageControl1->isTabVisible(3));
+  EXPECT_EQ(form.PageControl1->count(), 4);
 
   form.Repair1Click();
   EXPECT_FALSE(form.Repair1->isChecked());
   EXPECT_FALSE(pll->isEnabled());
-  EXPECT_FALSE(form.PageControl1->isTabVisible(3));
+  EXPECT_EQ(form.PageControl1->count(), 3);
 
   // From the menu, as the user picks it.
   form.Repair1->trigger();
   EXPECT_TRUE(form.Repair1->isChecked());
-  EXPECT_TRUE(form.PageControl1->isTabVisible(3));
+  EXPECT_EQ(form.PageControl1->count(), 4);
   EXPECT_EQ(LogLines(form).size(), 1); // no log line of its own
 }
 
@@ -359,7 +362,7 @@ TEST(Window, TheHiddenHardwarePageIsReachedByNoKey)
     QTest::keyClick(form.PageControl1->tabBar(), Qt::Key_Down);
     EXPECT_NE(form.PageControl1->currentIndex(), PageHardware);
   }
-  EXPECT_FALSE(form.PageControl1->tabBar()->isTabEnabled(PageHardware));
+  EXPECT_FALSE(form.fields().widget("pll")->isVisible());
 
   form.Repair1Click();
   form.PageControl1->setCurrentIndex(PageSettings);
