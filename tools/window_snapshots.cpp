@@ -1,5 +1,5 @@
 // Saves a picture of the main window on each of its tabs, for looking at
-// the layout without a display: window_snapshots OUTDIR
+// the layout without a display: window_snapshots OUTDIR [WIDTHxHEIGHT]
 #include "app/application.h"
 #include "app/main_window.h"
 
@@ -15,6 +15,12 @@ int main(int argc, char** argv)
   TForm1 form;
   form.Repair1Click(); // shows the tab "Hardware"
   form.show();
+  // A size of the user's choosing, as a maximised window would have it.
+  if (argc > 2) {
+    const QStringList size = QString::fromLocal8Bit(argv[2]).split(QLatin1Char('x'));
+    if (size.size() == 2)
+      form.resize(size[0].toInt(), size[1].toInt());
+  }
   const char* names[] = {"addresses", "folders", "settings", "hardware"};
   for (int i = 0; i < form.PageControl1->count(); ++i) {
     form.PageControl1->setCurrentIndex(i);

@@ -33,6 +33,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScreen>
+#include <QSplitter>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -154,6 +155,7 @@ TForm1::TForm1(QWidget* parent, const PortFactory& makePort, PortLister listPort
   const FormParts& parts = form_.parts();
   setCentralWidget(form_.view());
   PageControl1 = parts.pages;
+  PagesAndLog = parts.pagesAndLog;
   hwMisc_ = parts.hwMisc;
   hwLcdDriver_ = parts.hwLcdDriver;
   hwDecoder_ = parts.hwDecoder;
@@ -263,6 +265,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 
 void TForm1::PlaceWindow()
 {
+  // Where the user left the divide between the pages and the log; a state
+  // that does not restore leaves the first division.
+  PagesAndLog->restoreState(window_memory::SplitterState());
   if (restoreGeometry(window_memory::Geometry()))
     return;
   // As large as the pages ask, within the screen (less its title bar);
@@ -731,5 +736,6 @@ void TForm1::closeEvent(QCloseEvent* event)
     return;
   }
   window_memory::SetGeometry(saveGeometry());
+  window_memory::SetSplitterState(PagesAndLog->saveState());
   event->accept();
 }

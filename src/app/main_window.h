@@ -15,6 +15,7 @@
 class QAction;
 class QDialog;
 class QMenu;
+class QSplitter;
 class QTabWidget;
 class QGroupBox;
 class QTimer;
@@ -55,6 +56,7 @@ public:
   static constexpr int kRelistIntervalMs = 3000;
   Port& port() { return *port_; }
   QTabWidget* PageControl1 = nullptr;
+  QSplitter* PagesAndLog = nullptr;
 
   // "&Preview and Print": fills the report and previews it.
   void PreviewClick();

@@ -18,6 +18,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -89,6 +90,24 @@ void SetTextColor(QWidget* w, QPalette::ColorRole role, const QColor& color)
   w->setPalette(p);
 }
 
+// The message log asks for four lines and gives way down to two; the
+// splitter above it lets the user give it more.
+class LogEdit : public QPlainTextEdit {
+public:
+  QSize sizeHint() const override { return {QPlainTextEdit::sizeHint().width(), HeightOf(4)}; }
+  QSize minimumSizeHint() const override
+  {
+    return {QPlainTextEdit::minimumSizeHint().width(), HeightOf(2)};
+  }
+
+private:
+  int HeightOf(int lines) const
+  {
+    return fontMetrics().lineSpacing() * lines + 2 * frameWidth() +
+           int(document()->documentMargin() * 2);
+  }
+};
+
 QWidget* MakeControl(const FieldDescriptor& d, FontBook& fonts)
 {
   QWidget* w = nullptr;
@@ -146,14 +165,11 @@ QWidget* MakeControl(const FieldDescriptor& d, FontBook& fonts)
     break;
   }
   case FieldKind::Log: {
-    auto* log = new QPlainTextEdit;
+    auto* log = new LogEdit;
     log->setReadOnly(true);
     log->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     log->setLineWrapMode(QPlainTextEdit::NoWrap);
     SetTextColor(log, QPalette::Text, Qt::red);
-    const QFontMetrics fm(log->font());
-    log->setFixedHeight(fm.lineSpacing() * 4 + 2 * log->frameWidth() +
-                        int(log->document()->documentMargin() * 2));
     w = log;
     break;
   }
@@ -234,11 +250,16 @@ FormParts BuildFormLayout(Fields& fields)
   grids[Area::Top]->setColumnStretch(2, 1);
   column->addWidget(top);
 
-  // Page control, tabs on the left.
+  // Page control, tabs on the left, over the log: the pages take the
+  // height the log does not need.
   parts.pages = new QTabWidget;
   parts.pages->setObjectName("PageControl1");
   parts.pages->setTabPosition(QTabWidget::West);
-  column->addWidget(parts.pages);
+  parts.pagesAndLog = new QSplitter(Qt::Vertical);
+  parts.pagesAndLog->setObjectName("pagesAndLog");
+  parts.pagesAndLog->setChildrenCollapsible(false);
+  parts.pagesAndLog->addWidget(parts.pages);
+  column->addWidget(parts.pagesAndLog);
 
   QWidget* addressesContent = nullptr;
   QWidget* addresses = Page("TabSheet1", addressesContent);
@@ -320,7 +341,9 @@ FormParts BuildFormLayout(Fields& fields)
   grids[Area::Log]->setContentsMargins(0, 0, 0, 0);
   auto* overlay = new QHBoxLayout;
   overlay->setContentsMargins(4, 4, 20, 0);
-  column->addWidget(logArea);
+  parts.pagesAndLog->addWidget(logArea);
+  parts.pagesAndLog->setStretchFactor(0, 1);
+  parts.pagesAndLog->setStretchFactor(1, 0);
 
   // Rows of the areas laid out in table order: the row in use and the next free one.
   FontBook fonts;

@@ -6,12 +6,15 @@ class Fields;
 class QGroupBox;
 class QProgressBar;
 class QPushButton;
+class QSplitter;
 class QTabWidget;
 class QWidget;
 
 struct FormParts {
   QWidget* central = nullptr;
   QTabWidget* pages = nullptr; // PageControl1
+  // Divides the height between the pages and the log; the user moves it.
+  QSplitter* pagesAndLog = nullptr;
   QGroupBox* hwPll = nullptr;
   QGroupBox* hwMisc = nullptr;
   QGroupBox* hwLcdDriver = nullptr;

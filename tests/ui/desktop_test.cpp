@@ -20,6 +20,7 @@
 #include <QProxyStyle>
 #include <QScrollArea>
 #include <QSettings>
+#include <QSplitter>
 #include <QStyleFactory>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -174,6 +175,50 @@ TEST(Accessibility, TheHardwarePageIsReachedOnlyInRepair)
     }
     EXPECT_EQ(tab, repair);
     EXPECT_EQ(chip, repair);
+  }
+}
+
+// The pages take the height the window gives them and the log the rest:
+// a page that fits shows every field without scrolling, and no empty band
+// stands between the pages and the log or below the log.
+TEST(WindowFit, ThePagesFillTheWindowAndTheLogTakesTheRest)
+{
+  for (const QSize size : {QSize(1920, 1080), QSize(1024, 768)}) {
+    SCOPED_TRACE(Show(QRect(QPoint(), size)));
+    TForm1 form;
+    form.Repair1->setChecked(true);
+    form.show();
+    form.resize(size);
+    QCoreApplication::processEvents();
+    const int row = form.fields().edit("address1")->height();
+    const QList<QWidget*> all = form.fields().controls().values();
+    const QSet<QWidget*> fields(all.begin(), all.end());
+    QWidget* log = form.fields().widget("Memo1");
+    const QRect logAt(log->mapTo(&form, QPoint(0, 0)), log->size());
+    for (int tab = 0; tab < form.PageControl1->count(); ++tab) {
+      form.PageControl1->setCurrentIndex(tab);
+      QCoreApplication::processEvents();
+      auto* area = form.PageControl1->widget(tab)->findChild<QScrollArea*>();
+      ASSERT_NE(area, nullptr);
+      const QRect pagesAt(form.PageControl1->mapTo(&form, QPoint(0, 0)), form.PageControl1->size());
+      EXPECT_LE(logAt.top() - pagesAt.bottom(), row) << "a band between the pages and the log";
+      EXPECT_LE(form.rect().bottom() - logAt.bottom(), row) << "a band below the log";
+      const QSize needs = area->widget()->minimumSizeHint();
+      const QRect view = area->viewport()->rect();
+      for (QWidget* w : area->widget()->findChildren<QWidget*>()) {
+        if (!w->isVisible() || !fields.contains(w))
+          continue;
+        const QRect at(w->mapTo(area->viewport(), QPoint(0, 0)), w->size());
+        if (needs.height() <= view.height()) {
+          EXPECT_TRUE(at.top() >= view.top() && at.bottom() <= view.bottom())
+              << w->objectName().toStdString() << " at " << Show(at) << " in " << Show(view);
+        }
+        if (needs.width() <= view.width()) {
+          EXPECT_TRUE(at.left() >= view.left() && at.right() <= view.right())
+              << w->objectName().toStdString() << " at " << Show(at) << " in " << Show(view);
+        }
+      }
+    }
   }
 }
 
@@ -338,6 +383,8 @@ TEST(WindowMemory, GeometryAndLastFolderAreRememberedAndABadFileGivesDefaults)
     form.show();
     form.resize(900, 560);
     form.Open1Click();
+    // The log given more room by the user.
+    form.PagesAndLog->setSizes({300, 200});
     form.close();
   }
   EXPECT_EQ(window_memory::LastFolder(), dir.path());
@@ -345,6 +392,8 @@ TEST(WindowMemory, GeometryAndLastFolderAreRememberedAndABadFileGivesDefaults)
     TForm1 form;
     form.show();
     EXPECT_EQ(form.size(), QSize(900, 560));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.PagesAndLog->sizes().at(1), 200);
   }
 
   // Garbage where the settings were: no error, the defaults.
