@@ -208,6 +208,8 @@ TForm1::TForm1(QWidget* parent, const PortFactory& makePort, PortLister listPort
   hardwarePage_ = PageControl1->widget(PageHardware);
   hardwareTabText_ = PageControl1->tabText(PageHardware);
   PlaceHardwarePage(false);
+  // The window opens with the focus on its first field.
+  fields_.widget("TxtPagerNumber")->setFocus(Qt::OtherFocusReason);
   hwDecoder_->hide();
   hwLcdDriver_->hide();
   hwMisc_->hide();

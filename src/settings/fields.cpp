@@ -3,6 +3,7 @@
 #include "base/visible_text.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -62,8 +63,16 @@ void Fields::AppendLog(const QString& text)
     return;
   // Names and serials come from outside: no control character reaches the
   // view as such.
-  log_->appendPlainText(VisibleText(text));
+  const QString shown = VisibleText(text);
+  log_->appendPlainText(shown);
   log_->verticalScrollBar()->setValue(log_->verticalScrollBar()->maximum());
+  // A screen reader speaks an alert as it appears: each line appears as
+  // one, wherever the focus is.
+  if (announcer_) {
+    announcer_->setAccessibleName(shown);
+    QAccessibleEvent appeared(announcer_, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&appeared);
+  }
 }
 
 QString Fields::caption(const QString& name) const

@@ -41,6 +41,9 @@ public:
   // dropped after that.
   static constexpr int kLogLinesKept = 10000;
   void setLog(QPlainTextEdit* log) { log_ = log; }
+  // Each new line of the log view is announced to assistive technology
+  // through this widget.
+  void setAnnouncer(QWidget* announcer) { announcer_ = announcer; }
   // Also hands every log line to the sink (a terminal, a trace).
   void SetLogSink(std::function<void(const QString&)> sink) { sink_ = std::move(sink); }
   // Adds text as a new last line of the message log.
@@ -73,6 +76,7 @@ private:
 
   QHash<QString, QWidget*> controls_;
   QPlainTextEdit* log_ = nullptr;
+  QWidget* announcer_ = nullptr;
   std::function<void(const QString&)> sink_;
   QString lastLine_;
   quint64 lineCount_ = 0;

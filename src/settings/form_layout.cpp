@@ -5,6 +5,8 @@
 #include "settings/field_table.h"
 #include "settings/fields.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
@@ -167,6 +169,11 @@ QWidget* MakeControl(const FieldDescriptor& d, FontBook& fonts)
   case FieldKind::Log: {
     auto* log = new LogEdit;
     log->setReadOnly(true);
+    // A stop of the Tab key, read line by line with the arrow keys; Tab
+    // goes on to the next control.
+    log->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    log->setFocusPolicy(Qt::StrongFocus);
+    log->setTabChangesFocus(true);
     log->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     log->setLineWrapMode(QPlainTextEdit::NoWrap);
     SetTextColor(log, QPalette::Text, Qt::red);
@@ -196,6 +203,8 @@ QGroupBox* Group(const QString& name, const QString& caption, QGridLayout*& grid
   return box;
 }
 
+constexpr const char* kAnnouncerName = "logAnnouncer";
+
 // A page's scroll area asks for the room its whole content needs, so the
 // window opens with every control in view where the screen allows; on a
 // smaller screen the page scrolls instead of being cut off.
@@ -220,6 +229,8 @@ QWidget* Page(const QString& name, QWidget*& content)
   auto* scroller = new PageScroller;
   scroller->setObjectName(name + QStringLiteral("Scroller"));
   scroller->setFrameShape(QFrame::NoFrame);
+  // A container, not a stop of the Tab key: its fields are.
+  scroller->setFocusPolicy(Qt::NoFocus);
   scroller->setWidgetResizable(true);
   content = new QWidget;
   content->setObjectName(name + QStringLiteral("Content"));
@@ -393,6 +404,21 @@ FormParts BuildFormLayout(Fields& fields)
     }
   }
   grids[Area::Log]->addLayout(overlay, 0, 0, Qt::AlignTop);
+  // The log's announcer: an alert for assistive technology, no room on the
+  // screen and out of every layout, so that a line costs no relayout.
+  static const bool alertsMade = [] {
+    QAccessible::installFactory([](const QString&, QObject* object) -> QAccessibleInterface* {
+      if (object->objectName() != QLatin1String(kAnnouncerName) || !object->isWidgetType())
+        return nullptr;
+      return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::AlertMessage);
+    });
+    return true;
+  }();
+  Q_UNUSED(alertsMade);
+  auto* announcer = new QWidget(logArea);
+  announcer->setObjectName(kAnnouncerName);
+  announcer->setGeometry(0, 0, 0, 0);
+  fields.setAnnouncer(announcer);
 
   // Controls keep to the top left of their grids.
   for (auto it = grids.cbegin(); it != grids.cend(); ++it) {

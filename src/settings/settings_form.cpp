@@ -37,8 +37,10 @@ SettingsForm::~SettingsForm()
 void SettingsForm::SetLogSink(std::function<void(const QString&)> sink, LogView view)
 {
   fields_.SetLogSink(std::move(sink));
-  if (view == LogView::None)
+  if (view == LogView::None) {
     fields_.setLog(nullptr);
+    fields_.setAnnouncer(nullptr);
+  }
 }
 
 void SettingsForm::Unseen()

@@ -6,9 +6,11 @@
 #include "app/window_memory.h"
 #include "base/log_messages.h"
 #include "base/version.h"
+#include "base/visible_text.h"
 #include "form_fixture.h"
 #include "settings/field_table.h"
 
+#include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QDialog>
 #include <QDir>
@@ -220,6 +222,76 @@ TEST(WindowFit, ThePagesFillTheWindowAndTheLogTakesTheRest)
       }
     }
   }
+}
+
+// The keyboard path as a screen reader follows it: the focus starts on the
+// first field, every stop has a name, no container stops the Tab key, and
+// the log, where outcomes appear, is one of the stops.
+TEST(Accessibility, TheTabPathStopsOnlyAtNamedControlsAndReachesTheLog)
+{
+  TForm1 form;
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  QWidget* first = QApplication::focusWidget();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->objectName(), "TxtPagerNumber");
+  form.PageControl1->setCurrentIndex(PageAddresses);
+  QCoreApplication::processEvents();
+
+  QWidget* log = form.fields().widget("Memo1");
+  QStringList path;
+  bool reachedLog = false;
+  for (int press = 0; press < 200; ++press) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* at = QApplication::focusWidget();
+    ASSERT_NE(at, nullptr);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(at);
+    const QString name = face->text(QAccessible::Name);
+    path << at->objectName() + '=' + name;
+    EXPECT_FALSE(name.trimmed().isEmpty())
+        << at->metaObject()->className() << " " << at->objectName().toStdString();
+    EXPECT_FALSE(qobject_cast<QAbstractScrollArea*>(at) && at != log)
+        << at->objectName().toStdString() << " is a container";
+    reachedLog |= at == log;
+    if (at == first)
+      break;
+  }
+  EXPECT_TRUE(reachedLog) << path.join(" > ").toStdString();
+  EXPECT_EQ(QApplication::focusWidget(), first) << "the path comes round";
+
+  // The log is read, not edited, and says what it is.
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(log);
+  EXPECT_EQ(face->text(QAccessible::Name), "Message log");
+  EXPECT_TRUE(face->state().readOnly);
+  EXPECT_TRUE(face->state().focusable);
+}
+
+// Each new log line is announced: an alert whose name is the line stands
+// in the accessible tree, as a message box would, and is reported shown
+// (the report itself reaches only a running screen reader).
+TEST(Accessibility, EachLogLineIsAnnounced)
+{
+  TForm1 form;
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  auto alerts = [&] {
+    QStringList said;
+    for (QAccessibleInterface* face : Reachable(form))
+      if (face->role() == QAccessible::AlertMessage)
+        said << face->text(QAccessible::Name);
+    return said;
+  };
+  for (const QString& line :
+       {QStringLiteral("Read eeprom OK!"), QStringLiteral("Pager\x01 disconnected.")}) {
+    form.AppendLog(line);
+    EXPECT_EQ(alerts(), QStringList{VisibleText(line)});
+  }
+  // The alert takes no room and no stop of the Tab key.
+  QWidget* announcer = form.findChild<QWidget*>("logAnnouncer");
+  ASSERT_NE(announcer, nullptr);
+  EXPECT_TRUE(announcer->size().isEmpty());
+  EXPECT_EQ(announcer->focusPolicy(), Qt::NoFocus);
 }
 
 TEST(Accessibility, EveryFieldHasANameOfItsOwnWithinItsTab)
