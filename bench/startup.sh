@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# Time from process start to the main window shown, and peak resident memory,
-# for pagerprog and for a bare Qt window with as many fields (the floor the
-# toolkit sets), alternately in one run under one virtual display and one
-# session bus. Prints both medians and their ratio.
+# Time from process start to the main window's first pixels on the display
+# (the first X Damage report on it; the first expose as a second figure),
+# and peak resident memory, for pagerprog and for a bare Qt window with as
+# many fields (the floor the toolkit sets), alternately in one run under
+# one virtual display and one session bus. Prints the medians and ratios.
 # Usage: bench/startup.sh [runs]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-31}
 bash scripts/install-deps.sh
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DPAGERPROG_TESTS=OFF >/dev/null
-cmake --build build-bench --target pagerprog bare_window >/dev/null
+cmake --build build-bench --target pagerprog bare_window first_pixels >/dev/null
 
 config=$(mktemp -d)
 trap 'rm -rf "$config"' EXIT
@@ -17,13 +18,14 @@ export XDG_CONFIG_HOME=$config # no remembered window place
 
 dbus-run-session -- xvfb-run -a -s "-screen 0 1366x768x24" bash -c '
   runs=$1
-  time_one() { # program: prints "ms rss"
-    local start out shown rss
-    start=$(date +%s%N)
-    out=$(PAGERPROG_BENCH=1 "$1" 2>/dev/null)
+  time_one() { # program: prints "pixels_ms expose_ms rss"
+    local out start pixels shown rss
+    out=$(PAGERPROG_BENCH=stay ./build-bench/first_pixels "$1" 2>/dev/null)
+    start=$(sed -n "s/^start_ns //p" <<<"$out")
+    pixels=$(sed -n "s/^pixels_ns //p" <<<"$out")
     shown=$(sed -n "s/^shown_ns //p" <<<"$out")
     rss=$(sed -n "s/^peak_rss_kib //p" <<<"$out")
-    echo "$(( (shown - start) / 1000000 )) $rss"
+    echo "$(( (pixels - start) / 100000 )) $(( (shown - start) / 100000 )) $rss"
   }
   time_one ./build-bench/pagerprog >/dev/null; time_one ./build-bench/bare_window >/dev/null # warm the caches
   # A program that quits right after its first frame leaves the X server
@@ -41,11 +43,12 @@ dbus-run-session -- xvfb-run -a -s "-screen 0 1366x768x24" bash -c '
     for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (a[j] < a[i]) { t = a[i]; a[i] = a[j]; a[j] = t }
     return (n % 2) ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
   }
-  $1 == "pagerprog" { p[++np] = $2; if ($3 > prss) prss = $3; pmin = (np == 1 || $2 < pmin) ? $2 : pmin; pmax = ($2 > pmax) ? $2 : pmax }
-  $1 == "bare" { b[++nb] = $2; if ($3 > brss) brss = $3; bmin = (nb == 1 || $2 < bmin) ? $2 : bmin; bmax = ($2 > bmax) ? $2 : bmax }
+  # Times come in tenths of a millisecond.
+  $1 == "pagerprog" { p[++np] = $2 / 10; pe[np] = $3 / 10; if ($4 > prss) prss = $4 }
+  $1 == "bare" { b[++nb] = $2 / 10; be[nb] = $3 / 10; if ($4 > brss) brss = $4 }
   END {
-    mp = median(p, np); mb = median(b, nb)
-    printf "pagerprog: runs %d  median %.0f ms (min %d, max %d)  peak RSS %.1f MiB\n", np, mp, pmin, pmax, prss / 1024
-    printf "bare window: runs %d  median %.0f ms (min %d, max %d)  peak RSS %.1f MiB\n", nb, mb, bmin, bmax, brss / 1024
-    printf "ratio %.2f\n", mp / mb
+    mp = median(p, np); mb = median(b, nb); mpe = median(pe, np); mbe = median(be, nb)
+    printf "first pixels: pagerprog %.1f ms, bare window %.1f ms, ratio %.2f (runs %d and %d)\n", mp, mb, mp / mb, np, nb
+    printf "first expose: pagerprog %.1f ms, bare window %.1f ms, ratio %.2f\n", mpe, mbe, mpe / mbe
+    printf "peak RSS: pagerprog %.1f MiB, bare window %.1f MiB\n", prss / 1024, brss / 1024
   }'

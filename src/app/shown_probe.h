@@ -2,7 +2,9 @@
 
 // PAGERPROG_BENCH=1: print when the window was first shown and the peak
 // resident memory, then quit. Used by bench/startup.sh, for pagerprog and
-// for the bare reference window beside it.
+// for the bare reference window beside it. PAGERPROG_BENCH=stay: print the
+// same and keep running, for a clock that waits for the first pixels and
+// ends the program itself.
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -23,12 +25,21 @@ public:
       done_ = true;
       timespec now{};
       clock_gettime(CLOCK_REALTIME, &now);
-      QTimer::singleShot(0, [now] {
+      auto report = [now] {
         std::printf("shown_ns %lld\npeak_rss_kib %lld\n",
                     static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec, PeakRssKib());
         std::fflush(stdout);
-        QCoreApplication::quit();
-      });
+      };
+      // Staying, the mark goes out at once: the clock may end the program
+      // as soon as the first pixels follow.
+      if (qgetenv("PAGERPROG_BENCH") == "stay") {
+        report();
+      } else {
+        QTimer::singleShot(0, [report] {
+          report();
+          QCoreApplication::quit();
+        });
+      }
     }
     return false;
   }
