@@ -203,6 +203,18 @@ QGroupBox* Group(const QString& name, const QString& caption, QGridLayout*& grid
   return box;
 }
 
+// The pages over the log. A splitter asks for its widgets' room but not
+// for the handle between them, so that a window of the size asked for
+// would give the pages a handle's height too little and make them scroll.
+class PagesAndLog : public QSplitter {
+public:
+  PagesAndLog() : QSplitter(Qt::Vertical) {}
+  QSize sizeHint() const override
+  {
+    return QSplitter::sizeHint() + QSize(0, handleWidth() * std::max(0, count() - 1));
+  }
+};
+
 constexpr const char* kAnnouncerName = "logAnnouncer";
 
 // A page's scroll area asks for the room its whole content needs, so the
@@ -266,10 +278,9 @@ FormParts BuildFormLayout(Fields& fields)
   parts.pages = new QTabWidget;
   parts.pages->setObjectName("PageControl1");
   parts.pages->setTabPosition(QTabWidget::West);
-  parts.pagesAndLog = new QSplitter(Qt::Vertical);
+  parts.pagesAndLog = new PagesAndLog;
   parts.pagesAndLog->setObjectName("pagesAndLog");
   parts.pagesAndLog->setChildrenCollapsible(false);
-  parts.pagesAndLog->addWidget(parts.pages);
   column->addWidget(parts.pagesAndLog);
 
   QWidget* addressesContent = nullptr;
@@ -352,9 +363,6 @@ FormParts BuildFormLayout(Fields& fields)
   grids[Area::Log]->setContentsMargins(0, 0, 0, 0);
   auto* overlay = new QHBoxLayout;
   overlay->setContentsMargins(4, 4, 20, 0);
-  parts.pagesAndLog->addWidget(logArea);
-  parts.pagesAndLog->setStretchFactor(0, 1);
-  parts.pagesAndLog->setStretchFactor(1, 0);
 
   // Rows of the areas laid out in table order: the row in use and the next free one.
   FontBook fonts;
@@ -404,6 +412,13 @@ FormParts BuildFormLayout(Fields& fields)
     }
   }
   grids[Area::Log]->addLayout(overlay, 0, 0, Qt::AlignTop);
+  // The splitter takes the pages and the log once their fields are in:
+  // it asks for their sizes as it takes them, and the pages' scroll areas
+  // would keep what their still empty content asked for.
+  parts.pagesAndLog->addWidget(parts.pages);
+  parts.pagesAndLog->addWidget(logArea);
+  parts.pagesAndLog->setStretchFactor(0, 1);
+  parts.pagesAndLog->setStretchFactor(1, 0);
   // The log's announcer: an alert for assistive technology, no room on the
   // screen and out of every layout, so that a line costs no relayout.
   static const bool alertsMade = [] {

@@ -1,6 +1,7 @@
 // Start-up, menus, Help > Repair and About, dropped files, the window itself.
 
 #include "app/main_window.h"
+#include "app/window_memory.h"
 #include "base/log_messages.h"
 #include "form_fixture.h"
 
@@ -15,6 +16,8 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -228,6 +231,9 @@ TEST(DroppedFiles, OnlyTheFirstReachesTheLoaderWithItsWholePath)
 
 TEST(Window, ResizableMaximisableAndAsksForNoMoreThanALaptopScreen)
 {
+  // A first start: no place remembered.
+  window_memory::SetGeometry({});
+  window_memory::SetSplitterState({});
   TForm1 form;
   form.show();
   const Qt::WindowFlags flags = form.windowFlags();
@@ -239,10 +245,22 @@ TEST(Window, ResizableMaximisableAndAsksForNoMoreThanALaptopScreen)
   // bar and a task bar.
   EXPECT_LE(form.sizeHint().width(), 1366);
   EXPECT_LE(form.sizeHint().height(), 768 - 70);
-  // Opened within the screen it is on.
+  // Opened within the screen it is on, as large as its content asks there.
   const QRect screen = form.screen()->availableGeometry();
   EXPECT_LE(form.width(), screen.width());
   EXPECT_LE(form.height(), screen.height());
+  const int titleBar = form.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &form);
+  QCoreApplication::processEvents();
+  const QSize asks = form.sizeHint();
+  EXPECT_GE(form.width(), std::min(asks.width(), screen.width()));
+  EXPECT_GE(form.height(), std::min(asks.height(), screen.height() - titleBar));
+  // The page shown at start fits in height on this screen: the window is
+  // taller than its content.
+  const QWidget* content = form.PageControl1->currentWidget()->findChild<QScrollArea*>()->widget();
+  EXPECT_GT(form.height(), content->sizeHint().height());
+  if (form.height() < screen.height() - titleBar) {
+    EXPECT_GE(form.PageControl1->height(), form.PageControl1->sizeHint().height());
+  }
 }
 
 TEST(Window, GroupCaptionsAndLabelsBeforeTheirFields)
