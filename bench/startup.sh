@@ -4,10 +4,13 @@
 # and peak resident memory, for pagerprog and for a bare Qt window with as
 # many fields (the floor the toolkit sets), alternately in one run under
 # one virtual display and one session bus. Prints the medians and ratios.
-# Usage: bench/startup.sh [runs]
+# A second pagerprog (another build, to compare with) is timed in turn
+# with them when given.
+# Usage: bench/startup.sh [runs] [OTHER_PAGERPROG]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-31}
+other=${2:+$(realpath "$2")}
 bash scripts/install-deps.sh
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DPAGERPROG_TESTS=OFF >/dev/null
 cmake --build build-bench --target pagerprog bare_window first_pixels >/dev/null
@@ -28,7 +31,8 @@ dbus-run-session -- xvfb-run -a -s "-screen 0 1366x768x24" bash -c '
     echo "$(( (pixels - start) / 100000 )) $(( (shown - start) / 100000 )) $rss"
   }
   time_one ./build-bench/pagerprog >/dev/null; time_one ./build-bench/bare_window >/dev/null # warm the caches
-  # A program that quits right after its first frame leaves the X server
+  if [[ -n $2 ]]; then time_one "$2" >/dev/null; fi
+  # A program ended right after its first frame leaves the X server
   # and the bus work to finish (its last image, its window and connection
   # to free); the next program started at once would wait for that in its
   # own start-up and carry the other one'"'"'s cost. Each run starts on a
@@ -37,8 +41,9 @@ dbus-run-session -- xvfb-run -a -s "-screen 0 1366x768x24" bash -c '
   for i in $(seq "$runs"); do
     settle; echo "pagerprog $(time_one ./build-bench/pagerprog)"
     settle; echo "bare $(time_one ./build-bench/bare_window)"
+    if [[ -n $2 ]]; then settle; echo "other $(time_one "$2")"; fi
   done
-' _ "$runs" | awk '
+' _ "$runs" "$other" | awk '
   function median(a, n,   i, j, t) {
     for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (a[j] < a[i]) { t = a[i]; a[i] = a[j]; a[j] = t }
     return (n % 2) ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
@@ -46,8 +51,13 @@ dbus-run-session -- xvfb-run -a -s "-screen 0 1366x768x24" bash -c '
   # Times come in tenths of a millisecond.
   $1 == "pagerprog" { p[++np] = $2 / 10; pe[np] = $3 / 10; if ($4 > prss) prss = $4 }
   $1 == "bare" { b[++nb] = $2 / 10; be[nb] = $3 / 10; if ($4 > brss) brss = $4 }
+  $1 == "other" { o[++no] = $2 / 10; oe[no] = $3 / 10; if ($4 > orss) orss = $4 }
   END {
     mp = median(p, np); mb = median(b, nb); mpe = median(pe, np); mbe = median(be, nb)
+    if (no) {
+      mo = median(o, no); moe = median(oe, no)
+      printf "other pagerprog: first pixels %.1f ms (ratio %.2f), first expose %.1f ms (ratio %.2f), peak RSS %.1f MiB\n", mo, mo / mb, moe, moe / mbe, orss / 1024
+    }
     printf "first pixels: pagerprog %.1f ms, bare window %.1f ms, ratio %.2f (runs %d and %d)\n", mp, mb, mp / mb, np, nb
     printf "first expose: pagerprog %.1f ms, bare window %.1f ms, ratio %.2f\n", mpe, mbe, mpe / mbe
     printf "peak RSS: pagerprog %.1f MiB, bare window %.1f MiB\n", prss / 1024, brss / 1024

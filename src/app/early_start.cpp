@@ -1,8 +1,12 @@
 #include "app/early_start.h"
 
+#include <QBuffer>
 #include <QDBusConnection>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QImage>
+#include <QImageReader>
+#include <QThread>
 
 #include <fontconfig/fontconfig.h>
 
@@ -27,7 +31,22 @@ bool BridgeWillConnect()
 } // namespace
 
 // fontconfig loads its configuration once per process, safely from any thread.
-EarlyStart::EarlyStart() : fontConfig_([] { FcInit(); }) {}
+EarlyStart::EarlyStart() : fontConfig_([] { FcInit(); })
+{
+  // This thread is the toolkit's main thread before any other touches it:
+  // the plug-ins loaded below are handed to it.
+  QThread::currentThread();
+  // A picture read without a format named asks every image plug-in whether
+  // it reads it, which loads them all (the toolkit keeps them loaded, for
+  // the window thread). The first frame's group box frame waits for this.
+  imagePlugins_ = std::thread([] {
+    QBuffer bytes;
+    bytes.open(QIODevice::ReadWrite);
+    QImage(1, 1, QImage::Format_ARGB32).save(&bytes, "PNG");
+    bytes.seek(0);
+    QImageReader(&bytes).read();
+  });
+}
 
 void EarlyStart::ApplicationMade()
 {
@@ -42,8 +61,14 @@ void EarlyStart::ApplicationMade()
   Join(sessionBus_);
 }
 
-EarlyStart::~EarlyStart()
+void EarlyStart::Finish()
 {
+  Join(imagePlugins_);
   Join(sessionBus_);
   Join(fontConfig_);
+}
+
+EarlyStart::~EarlyStart()
+{
+  Finish();
 }

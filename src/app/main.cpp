@@ -67,5 +67,6 @@ int main(int argc, char** argv)
       form.windowHandle()->installEventFilter(new ShownProbe(&form));
     result = app.exec();
   });
+  early.Finish();
   return ok ? result : 0;
 }
