@@ -12,10 +12,11 @@ declare -A allowed=(
   [codec]="base image settings codec"
   [files]="base image settings codec files"
   [link]="base image link"
-  [session]="base image settings codec files link session"
+  [registry]="base image registry"
+  [session]="base image settings codec files link registry session"
   [report]="base image settings report"
-  [cli]="base image settings codec files link session report cli"
-  [app]="base image settings codec files link session report app"
+  [cli]="base image settings codec files link registry session report cli"
+  [app]="base image settings codec files link registry session report app"
 )
 widgets='QWidget|QLineEdit|QComboBox|QCheckBox|QLabel|QProgressBar|QPushButton|QAbstractButton|QGroupBox|QTabWidget|QPlainTextEdit|QApplication|QMainWindow|QtWidgets'
 
@@ -40,7 +41,7 @@ done
 # Bytes in, bytes out: the image and the link know no widgets. (The log
 # texts in base/ are plain strings; the toolkit adapter there is the
 # widgets' own layer.)
-if grep -rnE "#include <($widgets)" "$src/image" "$src/link" "$src/base/log_messages."*; then
+if grep -rnE "#include <($widgets)" "$src/image" "$src/link" "$src/registry" "$src/base/log_messages."*; then
   echo "a widget header below the form" >&2
   status=1
 fi

@@ -1,0 +1,388 @@
+#include "registry/registry.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace {
+
+QSqlDatabase Db(const QString& connection)
+{
+  return QSqlDatabase::database(connection, false);
+}
+
+// A statement with its values bound by name: no value ever becomes SQL.
+QSqlQuery Prepared(const QString& connection, const QString& sql)
+{
+  QSqlQuery query(Db(connection));
+  query.prepare(sql);
+  return query;
+}
+
+QString KindText(RegistryEvent::Kind kind)
+{
+  return kind == RegistryEvent::Kind::Write ? QStringLiteral("write") : QStringLiteral("read");
+}
+
+QString ResultText(RegistryEvent::Result result)
+{
+  return result == RegistryEvent::Result::Done ? QStringLiteral("done") : QStringLiteral("failed");
+}
+
+// Text columns hold text, never NULL: an empty text stays an empty text.
+QString Text(const QString& text)
+{
+  return text.isNull() ? QStringLiteral("") : text;
+}
+
+QString Failed(const QString& path, const QSqlError& error)
+{
+  return QStringLiteral("Pager registry %1: %2").arg(path, error.text());
+}
+
+// Each schema version's statements, in order; a database at version N gets
+// those of N+1 onwards.
+const std::vector<std::vector<const char*>>& Migrations()
+{
+  static const std::vector<std::vector<const char*>> steps = {
+      {
+          "CREATE TABLE events ("
+          " id INTEGER PRIMARY KEY,"
+          " at_utc TEXT NOT NULL, desk TEXT NOT NULL, program_version TEXT NOT NULL,"
+          " kind TEXT NOT NULL, result TEXT NOT NULL, reason TEXT NOT NULL,"
+          " serial_before TEXT NOT NULL, serial TEXT NOT NULL,"
+          " firmware TEXT NOT NULL, pager_number TEXT NOT NULL, backup_file TEXT NOT NULL,"
+          " image_read BLOB, image_written BLOB)",
+          "CREATE INDEX events_by_serial ON events (serial, id)",
+          "CREATE INDEX events_by_serial_before ON events (serial_before, id)",
+          "CREATE TABLE event_addresses ("
+          " event_id INTEGER NOT NULL REFERENCES events (id),"
+          " row INTEGER NOT NULL, address INTEGER NOT NULL, enabled INTEGER NOT NULL,"
+          " step INTEGER NOT NULL, message_type TEXT NOT NULL, name TEXT NOT NULL,"
+          " PRIMARY KEY (event_id, row))",
+          "CREATE INDEX event_addresses_by_address ON event_addresses (address)",
+          "CREATE TABLE shared_addresses ("
+          " address INTEGER PRIMARY KEY, marked_at TEXT NOT NULL, desk TEXT NOT NULL)",
+      },
+  };
+  return steps;
+}
+
+RegistryEntry EntryOf(const QSqlQuery& q)
+{
+  RegistryEntry e;
+  e.id = q.value(0).toLongLong();
+  e.kind = q.value(1).toString() == QLatin1String("write") ? RegistryEvent::Kind::Write
+                                                           : RegistryEvent::Kind::Read;
+  e.result = q.value(2).toString() == QLatin1String("done") ? RegistryEvent::Result::Done
+                                                            : RegistryEvent::Result::Failed;
+  e.at = QDateTime::fromString(q.value(3).toString(), Qt::ISODateWithMs);
+  e.desk = q.value(4).toString();
+  e.serialBefore = q.value(5).toString();
+  e.serial = q.value(6).toString();
+  e.pagerNumber = q.value(7).toString();
+  e.reason = q.value(8).toString();
+  e.backupFile = q.value(9).toString();
+  return e;
+}
+
+constexpr const char* kEntryColumns = "e.id, e.kind, e.result, e.at_utc, e.desk, e.serial_before,"
+                                      " e.serial, e.pager_number, e.reason, e.backup_file";
+
+} // namespace
+
+Registry::Registry(QString connection, QString path)
+    : connection_(std::move(connection)), path_(std::move(path))
+{
+}
+
+Registry::~Registry()
+{
+  Db(connection_).close();
+  QSqlDatabase::removeDatabase(connection_);
+}
+
+std::unique_ptr<Registry> Registry::Open(const QString& path, QString* error)
+{
+  static QAtomicInt opened;
+  const QString connection =
+      QStringLiteral("pagerprog-registry-%1").arg(opened.fetchAndAddRelaxed(1));
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+    db.setDatabaseName(path);
+    // Waits for another writer (the window and a command-line series at
+    // once) instead of failing at once.
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+  }
+  std::unique_ptr<Registry> registry(new Registry(connection, path));
+  QSqlDatabase db = Db(connection);
+  if (!db.open()) {
+    *error = Failed(path, db.lastError());
+    return nullptr;
+  }
+  // Readers never block the writer, and a kill leaves the last committed
+  // state; the references between tables are enforced.
+  for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA foreign_keys=ON"}) {
+    QSqlQuery query(db);
+    if (!query.exec(QString::fromLatin1(pragma))) {
+      *error = Failed(path, query.lastError());
+      return nullptr;
+    }
+  }
+  if (const Outcome migrated = registry->Migrate(); !migrated) {
+    *error = migrated.line;
+    return nullptr;
+  }
+  return registry;
+}
+
+int Registry::SchemaVersion() const
+{
+  QSqlQuery query(Db(connection_));
+  if (query.exec(QStringLiteral("SELECT version FROM schema_version")) && query.next())
+    return query.value(0).toInt();
+  return 0;
+}
+
+Outcome Registry::Migrate()
+{
+  QSqlDatabase db = Db(connection_);
+  QSqlQuery query(db);
+  // One writer at a time from here: two programs opening a new file at once
+  // must not both make the tables.
+  if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
+    return Outcome::Failure(Failed(path_, query.lastError()));
+  auto fail = [&](const QSqlError& error) {
+    QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+    return Outcome::Failure(Failed(path_, error));
+  };
+  if (!query.exec(
+          QStringLiteral("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)")))
+    return fail(query.lastError());
+  int version = 0;
+  if (!query.exec(QStringLiteral("SELECT version FROM schema_version")))
+    return fail(query.lastError());
+  const bool hasRow = query.next();
+  if (hasRow)
+    version = query.value(0).toInt();
+  if (version > kSchemaVersion) {
+    QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+    return Outcome::Failure(
+        QStringLiteral("Pager registry %1 is of a newer version (%2) than this program knows (%3): "
+                       "it is left as it is.")
+            .arg(path_)
+            .arg(version)
+            .arg(kSchemaVersion));
+  }
+  const auto& steps = Migrations();
+  for (int next = version + 1; next <= kSchemaVersion; ++next)
+    for (const char* statement : steps[next - 1])
+      if (!query.exec(QString::fromLatin1(statement)))
+        return fail(query.lastError());
+  if (version != kSchemaVersion) {
+    query.prepare(hasRow ? QStringLiteral("UPDATE schema_version SET version = :v")
+                         : QStringLiteral("INSERT INTO schema_version (version) VALUES (:v)"));
+    query.bindValue(QStringLiteral(":v"), kSchemaVersion);
+    if (!query.exec())
+      return fail(query.lastError());
+  }
+  if (!query.exec(QStringLiteral("COMMIT")))
+    return fail(query.lastError());
+  return Outcome::Success();
+}
+
+Outcome Registry::Record(const RegistryEvent& event, qint64* id)
+{
+  QSqlDatabase db = Db(connection_);
+  if (!db.transaction())
+    return Outcome::Failure(Failed(path_, db.lastError()));
+  auto fail = [&](const QSqlError& error) {
+    db.rollback();
+    return Outcome::Failure(Failed(path_, error));
+  };
+  const bool written = event.kind == RegistryEvent::Kind::Write &&
+                       event.result == RegistryEvent::Result::Done &&
+                       event.imageWritten.size() >= 1024;
+  const bool read = event.imageRead.size() >= 1024;
+  const QString serialBefore =
+      read ? SerialOf(reinterpret_cast<const uint8_t*>(event.imageRead.constData())) : QString();
+  // A pager is known by the serial it holds after the event.
+  const QString serial =
+      written ? SerialOf(reinterpret_cast<const uint8_t*>(event.imageWritten.constData()))
+              : serialBefore;
+  QSqlQuery insert = Prepared(
+      connection_,
+      QStringLiteral("INSERT INTO events (at_utc, desk, program_version, kind, result, reason,"
+                     " serial_before, serial, firmware, pager_number, backup_file, image_read,"
+                     " image_written) VALUES (:at, :desk, :version, :kind, :result, :reason,"
+                     " :serial_before, :serial, :firmware, :number, :backup, :read, :written)"));
+  insert.bindValue(QStringLiteral(":at"), event.at.toUTC().toString(Qt::ISODateWithMs));
+  insert.bindValue(QStringLiteral(":desk"), Text(event.desk));
+  insert.bindValue(QStringLiteral(":version"), Text(event.programVersion));
+  insert.bindValue(QStringLiteral(":kind"), KindText(event.kind));
+  insert.bindValue(QStringLiteral(":result"), ResultText(event.result));
+  insert.bindValue(QStringLiteral(":reason"), Text(event.reason));
+  insert.bindValue(QStringLiteral(":serial_before"), Text(serialBefore));
+  insert.bindValue(QStringLiteral(":serial"), Text(serial));
+  insert.bindValue(QStringLiteral(":firmware"), Text(event.firmware));
+  insert.bindValue(QStringLiteral(":number"), Text(event.pagerNumber));
+  insert.bindValue(QStringLiteral(":backup"), Text(event.backupFile));
+  insert.bindValue(QStringLiteral(":read"), event.imageRead);
+  insert.bindValue(QStringLiteral(":written"), event.imageWritten);
+  if (!insert.exec())
+    return fail(insert.lastError());
+  const qint64 eventId = insert.lastInsertId().toLongLong();
+
+  // The rows of what the pager holds after the event: as written, or as read.
+  const QByteArray& held = written ? event.imageWritten : event.imageRead;
+  if (held.size() >= 1024) {
+    QSqlQuery row = Prepared(
+        connection_,
+        QStringLiteral("INSERT INTO event_addresses (event_id, row, address, enabled, step,"
+                       " message_type, name) VALUES (:event, :row, :address, :enabled, :step,"
+                       " :type, :name)"));
+    for (const AddressRow& r :
+         AddressRowsOf(reinterpret_cast<const uint8_t*>(held.constData()), event.steps)) {
+      row.bindValue(QStringLiteral(":event"), eventId);
+      row.bindValue(QStringLiteral(":row"), r.row);
+      row.bindValue(QStringLiteral(":address"), qint64(r.address));
+      row.bindValue(QStringLiteral(":enabled"), r.enabled ? 1 : 0);
+      row.bindValue(QStringLiteral(":step"), r.step);
+      row.bindValue(QStringLiteral(":type"), Text(r.messageType));
+      row.bindValue(QStringLiteral(":name"), Text(r.name));
+      if (!row.exec())
+        return fail(row.lastError());
+    }
+  }
+  if (!db.commit())
+    return fail(db.lastError());
+  if (id)
+    *id = eventId;
+  return Outcome::Success();
+}
+
+std::optional<AddressHolder> Registry::HolderOf(uint32_t address, const QString& serial) const
+{
+  QSqlQuery q = Prepared(
+      connection_,
+      QStringLiteral(
+          "SELECT e.serial, e.at_utc, e.desk, e.id FROM events e"
+          " JOIN event_addresses a ON a.event_id = e.id"
+          " WHERE a.address = :address AND a.enabled = 1 AND e.serial <> :serial"
+          " AND e.kind = 'write' AND e.result = 'done'"
+          " AND e.id = (SELECT MAX(l.id) FROM events l"
+          "             WHERE l.serial = e.serial AND l.kind = 'write' AND l.result = 'done')"
+          " AND NOT EXISTS (SELECT 1 FROM shared_addresses s WHERE s.address = :shared)"
+          " ORDER BY e.id DESC LIMIT 1"));
+  q.bindValue(QStringLiteral(":address"), qint64(address));
+  q.bindValue(QStringLiteral(":serial"), Text(serial));
+  q.bindValue(QStringLiteral(":shared"), qint64(address));
+  if (!q.exec() || !q.next())
+    return std::nullopt;
+  return AddressHolder{q.value(0).toString(),
+                       QDateTime::fromString(q.value(1).toString(), Qt::ISODateWithMs),
+                       q.value(2).toString(), q.value(3).toLongLong()};
+}
+
+Outcome Registry::MarkShared(uint32_t address, const QString& desk, bool shared)
+{
+  QSqlQuery q = Prepared(
+      connection_,
+      shared ? QStringLiteral("INSERT OR REPLACE INTO shared_addresses (address, marked_at, desk)"
+                              " VALUES (:address, :at, :desk)")
+             : QStringLiteral("DELETE FROM shared_addresses WHERE address = :address"));
+  q.bindValue(QStringLiteral(":address"), qint64(address));
+  if (shared) {
+    q.bindValue(QStringLiteral(":at"), QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
+    q.bindValue(QStringLiteral(":desk"), Text(desk));
+  }
+  if (!q.exec())
+    return Outcome::Failure(Failed(path_, q.lastError()));
+  return Outcome::Success();
+}
+
+bool Registry::IsShared(uint32_t address) const
+{
+  QSqlQuery q =
+      Prepared(connection_, QStringLiteral("SELECT 1 FROM shared_addresses WHERE address = :a"));
+  q.bindValue(QStringLiteral(":a"), qint64(address));
+  return q.exec() && q.next();
+}
+
+std::vector<AddressRow> Registry::RowsOf(qint64 event) const
+{
+  QSqlQuery q = Prepared(connection_,
+                         QStringLiteral("SELECT row, address, enabled, step, message_type, name"
+                                        " FROM event_addresses WHERE event_id = :e ORDER BY row"));
+  q.bindValue(QStringLiteral(":e"), event);
+  std::vector<AddressRow> rows;
+  if (!q.exec())
+    return rows;
+  while (q.next())
+    rows.push_back({q.value(0).toInt(), uint32_t(q.value(1).toLongLong()), q.value(2).toInt() != 0,
+                    q.value(3).toInt(), q.value(4).toString(), q.value(5).toString()});
+  return rows;
+}
+
+std::vector<RegistryEntry> Registry::History(const QString& serial) const
+{
+  QSqlQuery q = Prepared(connection_, QStringLiteral("SELECT %1 FROM events e"
+                                                     " WHERE e.serial = :s OR e.serial_before = :b"
+                                                     " ORDER BY e.id DESC")
+                                          .arg(QLatin1String(kEntryColumns)));
+  q.bindValue(QStringLiteral(":s"), Text(serial));
+  q.bindValue(QStringLiteral(":b"), Text(serial));
+  std::vector<RegistryEntry> entries;
+  if (!q.exec())
+    return entries;
+  while (q.next())
+    entries.push_back(EntryOf(q));
+  for (RegistryEntry& e : entries)
+    e.rows = RowsOf(e.id);
+  return entries;
+}
+
+std::vector<RegistryEntry> Registry::Find(const QString& text) const
+{
+  // The text is matched as it stands: % and _ in it are no wildcards.
+  QString pattern = text;
+  pattern.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+      .replace(QLatin1Char('%'), QLatin1String("\\%"))
+      .replace(QLatin1Char('_'), QLatin1String("\\_"));
+  pattern = QLatin1Char('%') + pattern + QLatin1Char('%');
+  QSqlQuery q = Prepared(
+      connection_,
+      QStringLiteral("SELECT %1 FROM events e"
+                     " WHERE e.id = (SELECT MAX(l.id) FROM events l WHERE l.serial = e.serial)"
+                     " AND (e.serial LIKE :p ESCAPE '\\' OR e.serial_before LIKE :p2 ESCAPE '\\'"
+                     "  OR EXISTS (SELECT 1 FROM event_addresses a WHERE a.event_id = e.id"
+                     "   AND (CAST(a.address AS TEXT) LIKE :p3 ESCAPE '\\'"
+                     "        OR a.name LIKE :p4 ESCAPE '\\')))"
+                     " ORDER BY e.id DESC")
+          .arg(QLatin1String(kEntryColumns)));
+  for (const char* name : {":p", ":p2", ":p3", ":p4"})
+    q.bindValue(QString::fromLatin1(name), pattern);
+  std::vector<RegistryEntry> entries;
+  if (!q.exec())
+    return entries;
+  while (q.next())
+    entries.push_back(EntryOf(q));
+  for (RegistryEntry& e : entries)
+    e.rows = RowsOf(e.id);
+  return entries;
+}
+
+std::optional<std::pair<QByteArray, QByteArray>> Registry::Images(qint64 event) const
+{
+  QSqlQuery q = Prepared(
+      connection_, QStringLiteral("SELECT image_read, image_written FROM events WHERE id = :e"));
+  q.bindValue(QStringLiteral(":e"), event);
+  if (!q.exec() || !q.next())
+    return std::nullopt;
+  return std::make_pair(q.value(0).toByteArray(), q.value(1).toByteArray());
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+// The pager registry: every read and every write attempt, with the images
+// and the address rows, in a SQL database (an SQLite file), so that an
+// address is never handed to two pagers unnoticed and a lost pager's
+// settings can be found again. Bytes in, rows out: no widgets. Nothing
+// here runs inside the link's tick; callers record after a transfer ends.
+
+#include "base/outcome.h"
+#include "registry/pager_rows.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <vector>
+
+struct RegistryEvent {
+  enum class Kind { Read, Write };
+  enum class Result { Done, Failed }; // a write is done when written and verified
+  Kind kind = Kind::Read;
+  Result result = Result::Done;
+  QDateTime at; // UTC
+  QString desk; // host name and user, "host/user"
+  QString programVersion;
+  QString firmware; // "3.0"
+  QString pagerNumber;
+  QString reason;          // the log line that said why it failed
+  QString backupFile;      // the backup made before a write
+  QByteArray imageRead;    // as read (before a write: the backup)
+  QByteArray imageWritten; // as written; empty for a read
+  std::array<int, 8> steps{};
+};
+
+// The pager holding an address now.
+struct AddressHolder {
+  QString serial;
+  QDateTime at;
+  QString desk;
+  qint64 event = 0;
+};
+
+// One recorded event as the history and the search show it.
+struct RegistryEntry {
+  qint64 id = 0;
+  RegistryEvent::Kind kind = RegistryEvent::Kind::Read;
+  RegistryEvent::Result result = RegistryEvent::Result::Done;
+  QDateTime at;
+  QString desk;
+  QString serialBefore; // as read
+  QString serial;       // the serial the pager holds after the event
+  QString pagerNumber;
+  QString reason;
+  QString backupFile;
+  std::vector<AddressRow> rows;
+};
+
+class Registry {
+public:
+  // The schema this program writes; a database of a newer one is refused.
+  static constexpr int kSchemaVersion = 1;
+
+  // Opens the SQLite file at `path`, made (with its folder) when missing
+  // and brought up to the current schema. Null with the reason (naming the
+  // file) when it cannot be; a damaged file is never changed or removed.
+  static std::unique_ptr<Registry> Open(const QString& path, QString* error);
+  ~Registry();
+  Registry(const Registry&) = delete;
+  Registry& operator=(const Registry&) = delete;
+
+  // Records one event with its address rows in one transaction; `id` gets
+  // its number.
+  Outcome Record(const RegistryEvent& event, qint64* id = nullptr);
+
+  // Which pager other than the one with `serial` holds `address` now: the
+  // latest done write of that pager has it enabled. None when the address
+  // is marked shared.
+  std::optional<AddressHolder> HolderOf(uint32_t address, const QString& serial) const;
+  Outcome MarkShared(uint32_t address, const QString& desk, bool shared = true);
+  bool IsShared(uint32_t address) const;
+
+  // The events of the pager that held or holds `serial`, newest first.
+  std::vector<RegistryEntry> History(const QString& serial) const;
+  // The latest event of each pager whose serial, an address or an address
+  // name contains `text` (all pagers for an empty text), newest first.
+  std::vector<RegistryEntry> Find(const QString& text) const;
+  // The images of one event: as read, and as written.
+  std::optional<std::pair<QByteArray, QByteArray>> Images(qint64 event) const;
+
+  const QString& Path() const { return path_; }
+  int SchemaVersion() const;
+
+private:
+  Registry(QString connection, QString path);
+  Outcome Migrate();
+  std::vector<AddressRow> RowsOf(qint64 event) const;
+
+  QString connection_;
+  QString path_;
+};
