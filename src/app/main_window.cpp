@@ -242,9 +242,25 @@ void TForm1::StartLinkAndDesktop()
   fields_.image.CradlePortName.clear();
   StartProbe();
   relist_ports->start();
+  OpenRegistry();
   // Drawn from SVG: the plug-in loads only now.
   setWindowIcon(QIcon::fromTheme(QStringLiteral("pagerprog"),
                                  QIcon(QStringLiteral(":/icons/pagerprog.svg"))));
+}
+
+void TForm1::OpenRegistry()
+{
+  // A help, not a gate: without it the window programs as before and says
+  // once why nothing is recorded.
+  QString error;
+  registry_ = Registry::Open(DefaultRegistryPath(), &error);
+  if (!registry_) {
+    AppendLog(error);
+    return;
+  }
+  session_->PagerRegistry = registry_.get();
+  session_->Desk = ThisDesk();
+  session_->ProgramVersion = QString::fromLatin1(ProgramVersion);
 }
 
 void TForm1::showEvent(QShowEvent* event)

@@ -151,6 +151,8 @@ private:
   void PlaceWindow();
   // Port listing, hot-plug watch, first probe, relisting, window icon.
   void StartLinkAndDesktop();
+  // The pager registry, opened with the link after the first frame.
+  void OpenRegistry();
   void BuildMenus();
   void ShowRepairState();
   void PlaceHardwarePage(bool shown);
@@ -173,6 +175,7 @@ private:
   std::function<void(QDialog&)> helpShown_;
   // The Hardware page and its tab's text, kept while the page is out of the
   // tab widget.
+  std::unique_ptr<Registry> registry_;
   QWidget* hardwarePage_ = nullptr;
   QString hardwareTabText_;
   QStringList unmodified_;

@@ -151,8 +151,12 @@ bool CradleSession::RunCommand(const std::function<void()>& start)
   start();
   if (!RunUntil([this] { return commandOk_.has_value(); }, -1)) {
     session_.read_write_stopClick();
+    session_.RecordPending();
     return false;
   }
+  // The record is made before the command's outcome is told: a command
+  // line may end right after.
+  session_.RecordPending();
   return *commandOk_;
 }
 

@@ -619,6 +619,31 @@ void ShowProgress(CradleSession& cradle)
   };
 }
 
+// A cradle session as the options ask: Help > Repair, the backups' folder,
+// the pager registry every read and write is recorded in.
+void Configure(CradleSession& cradle)
+{
+  cradle.echo = PrintLogLine;
+  cradle.repair = options.repair;
+  if (!options.backupDir.isEmpty())
+    cradle.session().BackupDirectory = options.backupDir;
+  // Opened once for the run; without it the command goes on and says once
+  // why nothing is recorded.
+  static std::unique_ptr<Registry> registry;
+  static bool tried = false;
+  if (!tried) {
+    tried = true;
+    QString error;
+    registry = Registry::Open(DefaultRegistryPath(), &error);
+    if (!registry)
+      PrintLogLine(error);
+  }
+  PagerSession& session = cradle.session();
+  session.PagerRegistry = registry.get();
+  session.Desk = ThisDesk();
+  session.ProgramVersion = QString::fromLatin1(ProgramVersion);
+}
+
 // A pager in the cradle read into the cradle session's form: Ok, or the
 // exit code to end with (`failed` for a read that failed, NoCradle for no
 // cradle, no pager, or the cradle gone).
@@ -648,7 +673,7 @@ int Read(const QString& output)
   }
   SettingsForm form;
   CradleSession cradle(form, LinkTickMs());
-  cradle.echo = PrintLogLine;
+  Configure(cradle);
   if (const int code = ReadPager(cradle, Failed); code != Ok)
     return code;
   if (const Outcome saved = Save(form, output); !saved) {
@@ -685,15 +710,6 @@ bool ApplySets(SettingsForm& form)
     }
   }
   return true;
-}
-
-// A cradle session as the options ask: Help > Repair, the backups' folder.
-void Configure(CradleSession& cradle)
-{
-  cradle.echo = PrintLogLine;
-  cradle.repair = options.repair;
-  if (!options.backupDir.isEmpty())
-    cradle.session().BackupDirectory = options.backupDir;
 }
 
 // The pager's settings against a file's, as diff compares two files, the

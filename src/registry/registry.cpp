@@ -6,6 +6,8 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStandardPaths>
+#include <QSysInfo>
 #include <QVariant>
 
 namespace {
@@ -94,6 +96,22 @@ constexpr const char* kEntryColumns = "e.id, e.kind, e.result, e.at_utc, e.desk,
                                       " e.serial, e.pager_number, e.reason, e.backup_file";
 
 } // namespace
+
+QString DefaultRegistryPath()
+{
+  if (QString set = qEnvironmentVariable("PAGERPROG_REGISTRY"); !set.isEmpty())
+    return set;
+  return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
+         QStringLiteral("/registry.sqlite");
+}
+
+QString ThisDesk()
+{
+  QString user = qEnvironmentVariable("USER");
+  if (user.isEmpty())
+    user = qEnvironmentVariable("LOGNAME");
+  return QSysInfo::machineHostName() + QLatin1Char('/') + user;
+}
 
 Registry::Registry(QString connection, QString path)
     : connection_(std::move(connection)), path_(std::move(path))

@@ -58,6 +58,12 @@ struct RegistryEntry {
   std::vector<AddressRow> rows;
 };
 
+// Where the registry lives: PAGERPROG_REGISTRY (a file), or
+// registry.sqlite in the program's data folder.
+QString DefaultRegistryPath();
+// "host/user", naming the desk in each record.
+QString ThisDesk();
+
 class Registry {
 public:
   // The schema this program writes; a database of a newer one is refused.

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -110,13 +111,72 @@ void PagerSession::read_write_stopClick()
 void PagerSession::EndRead(ReadResult result)
 {
   running_ = Command::None;
+  if (result != ReadResult::Failed) {
+    readImage_ = QByteArray(reinterpret_cast<const char*>(f_.image.incoming()), 1024);
+    Remember(RegistryEvent::Kind::Read, RegistryEvent::Result::Done, false);
+  }
   host_.ReadCommandEnded(result);
 }
 
 void PagerSession::EndWrite(WriteEnd end)
 {
   running_ = Command::None;
+  // A write refused by the checks never reached the pager.
+  if (end != WriteEnd::Refused) {
+    Remember(RegistryEvent::Kind::Write,
+             end == WriteEnd::Written ? RegistryEvent::Result::Done : RegistryEvent::Result::Failed,
+             end == WriteEnd::Written);
+  }
+  readImage_.clear();
   host_.WriteCommandEnded(end);
+}
+
+void PagerSession::Remember(RegistryEvent::Kind kind, RegistryEvent::Result result, bool sent)
+{
+  if (PagerRegistry == nullptr)
+    return;
+  RegistryEvent event;
+  event.kind = kind;
+  event.result = result;
+  event.at = QDateTime::currentDateTimeUtc();
+  event.desk = Desk;
+  event.programVersion = ProgramVersion;
+  event.firmware = QStringLiteral("%1.%2").arg(LastIdentity.major).arg(LastIdentity.minor);
+  event.pagerNumber = f_.edit("TxtPagerNumber")->text();
+  if (result == RegistryEvent::Result::Failed)
+    event.reason = f_.LastLogLine();
+  event.imageRead = readImage_;
+  if (kind == RegistryEvent::Kind::Write) {
+    event.backupFile = LastBackup;
+    // What the pager holds now; a failed write leaves nothing known.
+    if (sent)
+      event.imageWritten = QByteArray(reinterpret_cast<const char*>(f_.image.outgoing()), 1024);
+    for (int n = 1; n <= 8; ++n)
+      event.steps[n - 1] = f_.list(QStringLiteral("autoinc%1").arg(n))->currentText().toInt();
+  }
+  pending_.push_back(std::move(event));
+  // Out of the tick that ended the command: the link never waits on the
+  // database.
+  if (pending_.size() == 1)
+    QTimer::singleShot(0, &recordLater_, [this] { RecordPending(); });
+}
+
+void PagerSession::RecordPending()
+{
+  std::vector<RegistryEvent> events;
+  events.swap(pending_);
+  if (PagerRegistry == nullptr)
+    return;
+  for (const RegistryEvent& event : events) {
+    // The registry is a help: a failure is said once, and the work goes on.
+    if (const Outcome recorded = PagerRegistry->Record(event); !recorded) {
+      if (recorded.line != lastRegistryFailure_)
+        f_.AppendLog(recorded.line);
+      lastRegistryFailure_ = recorded.line;
+    } else {
+      lastRegistryFailure_.clear();
+    }
+  }
 }
 
 void PagerSession::LinkNotice(LogMessage message)
@@ -213,6 +273,7 @@ bool PagerSession::KeepBackup()
       SavePagerBackup(BackupDirectory, f_.image.incoming(), f_.edit("TxtPagerNumber")->text(),
                       QDateTime::currentDateTimeUtc(), &LastBackup);
   f_.AppendLog(kept.line);
+  readImage_ = QByteArray(reinterpret_cast<const char*>(f_.image.incoming()), 1024);
   if (!kept) {
     // Nothing has been sent: the pager keeps what it had.
     ReadForWrite = false;

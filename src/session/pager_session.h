@@ -6,8 +6,12 @@
 // passed to whoever holds the menus.
 
 #include "link/pager_link.h"
+#include "registry/registry.h"
 
+#include <QObject>
 #include <QString>
+
+#include <vector>
 
 class Fields;
 
@@ -84,6 +88,16 @@ public:
   };
   Identity LastIdentity;
 
+  // The registry each successful read and each write that reached the
+  // pager is recorded in (none: nothing is recorded), and the desk and
+  // program named in the records. Recording waits until the link's tick is
+  // over; RecordPending records what waits at once (a command line before
+  // it ends).
+  Registry* PagerRegistry = nullptr;
+  QString Desk;
+  QString ProgramVersion;
+  void RecordPending();
+
   void LinkNotice(LogMessage message) override;
   void PagerAvailable(bool available) override;
   void TransferBusy(bool busy) override;
@@ -105,8 +119,17 @@ private:
   // logged) when it could not be kept.
   bool KeepBackup();
 
+  // A record for the registry, made as the command ends.
+  void Remember(RegistryEvent::Kind kind, RegistryEvent::Result result, bool sent);
+
   Fields& f_;
   SessionHost& host_;
+  // The pager's image as the last read left it (before a write: the backup).
+  QByteArray readImage_;
+  std::vector<RegistryEvent> pending_;
+  QString lastRegistryFailure_;
+  // Owns the deferred recording, so that none runs after the session.
+  QObject recordLater_;
   PagerLink* link_ = nullptr;
   Command running_ = Command::None;
 };

@@ -9,6 +9,7 @@
 #include "files/binary_file.h"
 #include "files/csv_file.h"
 #include "image/image_buffer.h"
+#include "registry/registry.h"
 #include "settings/settings_form.h"
 #include "system_helpers.h"
 
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -293,6 +295,24 @@ TEST(Cli, ReadAndWriteThroughTheSimulator)
   // Byte 0 is the version in a file and 0 in the pager; the check values
   // cover it.
   EXPECT_EQ(stored.mid(1, 1019), ReadAll(read).mid(1, 1019));
+
+  // Both are in the pager registry, the write with the backup it made.
+  const qsizetype at = w.out.indexOf(QLatin1String("backup: "));
+  ASSERT_GE(at, 0) << w.out.toStdString();
+  const QString backup = w.out.mid(at + 8).section(QLatin1Char('\n'), 0, 0);
+  QString error;
+  auto registry = Registry::Open(CliEnvironment().value("XDG_DATA_HOME") +
+                                     QStringLiteral("/pagerprog/registry.sqlite"),
+                                 &error);
+  ASSERT_NE(registry, nullptr) << error.toStdString();
+  const auto history = registry->History(QStringLiteral("SIM00001"));
+  EXPECT_TRUE(std::any_of(history.begin(), history.end(), [&](const RegistryEntry& e) {
+    return e.kind == RegistryEvent::Kind::Write && e.result == RegistryEvent::Result::Done &&
+           e.backupFile == backup;
+  })) << backup.toStdString();
+  EXPECT_TRUE(std::any_of(history.begin(), history.end(), [](const RegistryEntry& e) {
+    return e.kind == RegistryEvent::Kind::Read;
+  }));
 }
 
 // A pager the program does not know is said at once, with what it said of

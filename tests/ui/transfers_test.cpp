@@ -5,11 +5,13 @@
 #include "fake_port.h"
 #include "field_snapshot.h"
 #include "image/image_buffer.h"
+#include "registry/registry.h"
 #include "settings/field_names.h"
 
 #include "app/main_window.h"
 #include "base/toolkit.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -397,6 +399,63 @@ TEST_F(Transfers, PlainReadDecodesIntoTheWindow)
   EXPECT_TRUE(form.File1->menuAction()->isEnabled());
   EXPECT_EQ(static_cast<QProgressBar*>(f.widget("ProgressBar1"))->value(), 16);
   EXPECT_FALSE(form.SettingsModified()) << "the window holds what the pager holds";
+}
+
+// The registry holds each read and each write that reached the pager, with
+// what the pager held before and holds after, recorded once the link's
+// tick is over.
+TEST_F(Transfers, EveryReadAndEveryWriteThatReachedThePagerIsRecorded)
+{
+  const ImageBuffer pager = PagerImage();
+  const QByteArray asRead(reinterpret_cast<const char*>(pager.outgoing()), 1024);
+  Connect();
+  form.ReadFromPagerClick();
+  AnswerReads(pager);
+
+  tk::SetText(f.edit("serial"), "SN000042");
+  form.WriteToPagerClick();
+  AnswerReads(pager);
+  const std::vector<uint8_t> written = AnswerWrites();
+  fake->Receive(0x4A);
+  fake->Receive(0x4C);
+  Tick();
+
+  // The same pager again, now holding what was written.
+  ImageBuffer holds;
+  std::memcpy(holds.outgoing(), written.data(), 1024);
+  form.WriteToPagerClick();
+  AnswerReads(holds);
+  SilentPeriod();
+  fake->Receive(0x30); // the pager taken out mid-write
+  Tick();
+
+  QString error;
+  auto registry = Registry::Open(DefaultRegistryPath(), &error);
+  ASSERT_NE(registry, nullptr) << error.toStdString();
+  EXPECT_TRUE(registry->History(QStringLiteral("SN000042")).empty())
+      << "nothing recorded inside the tick";
+  QCoreApplication::processEvents();
+  const auto history = registry->History(QStringLiteral("SN000042"));
+  ASSERT_EQ(history.size(), 2u);
+  const RegistryEntry& failed = history[0];
+  EXPECT_EQ(failed.kind, RegistryEvent::Kind::Write);
+  EXPECT_EQ(failed.result, RegistryEvent::Result::Failed);
+  EXPECT_EQ(failed.reason, LogMessages[MsgWriteFailed]);
+  const RegistryEntry& done = history[1];
+  EXPECT_EQ(done.result, RegistryEvent::Result::Done);
+  EXPECT_EQ(done.serialBefore, SerialOf(pager.outgoing()));
+  EXPECT_EQ(done.serial, "SN000042");
+  EXPECT_TRUE(done.backupFile.startsWith(backups.path()));
+  EXPECT_EQ(done.rows.at(1).address, 1000000u);
+  const auto images = registry->Images(done.id);
+  ASSERT_TRUE(images.has_value());
+  EXPECT_EQ(images->first, asRead);
+  EXPECT_EQ(images->second, QByteArray(reinterpret_cast<const char*>(written.data()), 1024));
+
+  const auto reads = registry->History(SerialOf(pager.outgoing()));
+  ASSERT_FALSE(reads.empty());
+  EXPECT_EQ(reads.back().kind, RegistryEvent::Kind::Read);
+  EXPECT_EQ(reads.back().rows.at(1).address, 1000000u);
 }
 
 TEST_F(Transfers, ReadFailures)

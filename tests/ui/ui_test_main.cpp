@@ -19,6 +19,8 @@ int main(int argc, char** argv)
   // since ctest runs several at once.
   QTemporaryDir config;
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
+  // The pager registry too.
+  qputenv("PAGERPROG_REGISTRY", config.filePath(QStringLiteral("registry.sqlite")).toLocal8Bit());
   // A modal error box would hang a headless run; a test that expects a
   // report installs its own observer.
   tk::SetErrorReporter([](const QString& message) {
