@@ -21,7 +21,7 @@ for path in ./usr/bin/pagerprog ./usr/bin/pagerprog-cli \
   grep -qxF "$path" <<<"$contents" || { echo "missing from the package: $path"; exit 1; }
 done
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libqt6widgets6 libqt6serialport6 libqt6printsupport6 libudev1 libqt6svg6; do
+for lib in libqt6widgets6 libqt6serialport6 libqt6printsupport6 libudev1 libqt6svg6 libqt6sql6-sqlite; do
   grep -q "$lib" <<<"$depends" || { echo "dependency missing: $lib ($depends)"; exit 1; }
 done
 

@@ -694,8 +694,10 @@ void TForm1::About1Click()
                      "cradle.\n\n"
                      "Licence: proprietary, all rights reserved.\n\n"
                      "Backups: %1\n"
-                     "Settings: %2")
+                     "Pager registry: %2\n"
+                     "Settings: %3")
           .arg(QDir::toNativeSeparators(session_->BackupDirectory),
+               QDir::toNativeSeparators(DefaultRegistryPath()),
                QDir::toNativeSeparators(window_memory::FilePath())));
   box.setStandardButtons(QMessageBox::Close);
   ShowHelpDialog(box);

@@ -8,6 +8,7 @@
 #include "base/version.h"
 #include "base/visible_text.h"
 #include "form_fixture.h"
+#include "registry/registry.h"
 #include "settings/field_table.h"
 
 #include <QAbstractScrollArea>
@@ -514,9 +515,10 @@ TEST(About, HelpAboutLogsTheLineAndShowsTheBox)
   const QStringList log =
       form.fields().widget("Memo1")->property("plainText").toString().split('\n');
   EXPECT_EQ(log.last(), AboutText);
-  for (const QString& says : {QStringLiteral("pagerprog %1").arg(ProgramVersion),
-                              QStringLiteral("M61QX and M62QX"), QStringLiteral("Licence"),
-                              form.session().BackupDirectory, QStringLiteral("pagerprog.conf")})
+  for (const QString& says :
+       {QStringLiteral("pagerprog %1").arg(ProgramVersion), QStringLiteral("M61QX and M62QX"),
+        QStringLiteral("Licence"), form.session().BackupDirectory, DefaultRegistryPath(),
+        QStringLiteral("pagerprog.conf")})
     EXPECT_TRUE(shown.contains(says)) << says.toStdString() << " in " << shown.toStdString();
 }
 
