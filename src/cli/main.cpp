@@ -17,6 +17,7 @@
 #include "files/csv_file.h"
 #include "image/value_text.h"
 #include "link/port_discovery.h"
+#include "registry/registry.h"
 #include "settings/field_table.h"
 #include "settings/settings_form.h"
 
@@ -951,11 +952,11 @@ struct CliOptions {
   QCommandLineOption verbose{"verbose", "Say more: the port and the pager found."};
   QCommandLineOption port{"port", "Use this serial device instead of looking.", "DEV"};
   QCommandLineOption trace{"trace", "Record the link trace in FILE.", "FILE"};
-  QCommandLineOption output{{"o", "output"}, "read: the file to save.", "FILE"};
+  QCommandLineOption output{{"o", "output"}, "read, registry image: the file to save.", "FILE"};
   QCommandLineOption probe{"probe", "ports: ask each port for a cradle and a pager."};
   QCommandLineOption json{"json",
-                          "show, ports, read, diff, verify: JSON instead of lines; series: one "
-                          "JSON object a line."};
+                          "show, ports, read, diff, verify, registry: JSON instead of lines; "
+                          "series: one JSON object a line."};
   QCommandLineOption to{"to", "convert: the format of the outputs.", "bin|csv"};
   QCommandLineOption outputDir{"output-dir", "convert: where the outputs go.", "DIR"};
   QCommandLineOption count{"count", "series: how many pagers, 1 or more (default: until Ctrl+C).",
@@ -1008,6 +1009,117 @@ int SeriesCommand(const Invocation& in)
     return Usage;
   }
   return Series(in.args[0], n, in.parser.value(in.o.journal), s);
+}
+
+// A registry entry as a JSON object.
+QJsonObject EntryJson(const RegistryEntry& e)
+{
+  QJsonArray rows;
+  for (const AddressRow& r : e.rows)
+    rows.append(QJsonObject{{"row", r.row},
+                            {"address", qint64(r.address)},
+                            {"enabled", r.enabled},
+                            {"step", r.step},
+                            {"messageType", r.messageType},
+                            {"name", r.name}});
+  return QJsonObject{
+      {"event", e.id},
+      {"kind", e.kind == RegistryEvent::Kind::Write ? "write" : "read"},
+      {"result", e.result == RegistryEvent::Result::Done ? "done" : "failed"},
+      {"at", e.at.toString(Qt::ISODateWithMs)},
+      {"desk", e.desk},
+      {"serialBefore", e.serialBefore},
+      {"serial", e.serial},
+      {"pagerNumber", e.pagerNumber},
+      {"reason", e.reason},
+      {"backup", e.backupFile},
+      {"rows", rows},
+  };
+}
+
+// Registry entries, a block of lines each (or one JSON array); 1 when there
+// are none and `noneFails`.
+int SayEntries(const std::vector<RegistryEntry>& entries, bool noneFails)
+{
+  if (options.json) {
+    QJsonArray all;
+    for (const RegistryEntry& e : entries)
+      all.append(EntryJson(e));
+    PrintJson(QJsonDocument(all));
+  } else {
+    for (const RegistryEntry& e : entries) {
+      Out(QStringLiteral("%1  pager %2  %3 %4  %5  %6%7")
+              .arg(e.serial, e.pagerNumber,
+                   e.kind == RegistryEvent::Kind::Write ? QStringLiteral("write")
+                                                        : QStringLiteral("read"),
+                   e.result == RegistryEvent::Result::Done ? QStringLiteral("done")
+                                                           : QStringLiteral("failed"),
+                   e.at.toString(Qt::ISODate), e.desk,
+                   e.serialBefore != e.serial ? QStringLiteral("  (was %1)").arg(e.serialBefore)
+                                              : QString()));
+      for (const AddressRow& r : e.rows)
+        if (r.enabled)
+          Out(QStringLiteral("  [%1] %2 %3 %4")
+                  .arg(r.row)
+                  .arg(r.address)
+                  .arg(r.messageType, r.name));
+    }
+  }
+  return entries.empty() && noneFails ? Failed : Ok;
+}
+
+// The pager registry from the terminal: list, find, history, and the image
+// a pager holds by the registry (its last done write, or its last read).
+int RegistryCommand(const QStringList& args, const QString& output)
+{
+  const QString what = args.value(0);
+  const bool known = (what == QLatin1String("list") && args.size() == 1) ||
+                     (what == QLatin1String("find") && args.size() == 2) ||
+                     (what == QLatin1String("history") && args.size() == 2) ||
+                     (what == QLatin1String("image") && args.size() == 2 && !output.isEmpty());
+  if (!known) {
+    Err(QStringLiteral("registry: give list, find TEXT, history SERIAL or image SERIAL -o FILE"));
+    return Usage;
+  }
+  QString error;
+  const std::unique_ptr<Registry> registry = Registry::Open(DefaultRegistryPath(), &error);
+  if (!registry) {
+    Err(error);
+    return Failed;
+  }
+  if (what == QLatin1String("list"))
+    return SayEntries(registry->Find(QString()), false);
+  if (what == QLatin1String("find"))
+    return SayEntries(registry->Find(args[1]), true);
+  const std::vector<RegistryEntry> history = registry->History(args[1]);
+  if (what == QLatin1String("history"))
+    return SayEntries(history, true);
+
+  // The newest image known to be in the pager.
+  QByteArray image;
+  for (const RegistryEntry& e : history) {
+    if (e.result != RegistryEvent::Result::Done)
+      continue;
+    if (const auto images = registry->Images(e.id)) {
+      image = e.kind == RegistryEvent::Kind::Write ? images->second : images->first;
+      break;
+    }
+  }
+  if (image.size() != 1024) {
+    Err(QStringLiteral("registry: no image of %1").arg(args[1]));
+    return Failed;
+  }
+  if (KindOfFile(output) != FileKind::Binary) {
+    Err(QStringLiteral("registry image: give -o FILE ending in .bin or .eep"));
+    return Usage;
+  }
+  QSaveFile file(output);
+  if (!file.open(QIODevice::WriteOnly) || file.write(image) != image.size() || !file.commit()) {
+    Err(QStringLiteral("Save failed: %1: %2").arg(output, file.errorString()));
+    return Failed;
+  }
+  Out(output);
+  return Ok;
 }
 
 const std::vector<CliCommand>& Commands()
@@ -1068,6 +1180,14 @@ const std::vector<CliCommand>& Commands()
        2,
        {&O::json},
        [](const Invocation& in) { return Diff(in.args[0], in.args[1]); }},
+      {"registry",
+       {{"registry list|find TEXT|history SERIAL",
+         "the pager registry: pagers, their addresses, their events"},
+        {"registry image SERIAL -o FILE", "the image the pager holds, by the registry"}},
+       1,
+       2,
+       {&O::json, &O::output},
+       [](const Invocation& in) { return RegistryCommand(in.args, in.parser.value(in.o.output)); }},
   };
   return commands;
 }

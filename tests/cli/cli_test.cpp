@@ -8,11 +8,14 @@
 #include "file_helpers.h"
 #include "files/binary_file.h"
 #include "files/csv_file.h"
+#include "image/address_record.h"
 #include "image/image_buffer.h"
+#include "image/image_map.h"
 #include "registry/registry.h"
 #include "settings/settings_form.h"
 #include "system_helpers.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -28,6 +31,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <sys/stat.h>
@@ -313,6 +317,66 @@ TEST(Cli, ReadAndWriteThroughTheSimulator)
   EXPECT_TRUE(std::any_of(history.begin(), history.end(), [](const RegistryEntry& e) {
     return e.kind == RegistryEvent::Kind::Read;
   }));
+}
+
+// The registry from the terminal: pagers, a search, a pager's history, and
+// the image it holds, as lines and as JSON; a usage error and a miss.
+TEST(Cli, TheRegistryFromTheTerminal)
+{
+  QTemporaryDir dir;
+  const QString path = dir.filePath("registry.sqlite");
+  {
+    QString error;
+    auto registry = Registry::Open(path, &error);
+    ASSERT_NE(registry, nullptr) << error.toStdString();
+    QByteArray before(1024, '\0');
+    QByteArray after(1024, '\0');
+    std::memcpy(after.data() + 1, "SN000042", 8);
+    const auto record = EncodeAddressRecord(0, {true, 2004000});
+    std::memcpy(after.data() + imagemap::AddressRecordAt(0).offset, record.data(), record.size());
+    RegistryEvent e;
+    e.kind = RegistryEvent::Kind::Write;
+    e.at = QDateTime::currentDateTimeUtc();
+    e.desk = "desk-2/tech";
+    e.pagerNumber = "00000042";
+    e.imageRead = before;
+    e.imageWritten = after;
+    ASSERT_TRUE(registry->Record(e).ok);
+  }
+  auto run = [&](const QStringList& args) {
+    QProcess cli;
+    QProcessEnvironment env = CliEnvironment();
+    env.insert("PAGERPROG_REGISTRY", path);
+    cli.setProcessEnvironment(env);
+    cli.start(PAGERPROG_CLI, args);
+    EXPECT_TRUE(cli.waitForFinished(60000));
+    return CliRun{cli.exitCode(), QString::fromLocal8Bit(cli.readAllStandardOutput()),
+                  QString::fromLocal8Bit(cli.readAllStandardError())};
+  };
+  struct Case {
+    QStringList args;
+    int code;
+    QString says;
+  };
+  const QString image = dir.filePath("held.bin");
+  const Case cases[] = {
+      {{"registry", "list"}, 0, "SN000042  pager 00000042  write done"},
+      {{"registry", "find", "2004000"}, 0, "  [1] 2004000 Private"},
+      {{"registry", "find", "nobody"}, 1, ""},
+      {{"registry", "history", "SN000042", "--json"}, 0, "\"serial\":\"SN000042\""},
+      {{"registry", "image", "SN000042", "-o", image}, 0, image},
+      {{"registry", "image", "NOBODY", "-o", image}, 1, "no image of NOBODY"},
+      {{"registry", "frobnicate"}, 2, "registry: give list"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.join(' ').toStdString());
+    const CliRun r = run(c.args);
+    EXPECT_EQ(r.code, c.code) << r.err.toStdString();
+    EXPECT_TRUE((r.out + r.err).contains(c.says)) << (r.out + r.err).toStdString();
+  }
+  QFile held(image);
+  ASSERT_TRUE(held.open(QIODevice::ReadOnly));
+  EXPECT_EQ(held.readAll().mid(1, 8), "SN000042");
 }
 
 // A pager the program does not know is said at once, with what it said of
