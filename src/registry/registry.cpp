@@ -355,11 +355,16 @@ std::vector<RegistryEntry> Registry::History(const QString& serial) const
                                           .arg(QLatin1String(kEntryColumns)));
   q.bindValue(QStringLiteral(":s"), Text(serial));
   q.bindValue(QStringLiteral(":b"), Text(serial));
+  return EntriesOf(q);
+}
+
+std::vector<RegistryEntry> Registry::EntriesOf(QSqlQuery& query) const
+{
   std::vector<RegistryEntry> entries;
-  if (!q.exec())
+  if (!query.exec())
     return entries;
-  while (q.next())
-    entries.push_back(EntryOf(q));
+  while (query.next())
+    entries.push_back(EntryOf(query));
   for (RegistryEntry& e : entries)
     e.rows = RowsOf(e.id);
   return entries;
@@ -385,14 +390,7 @@ std::vector<RegistryEntry> Registry::Find(const QString& text) const
           .arg(QLatin1String(kEntryColumns)));
   for (const char* name : {":p", ":p2", ":p3", ":p4"})
     q.bindValue(QString::fromLatin1(name), pattern);
-  std::vector<RegistryEntry> entries;
-  if (!q.exec())
-    return entries;
-  while (q.next())
-    entries.push_back(EntryOf(q));
-  for (RegistryEntry& e : entries)
-    e.rows = RowsOf(e.id);
-  return entries;
+  return EntriesOf(q);
 }
 
 std::optional<std::pair<QByteArray, QByteArray>> Registry::Images(qint64 event) const

@@ -13,6 +13,8 @@
 #include <QDateTime>
 #include <QString>
 
+class QSqlQuery;
+
 #include <array>
 #include <memory>
 #include <optional>
@@ -103,6 +105,9 @@ private:
   Registry(QString connection, QString path);
   Outcome Migrate();
   std::vector<AddressRow> RowsOf(qint64 event) const;
+  // The entries a prepared query selects (its columns as History's), each
+  // with its rows.
+  std::vector<RegistryEntry> EntriesOf(QSqlQuery& query) const;
 
   QString connection_;
   QString path_;
