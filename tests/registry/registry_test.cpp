@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -234,6 +235,38 @@ TEST_F(RegistryTest, FindMatchesSerialAddressAndNameAsTyped)
     std::vector<QString> expected(c.serials.begin(), c.serials.end());
     EXPECT_EQ(found, expected);
   }
+}
+
+// Two writers at once (the window and a command-line series) each wait for
+// the other and lose nothing.
+TEST_F(RegistryTest, TwoWritersAtOnceLoseNothing)
+{
+  constexpr int kEach = 40;
+  auto writer = [&](const char* serial, QString* failure) {
+    QString error;
+    auto own = Registry::Open(path, &error);
+    if (!own) {
+      *failure = error;
+      return;
+    }
+    for (int i = 0; i < kEach; ++i)
+      if (const Outcome recorded =
+              own->Record(Write(Image("0", {}), Image(serial, {{1, 100u + i, true}})));
+          !recorded) {
+        *failure = recorded.line;
+        return;
+      }
+  };
+  QString failedA;
+  QString failedB;
+  std::thread a(writer, "WRITER-A", &failedA);
+  std::thread b(writer, "WRITER-B", &failedB);
+  a.join();
+  b.join();
+  EXPECT_TRUE(failedA.isEmpty()) << failedA.toStdString();
+  EXPECT_TRUE(failedB.isEmpty()) << failedB.toStdString();
+  EXPECT_EQ(registry->History(QStringLiteral("WRITER-A")).size(), size_t(kEach));
+  EXPECT_EQ(registry->History(QStringLiteral("WRITER-B")).size(), size_t(kEach));
 }
 
 } // namespace
