@@ -32,6 +32,7 @@
 #include <QMimeData>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
 #include <QStyle>
@@ -246,6 +247,22 @@ void TForm1::StartLinkAndDesktop()
   // Drawn from SVG: the plug-in loads only now.
   setWindowIcon(QIcon::fromTheme(QStringLiteral("pagerprog"),
                                  QIcon(QStringLiteral(":/icons/pagerprog.svg"))));
+}
+
+bool TForm1::MayWriteHeldAddresses(const std::vector<HeldAddress>& held)
+{
+  QStringList lines;
+  for (const HeldAddress& h : held)
+    lines << HeldAddressText(h);
+  if (askHeld_)
+    return askHeld_(lines);
+  QMessageBox box(QMessageBox::Warning, AppTitle, lines.join(QLatin1Char('\n')),
+                  QMessageBox::Cancel, this);
+  box.setInformativeText(QStringLiteral("Write anyway and mark it shared, or Cancel."));
+  QPushButton* write = box.addButton(QStringLiteral("&Write anyway"), QMessageBox::AcceptRole);
+  box.setDefaultButton(QMessageBox::Cancel);
+  box.exec();
+  return box.clickedButton() == write;
 }
 
 void TForm1::OpenRegistry()

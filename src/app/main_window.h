@@ -112,6 +112,11 @@ public:
   enum class DiscardAnswer { Save, Discard, Cancel };
   using DiscardQuestion = std::function<DiscardAnswer()>;
   void SetDiscardQuestion(DiscardQuestion ask) { askDiscard_ = std::move(ask); }
+  // Asked before a write of addresses other pagers hold (one line each):
+  // true writes them anyway, marked shared.
+  using HeldQuestion = std::function<bool(const QStringList& lines)>;
+  void SetHeldQuestion(HeldQuestion ask) { askHeld_ = std::move(ask); }
+  bool MayWriteHeldAddresses(const std::vector<HeldAddress>& held) override;
   // True when nothing changed, or the user saved or discarded the changes.
   bool MayDiscardChanges();
   // Help > "Manual": the user guide in a small window.
@@ -172,6 +177,7 @@ private:
   Fields& fields_ = form_.fields();
   FileChooser chooseFile_;
   DiscardQuestion askDiscard_;
+  HeldQuestion askHeld_;
   std::function<void(QDialog&)> helpShown_;
   // The Hardware page and its tab's text, kept while the page is out of the
   // tab widget.

@@ -73,6 +73,10 @@ public:
   void TransferProgress(TransferStep step, int blocksDone) override;
   void ReadCommandEnded(ReadResult result) override;
   void WriteCommandEnded(WriteEnd end) override;
+  bool MayWriteHeldAddresses(const std::vector<HeldAddress>& held) override
+  {
+    return mayWriteHeld && mayWriteHeld(held);
+  }
 
   // Writes as the window does with Help > Repair ticked: the hardware
   // settings from the form, the pager's read kept for the backup only.
@@ -80,6 +84,8 @@ public:
 
   // Every log line as it comes, and the transfer's progress (blocks done).
   std::function<void(const QString&)> echo;
+  // Whether addresses other pagers hold may be written (none: refused).
+  std::function<bool(const std::vector<HeldAddress>&)> mayWriteHeld;
   std::function<void(TransferStep step, int blocksDone)> progress;
 
   PagerSession& session() { return session_; }

@@ -68,8 +68,14 @@ struct Options {
   QString backupDir;
   QStringList sets;
   bool json = false;
+  // Addresses other pagers hold that a write may give this one too.
+  QStringList shared;
+  bool allowShared = false;
 };
 Options options;
+// The pager registry of the run, owned by main (closed before the
+// application object goes); opened by the first command that needs it.
+std::unique_ptr<Registry>* registryOwner = nullptr;
 
 // A transfer's progress on the terminal, when standard error is one.
 ProgressLine progressLine;
@@ -630,17 +636,23 @@ void Configure(CradleSession& cradle)
     cradle.session().BackupDirectory = options.backupDir;
   // Opened once for the run; without it the command goes on and says once
   // why nothing is recorded.
-  static std::unique_ptr<Registry> registry;
   static bool tried = false;
-  if (!tried) {
+  if (!tried && registryOwner != nullptr) {
     tried = true;
     QString error;
-    registry = Registry::Open(DefaultRegistryPath(), &error);
-    if (!registry)
+    *registryOwner = Registry::Open(DefaultRegistryPath(), &error);
+    if (!*registryOwner)
       PrintLogLine(error);
   }
+  Registry* registry = registryOwner != nullptr ? registryOwner->get() : nullptr;
+  // An address another pager holds is refused, unless the line allows it.
+  cradle.mayWriteHeld = [](const std::vector<HeldAddress>& held) {
+    return std::all_of(held.begin(), held.end(), [](const HeldAddress& h) {
+      return options.allowShared || options.shared.contains(QString::number(h.address));
+    });
+  };
   PagerSession& session = cradle.session();
-  session.PagerRegistry = registry.get();
+  session.PagerRegistry = registry;
   session.Desk = ThisDesk();
   session.ProgramVersion = QString::fromLatin1(ProgramVersion);
 }
@@ -970,6 +982,14 @@ struct CliOptions {
                             "compare the hardware settings too."};
   QCommandLineOption backupDir{
       "backup-dir", "write, series: keep the pager's memory before each write in DIR.", "DIR"};
+  QCommandLineOption shared{"shared",
+                            "write, series: an address another pager holds (by the pager "
+                            "registry) may be written to this one too, and is marked shared "
+                            "(repeatable).",
+                            "ADDRESS"};
+  QCommandLineOption allowShared{"allow-shared",
+                                 "write, series: any address another pager holds may be written "
+                                 "too, marked shared."};
   QCommandLineOption set{"set",
                          "write, series, convert, show: set a setting after loading, as typing "
                          "it in the window would (repeatable; names as show prints them).",
@@ -1142,7 +1162,7 @@ const std::vector<CliCommand>& Commands()
        {{"write FILE [--port DEV]", "write FILE into the pager in the cradle"}},
        1,
        1,
-       {&O::port, &O::trace, &O::repair, &O::backupDir, &O::set},
+       {&O::port, &O::trace, &O::repair, &O::backupDir, &O::set, &O::shared, &O::allowShared},
        [](const Invocation& in) { return Write(in.args[0]); }},
       {"verify",
        {{"verify FILE [--port DEV]", "the pager's settings that differ from FILE's"}},
@@ -1156,7 +1176,7 @@ const std::vector<CliCommand>& Commands()
        1,
        1,
        {&O::count, &O::step, &O::journal, &O::port, &O::trace, &O::repair, &O::backupDir, &O::set,
-        &O::json},
+        &O::shared, &O::allowShared, &O::json},
        SeriesCommand},
       {"convert",
        {{"convert IN OUT", "convert between .bin/.eep and .csv"},
@@ -1214,8 +1234,9 @@ CliOptions::CliOptions(QCommandLineParser& parser)
       commands + QStringLiteral("\n") + QString::fromLatin1(kExitCodes));
   const QString last = names.takeLast();
   parser.addPositionalArgument("command", names.join(QStringLiteral(", ")) + " or " + last);
-  parser.addOptions({help, helpAll, version, quiet, verbose, port, trace, output, probe, json, to,
-                     outputDir, count, journal, step, repair, backupDir, set});
+  parser.addOptions({help,   helpAll, version,   quiet, verbose,   port,       trace,
+                     output, probe,   json,      to,    outputDir, count,      journal,
+                     step,   repair,  backupDir, set,   shared,    allowShared});
 }
 
 // Help or version, wherever it stands on the line (up to a "--"), answered
@@ -1265,6 +1286,8 @@ int main(int argc, char** argv)
   }
   qputenv("QT_ACCESSIBILITY", "0");
   QApplication app(argc, argv);
+  std::unique_ptr<Registry> registry;
+  registryOwner = &registry;
   QApplication::setApplicationName("pagerprog");
   QApplication::setApplicationVersion(QString::fromLatin1(ProgramVersion));
   std::signal(SIGINT, OnInterrupt);
@@ -1290,6 +1313,8 @@ int main(int argc, char** argv)
   options.backupDir = parser.value(o.backupDir);
   options.sets = parser.values(o.set);
   options.json = parser.isSet(o.json);
+  options.shared = parser.values(o.shared);
+  options.allowShared = parser.isSet(o.allowShared);
 
   const auto known = std::find_if(Commands().begin(), Commands().end(), [&](const CliCommand& c) {
     return command == QLatin1String(c.name);

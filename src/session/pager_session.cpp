@@ -78,6 +78,8 @@ void PagerSession::WriteToPagerClick()
   if (!EncodeImage(f_))
     return EndWrite(WriteEnd::Refused);
   SealOutgoingImage(f_.image);
+  if (!GuardAddresses())
+    return EndWrite(WriteEnd::Refused);
   f_.label("LblInfoRWPager")->setText(LogMessages[MsgWritingPagerNotice]);
   link_->StartWrite();
   // The image already holds this pager's addresses; the next pager of a
@@ -106,6 +108,41 @@ void PagerSession::read_write_stopClick()
     EndRead(ReadResult::Failed);
   else if (running_ == Command::Write)
     EndWrite(WriteEnd::Stopped);
+}
+
+QString HeldAddressText(const HeldAddress& held)
+{
+  return QStringLiteral("Address %1 is on pager %2 (written %3 at %4).")
+      .arg(held.address)
+      .arg(held.holder.serial, held.holder.at.toString(QStringLiteral("yyyy-MM-dd")),
+           held.holder.desk);
+}
+
+bool PagerSession::GuardAddresses()
+{
+  if (PagerRegistry == nullptr)
+    return true;
+  // The pager in the cradle is known by the serial it holds now: writing
+  // it again is no conflict.
+  const QString serial = SerialOf(f_.image.incoming());
+  std::vector<HeldAddress> held;
+  for (const AddressRow& row : AddressRowsOf(f_.image.outgoing())) {
+    if (!row.enabled)
+      continue;
+    if (auto holder = PagerRegistry->HolderOf(row.address, serial))
+      held.push_back({row.address, *holder});
+  }
+  if (held.empty())
+    return true;
+  if (!host_.MayWriteHeldAddresses(held)) {
+    for (const HeldAddress& h : held)
+      f_.AppendLog(HeldAddressText(h));
+    return false;
+  }
+  // Confirmed once: a group's address on every pager stays marked.
+  for (const HeldAddress& h : held)
+    PagerRegistry->MarkShared(h.address, Desk);
+  return true;
 }
 
 void PagerSession::EndRead(ReadResult result)

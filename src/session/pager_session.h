@@ -32,6 +32,15 @@ enum class WriteEnd : uint8_t {
   Stopped,     // Stop, or the cradle gone
 };
 
+// An address of the image about to be written that another pager holds,
+// by the registry.
+struct HeldAddress {
+  uint32_t address = 0;
+  AddressHolder holder;
+};
+// "Address 2004000 is on pager SN12AB34 (written 2026-12-01 at desk-2)."
+QString HeldAddressText(const HeldAddress& held);
+
 // What the session needs from the program around it (the main window, or
 // the command line).
 class SessionHost {
@@ -52,6 +61,10 @@ public:
   virtual void ReadCommandEnded(ReadResult /*result*/) {}
   // The write command ended, its read ahead included.
   virtual void WriteCommandEnded(WriteEnd /*end*/) {}
+  // Before a write sends anything: addresses of the image that other
+  // pagers hold. True writes them anyway, marked shared; false refuses the
+  // write with nothing sent.
+  virtual bool MayWriteHeldAddresses(const std::vector<HeldAddress>& /*held*/) { return false; }
 };
 
 class PagerSession : public LinkEvents {
@@ -119,6 +132,9 @@ private:
   // logged) when it could not be kept.
   bool KeepBackup();
 
+  // The registry's address guard, before a write sends anything: false
+  // when the host refuses to write addresses other pagers hold.
+  bool GuardAddresses();
   // A record for the registry, made as the command ends.
   void Remember(RegistryEvent::Kind kind, RegistryEvent::Result result, bool sent);
 

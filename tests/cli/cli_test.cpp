@@ -15,6 +15,7 @@
 #include "settings/settings_form.h"
 #include "system_helpers.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -54,6 +55,10 @@ QProcessEnvironment CliEnvironment(const QByteArray& extraPorts = {}, int tickMs
   env.insert("PAGERPROG_TICK_MS", QString::number(tickMs));
   // The backups of the tests' writes stay out of the user's own.
   env.insert("XDG_DATA_HOME", QDir::temp().filePath("pagerprog-cli-tests"));
+  // A pager registry of each test's own: the runs of one test share it.
+  env.insert("PAGERPROG_REGISTRY",
+             QDir::temp().filePath(QStringLiteral("pagerprog-cli-tests/registry-%1.sqlite")
+                                       .arg(QCoreApplication::applicationPid())));
   return env;
 }
 
@@ -305,9 +310,7 @@ TEST(Cli, ReadAndWriteThroughTheSimulator)
   ASSERT_GE(at, 0) << w.out.toStdString();
   const QString backup = w.out.mid(at + 8).section(QLatin1Char('\n'), 0, 0);
   QString error;
-  auto registry = Registry::Open(CliEnvironment().value("XDG_DATA_HOME") +
-                                     QStringLiteral("/pagerprog/registry.sqlite"),
-                                 &error);
+  auto registry = Registry::Open(CliEnvironment().value("PAGERPROG_REGISTRY"), &error);
   ASSERT_NE(registry, nullptr) << error.toStdString();
   const auto history = registry->History(QStringLiteral("SIM00001"));
   EXPECT_TRUE(std::any_of(history.begin(), history.end(), [&](const RegistryEntry& e) {
@@ -377,6 +380,32 @@ TEST(Cli, TheRegistryFromTheTerminal)
   QFile held(image);
   ASSERT_TRUE(held.open(QIODevice::ReadOnly));
   EXPECT_EQ(held.readAll().mid(1, 8), "SN000042");
+}
+
+// The address guard: a write that would give a pager an address another
+// pager holds by the registry is refused with nothing sent, unless the line
+// allows it; allowed, the address is marked shared.
+TEST(Cli, TheAddressGuard)
+{
+  // The second pager's stepped rows take addresses the first one holds.
+  const QStringList series = {"series", kFixture, "--count", "2", "--step", "8"};
+  {
+    SimProcess sim({"--series"});
+    const CliRun refused = Cli(series + QStringList{"--port", QString::fromStdString(sim.path())});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_TRUE(refused.out.contains("Pager 2 failed: Address ")) << refused.out.toStdString();
+    EXPECT_TRUE(refused.err.contains("Address 2004008 is on pager 00000000 (written "))
+        << refused.err.toStdString();
+  }
+  SimProcess sim({"--series"});
+  const CliRun allowed = Cli(series + QStringList{"--port", QString::fromStdString(sim.path()),
+                                                  "--shared", "2004008", "--allow-shared"});
+  EXPECT_EQ(allowed.code, 0) << allowed.err.toStdString();
+  QString error;
+  auto registry = Registry::Open(CliEnvironment().value("PAGERPROG_REGISTRY"), &error);
+  ASSERT_NE(registry, nullptr) << error.toStdString();
+  EXPECT_TRUE(registry->IsShared(2004008));
+  EXPECT_FALSE(registry->HolderOf(2004008, QStringLiteral("SIM00009")).has_value());
 }
 
 // A pager the program does not know is said at once, with what it said of
@@ -496,8 +525,11 @@ TEST(Cli, SeriesOfPagers)
     SCOPED_TRACE(c.sim.back());
     const QString journal = dir.filePath(QString("journal-%1.csv").arg(c.code));
     SimProcess sim(c.sim);
-    const CliRun run = Cli({"series", kFixture, "--count", "3", "--step", "8", "--journal", journal,
-                            "--port", QString::fromStdString(sim.path())});
+    // Stepped by 8, a pager's rows take the addresses the rows below had on
+    // the pager before, which the registry's guard refuses (its own test
+    // below): allowed here.
+    const CliRun run = Cli({"series", kFixture, "--allow-shared", "--count", "3", "--step", "8",
+                            "--journal", journal, "--port", QString::fromStdString(sim.path())});
     EXPECT_EQ(run.code, c.code) << run.err.toStdString();
     EXPECT_EQ(run.out.count("Take the pager out."), 3) << run.out.toStdString();
     const QStringList lines = QString::fromUtf8(ReadAll(journal)).split("\r\n", Qt::SkipEmptyParts);
@@ -986,8 +1018,8 @@ TEST(Cli, JsonForScripts)
   EXPECT_EQ(same.code, 0) << same.out.toStdString();
   EXPECT_TRUE(object(same.out).object()["same"].toBool());
 
-  const CliRun series =
-      Cli({"series", kFixture, "--count", "2", "--step", "8", "--port", port, "--json"});
+  const CliRun series = Cli({"series", kFixture, "--allow-shared", "--count", "2", "--step", "8",
+                             "--port", port, "--json"});
   ASSERT_EQ(series.code, 0) << series.err.toStdString();
   QStringList events;
   for (const QString& line : series.out.split('\n', Qt::SkipEmptyParts)) {

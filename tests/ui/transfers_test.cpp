@@ -12,6 +12,7 @@
 #include "base/toolkit.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -456,6 +457,58 @@ TEST_F(Transfers, EveryReadAndEveryWriteThatReachedThePagerIsRecorded)
   ASSERT_FALSE(reads.empty());
   EXPECT_EQ(reads.back().kind, RegistryEvent::Kind::Read);
   EXPECT_EQ(reads.back().rows.at(1).address, 1000000u);
+}
+
+// The address guard: another pager holding an address of the write is
+// asked about; Cancel sends nothing, "Write anyway" writes and marks it
+// shared.
+TEST_F(Transfers, AnAddressAnotherPagerHoldsIsAskedAbout)
+{
+  const ImageBuffer pager = PagerImage();
+  {
+    QString error;
+    auto registry = Registry::Open(DefaultRegistryPath(), &error);
+    ASSERT_NE(registry, nullptr) << error.toStdString();
+    RegistryEvent other;
+    other.kind = RegistryEvent::Kind::Write;
+    other.at = QDateTime::currentDateTimeUtc();
+    other.desk = QStringLiteral("desk-2/tech");
+    other.imageRead = QByteArray(1024, '\0');
+    other.imageWritten = QByteArray(reinterpret_cast<const char*>(pager.outgoing()), 1024);
+    std::memcpy(other.imageWritten.data() + 1, "SN12AB34", 8);
+    ASSERT_TRUE(registry->Record(other).ok);
+  }
+  const QString address = f.edit("address1")->text();
+  QStringList asked;
+  bool answer = false;
+  form.SetHeldQuestion([&](const QStringList& lines) {
+    asked = lines;
+    return answer;
+  });
+  Connect();
+  form.WriteToPagerClick();
+  AnswerReads(pager);
+  ASSERT_FALSE(asked.isEmpty());
+  EXPECT_TRUE(
+      asked.contains(QStringLiteral("Address %1 is on pager SN12AB34 (written %2 at desk-2/tech).")
+                         .arg(address, QDateTime::currentDateTimeUtc().toString("yyyy-MM-dd"))))
+      << asked.join('|').toStdString();
+  SilentPeriod();
+  EXPECT_TRUE(fake->TakeCommands().empty()) << "nothing written";
+  EXPECT_TRUE(form.WriteToPager->isEnabled());
+
+  answer = true;
+  form.WriteToPagerClick();
+  AnswerReads(pager);
+  AnswerWrites();
+  fake->Receive(0x4A);
+  fake->Receive(0x4C);
+  Tick();
+  EXPECT_EQ(Log().last(), LogMessages[MsgWriteCompleted]);
+  QString error;
+  auto registry = Registry::Open(DefaultRegistryPath(), &error);
+  ASSERT_NE(registry, nullptr);
+  EXPECT_TRUE(registry->IsShared(address.toUInt())) << "confirmed once, it stays marked";
 }
 
 TEST_F(Transfers, ReadFailures)
