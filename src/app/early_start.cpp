@@ -1,12 +1,8 @@
 #include "app/early_start.h"
 
-#include <QBuffer>
 #include <QDBusConnection>
 #include <QFontMetrics>
 #include <QGuiApplication>
-#include <QImage>
-#include <QImageReader>
-#include <QThread>
 
 #include <fontconfig/fontconfig.h>
 
@@ -31,22 +27,7 @@ bool BridgeWillConnect()
 } // namespace
 
 // fontconfig loads its configuration once per process, safely from any thread.
-EarlyStart::EarlyStart() : fontConfig_([] { FcInit(); })
-{
-  // This thread is the toolkit's main thread before any other touches it:
-  // the plug-ins loaded below are handed to it.
-  QThread::currentThread();
-  // A picture read without a format named asks every image plug-in whether
-  // it reads it, which loads them all (the toolkit keeps them loaded, for
-  // the window thread). The first frame's group box frame waits for this.
-  imagePlugins_ = std::thread([] {
-    QBuffer bytes;
-    bytes.open(QIODevice::ReadWrite);
-    QImage(1, 1, QImage::Format_ARGB32).save(&bytes, "PNG");
-    bytes.seek(0);
-    QImageReader(&bytes).read();
-  });
-}
+EarlyStart::EarlyStart() : fontConfig_([] { FcInit(); }) {}
 
 void EarlyStart::ApplicationMade()
 {
@@ -61,14 +42,8 @@ void EarlyStart::ApplicationMade()
   Join(sessionBus_);
 }
 
-void EarlyStart::Finish()
-{
-  Join(imagePlugins_);
-  Join(sessionBus_);
-  Join(fontConfig_);
-}
-
 EarlyStart::~EarlyStart()
 {
-  Finish();
+  Join(sessionBus_);
+  Join(fontConfig_);
 }

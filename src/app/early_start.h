@@ -8,10 +8,7 @@
 //   by the first text measured), beside the connection to the display;
 // - the session bus connection the accessibility bridge opens with the
 //   first widget (a wait on the bus daemon), beside loading the font
-//   database, which the window needs next anyway;
-// - the image plug-ins, which the style's first picture read (the group
-//   box frame) loads all of, probing which one reads it; beside building
-//   the window, which needs no picture.
+//   database, which the window needs next anyway.
 // Nothing changes but when the work happens: both are what the toolkit does
 // by itself otherwise, and the window thread waits for each where it would
 // have done it.
@@ -21,8 +18,6 @@ public:
   EarlyStart();
   // Right after it, before the first widget.
   void ApplicationMade();
-  // Before the application object goes: waits for what still runs.
-  void Finish();
   ~EarlyStart();
 
   EarlyStart(const EarlyStart&) = delete;
@@ -31,5 +26,4 @@ public:
 private:
   std::thread fontConfig_;
   std::thread sessionBus_;
-  std::thread imagePlugins_;
 };

@@ -67,6 +67,5 @@ int main(int argc, char** argv)
       form.windowHandle()->installEventFilter(new ShownProbe(&form));
     result = app.exec();
   });
-  early.Finish();
   return ok ? result : 0;
 }
