@@ -1101,6 +1101,10 @@ int RegistryCommand(const QStringList& args, const QString& output)
     Err(QStringLiteral("registry: give list, find TEXT, history SERIAL or image SERIAL -o FILE"));
     return Usage;
   }
+  if (what == QLatin1String("image") && KindOfFile(output) != FileKind::Binary) {
+    Err(QStringLiteral("registry image: give -o FILE ending in .bin or .eep"));
+    return Usage;
+  }
   QString error;
   const std::unique_ptr<Registry> registry = Registry::Open(DefaultRegistryPath(), &error);
   if (!registry) {
@@ -1129,13 +1133,8 @@ int RegistryCommand(const QStringList& args, const QString& output)
     Err(QStringLiteral("registry: no image of %1").arg(args[1]));
     return Failed;
   }
-  if (KindOfFile(output) != FileKind::Binary) {
-    Err(QStringLiteral("registry image: give -o FILE ending in .bin or .eep"));
-    return Usage;
-  }
-  QSaveFile file(output);
-  if (!file.open(QIODevice::WriteOnly) || file.write(image) != image.size() || !file.commit()) {
-    Err(QStringLiteral("Save failed: %1: %2").arg(output, file.errorString()));
+  if (QString reason; !WriteFileAtomically(output, image, &reason)) {
+    Err(QStringLiteral("Save failed: %1: %2").arg(output, reason));
     return Failed;
   }
   Out(output);

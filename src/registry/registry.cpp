@@ -35,6 +35,11 @@ QString ResultText(RegistryEvent::Result result)
   return result == RegistryEvent::Result::Done ? QStringLiteral("done") : QStringLiteral("failed");
 }
 
+const uint8_t* Bytes(const QByteArray& image)
+{
+  return reinterpret_cast<const uint8_t*>(image.constData());
+}
+
 // Text columns hold text, never NULL: an empty text stays an empty text.
 QString Text(const QString& text)
 {
@@ -227,12 +232,9 @@ Outcome Registry::Record(const RegistryEvent& event, qint64* id)
                        event.result == RegistryEvent::Result::Done &&
                        event.imageWritten.size() >= 1024;
   const bool read = event.imageRead.size() >= 1024;
-  const QString serialBefore =
-      read ? SerialOf(reinterpret_cast<const uint8_t*>(event.imageRead.constData())) : QString();
+  const QString serialBefore = read ? SerialOf(Bytes(event.imageRead)) : QString();
   // A pager is known by the serial it holds after the event.
-  const QString serial =
-      written ? SerialOf(reinterpret_cast<const uint8_t*>(event.imageWritten.constData()))
-              : serialBefore;
+  const QString serial = written ? SerialOf(Bytes(event.imageWritten)) : serialBefore;
   QSqlQuery insert = Prepared(
       connection_,
       QStringLiteral("INSERT INTO events (at_utc, desk, program_version, kind, result, reason,"
@@ -264,8 +266,7 @@ Outcome Registry::Record(const RegistryEvent& event, qint64* id)
         QStringLiteral("INSERT INTO event_addresses (event_id, row, address, enabled, step,"
                        " message_type, name) VALUES (:event, :row, :address, :enabled, :step,"
                        " :type, :name)"));
-    for (const AddressRow& r :
-         AddressRowsOf(reinterpret_cast<const uint8_t*>(held.constData()), event.steps)) {
+    for (const AddressRow& r : AddressRowsOf(Bytes(held), event.steps)) {
       row.bindValue(QStringLiteral(":event"), eventId);
       row.bindValue(QStringLiteral(":row"), r.row);
       row.bindValue(QStringLiteral(":address"), qint64(r.address));

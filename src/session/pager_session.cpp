@@ -5,6 +5,7 @@
 #include "codec/encoder.h"
 #include "files/backup.h"
 #include "files/binary_file.h"
+#include "image/image_map.h"
 #include "settings/address_rows.h"
 #include "settings/field_names.h"
 #include "settings/fields.h"
@@ -110,6 +111,16 @@ void PagerSession::read_write_stopClick()
     EndWrite(WriteEnd::Stopped);
 }
 
+namespace {
+
+// A copy of one half of the image buffer, as the registry keeps it.
+QByteArray ImageBytes(const uint8_t* image)
+{
+  return {reinterpret_cast<const char*>(image), imagemap::kImageSize};
+}
+
+} // namespace
+
 QString HeldAddressText(const HeldAddress& held)
 {
   return QStringLiteral("Address %1 is on pager %2 (written %3 at %4).")
@@ -149,7 +160,7 @@ void PagerSession::EndRead(ReadResult result)
 {
   running_ = Command::None;
   if (result != ReadResult::Failed) {
-    readImage_ = QByteArray(reinterpret_cast<const char*>(f_.image.incoming()), 1024);
+    readImage_ = ImageBytes(f_.image.incoming());
     Remember(RegistryEvent::Kind::Read, RegistryEvent::Result::Done, false);
   }
   host_.ReadCommandEnded(result);
@@ -187,7 +198,7 @@ void PagerSession::Remember(RegistryEvent::Kind kind, RegistryEvent::Result resu
     event.backupFile = LastBackup;
     // What the pager holds now; a failed write leaves nothing known.
     if (sent)
-      event.imageWritten = QByteArray(reinterpret_cast<const char*>(f_.image.outgoing()), 1024);
+      event.imageWritten = ImageBytes(f_.image.outgoing());
     for (int n = 1; n <= 8; ++n)
       event.steps[n - 1] = f_.list(QStringLiteral("autoinc%1").arg(n))->currentText().toInt();
   }
@@ -310,7 +321,7 @@ bool PagerSession::KeepBackup()
       SavePagerBackup(BackupDirectory, f_.image.incoming(), f_.edit("TxtPagerNumber")->text(),
                       QDateTime::currentDateTimeUtc(), &LastBackup);
   f_.AppendLog(kept.line);
-  readImage_ = QByteArray(reinterpret_cast<const char*>(f_.image.incoming()), 1024);
+  readImage_ = ImageBytes(f_.image.incoming());
   if (!kept) {
     // Nothing has been sent: the pager keeps what it had.
     ReadForWrite = false;
