@@ -1,5 +1,7 @@
 #include "registry/registry.h"
 
+#include "registry/server_url.h"
+
 #include <QAtomicInt>
 #include <QDir>
 #include <QFileInfo>
@@ -46,34 +48,30 @@ QString Text(const QString& text)
   return text.isNull() ? QStringLiteral("") : text;
 }
 
-QString Failed(const QString& path, const QSqlError& error)
-{
-  return QStringLiteral("Pager registry %1: %2").arg(path, error.text());
-}
-
 // Each schema version's statements, in order; a database at version N gets
-// those of N+1 onwards.
+// those of N+1 onwards. {id}, {int64} and {blob} name the types each
+// engine spells its own way.
 const std::vector<std::vector<const char*>>& Migrations()
 {
   static const std::vector<std::vector<const char*>> steps = {
       {
           "CREATE TABLE events ("
-          " id INTEGER PRIMARY KEY,"
+          " id {id},"
           " at_utc TEXT NOT NULL, desk TEXT NOT NULL, program_version TEXT NOT NULL,"
           " kind TEXT NOT NULL, result TEXT NOT NULL, reason TEXT NOT NULL,"
           " serial_before TEXT NOT NULL, serial TEXT NOT NULL,"
           " firmware TEXT NOT NULL, pager_number TEXT NOT NULL, backup_file TEXT NOT NULL,"
-          " image_read BLOB, image_written BLOB)",
+          " image_read {blob}, image_written {blob})",
           "CREATE INDEX events_by_serial ON events (serial, id)",
           "CREATE INDEX events_by_serial_before ON events (serial_before, id)",
           "CREATE TABLE event_addresses ("
-          " event_id INTEGER NOT NULL REFERENCES events (id),"
-          " row INTEGER NOT NULL, address INTEGER NOT NULL, enabled INTEGER NOT NULL,"
+          " event_id {int64} NOT NULL REFERENCES events (id),"
+          " row INTEGER NOT NULL, address {int64} NOT NULL, enabled INTEGER NOT NULL,"
           " step INTEGER NOT NULL, message_type TEXT NOT NULL, name TEXT NOT NULL,"
           " PRIMARY KEY (event_id, row))",
           "CREATE INDEX event_addresses_by_address ON event_addresses (address)",
           "CREATE TABLE shared_addresses ("
-          " address INTEGER PRIMARY KEY, marked_at TEXT NOT NULL, desk TEXT NOT NULL)",
+          " address {int64} PRIMARY KEY, marked_at TEXT NOT NULL, desk TEXT NOT NULL)",
       },
   };
   return steps;
@@ -118,9 +116,18 @@ QString ThisDesk()
   return QSysInfo::machineHostName() + QLatin1Char('/') + user;
 }
 
-Registry::Registry(QString connection, QString path)
-    : connection_(std::move(connection)), path_(std::move(path))
+Registry::Registry(Engine engine, QString connection, QString path, QString secret)
+    : engine_(engine), connection_(std::move(connection)), path_(std::move(path)),
+      secret_(std::move(secret))
 {
+}
+
+QString Registry::Failed(const QString& what) const
+{
+  QString text = QStringLiteral("Pager registry %1: %2").arg(path_, what.trimmed());
+  if (!secret_.isEmpty())
+    text.replace(secret_, QLatin1String("***"));
+  return text;
 }
 
 Registry::~Registry()
@@ -129,11 +136,63 @@ Registry::~Registry()
   QSqlDatabase::removeDatabase(connection_);
 }
 
-std::unique_ptr<Registry> Registry::Open(const QString& path, QString* error)
+namespace {
+
+QString NextConnectionName()
 {
   static QAtomicInt opened;
-  const QString connection =
-      QStringLiteral("pagerprog-registry-%1").arg(opened.fetchAndAddRelaxed(1));
+  return QStringLiteral("pagerprog-registry-%1").arg(opened.fetchAndAddRelaxed(1));
+}
+
+} // namespace
+
+std::unique_ptr<Registry> Registry::Open(const QString& location, QString* error)
+{
+  return IsServerUrl(location) ? OpenServer(location, error) : OpenFile(location, error);
+}
+
+std::unique_ptr<Registry> Registry::OpenServer(const QString& url, QString* error)
+{
+  const std::optional<ServerUrl> server = ParseServerUrl(url, error);
+  if (!server)
+    return nullptr;
+  const QString connection = NextConnectionName();
+  if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL"))) {
+    *error = QStringLiteral("Pager registry %1: this program was installed without the "
+                            "PostgreSQL driver (libqt6sql6-psql).")
+                 .arg(ShownUrl(url));
+    return nullptr;
+  }
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
+    db.setHostName(server->host);
+    db.setPort(server->port);
+    db.setDatabaseName(server->database);
+    db.setUserName(server->user);
+    // Only a password in the URL is passed on; without one libpq takes
+    // ~/.pgpass or PGPASSWORD itself.
+    db.setPassword(server->password);
+    db.setConnectOptions(server->options.join(QLatin1Char(';')));
+  }
+  std::unique_ptr<Registry> registry(
+      new Registry(Engine::PostgreSQL, connection, ShownUrl(url), server->password));
+  QSqlDatabase db = Db(connection);
+  if (!db.open()) {
+    *error = registry->Failed(db.lastError().text());
+    return nullptr;
+  }
+  // The server's notices ("already exists, skipping") are no news to a user.
+  QSqlQuery(db).exec(QStringLiteral("SET client_min_messages = warning"));
+  if (const Outcome migrated = registry->Migrate(); !migrated) {
+    *error = migrated.line;
+    return nullptr;
+  }
+  return registry;
+}
+
+std::unique_ptr<Registry> Registry::OpenFile(const QString& path, QString* error)
+{
+  const QString connection = NextConnectionName();
   QDir().mkpath(QFileInfo(path).absolutePath());
   {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
@@ -142,10 +201,10 @@ std::unique_ptr<Registry> Registry::Open(const QString& path, QString* error)
     // once) instead of failing at once.
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
   }
-  std::unique_ptr<Registry> registry(new Registry(connection, path));
+  std::unique_ptr<Registry> registry(new Registry(Engine::SQLite, connection, path, QString()));
   QSqlDatabase db = Db(connection);
   if (!db.open()) {
-    *error = Failed(path, db.lastError());
+    *error = registry->Failed(db.lastError().text());
     return nullptr;
   }
   // Readers never block the writer, and a kill leaves the last committed
@@ -153,7 +212,7 @@ std::unique_ptr<Registry> Registry::Open(const QString& path, QString* error)
   for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA foreign_keys=ON"}) {
     QSqlQuery query(db);
     if (!query.exec(QString::fromLatin1(pragma))) {
-      *error = Failed(path, query.lastError());
+      *error = registry->Failed(query.lastError().text());
       return nullptr;
     }
   }
@@ -176,14 +235,18 @@ Outcome Registry::Migrate()
 {
   QSqlDatabase db = Db(connection_);
   QSqlQuery query(db);
-  // One writer at a time from here: two programs opening a new file at once
-  // must not both make the tables.
-  if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
-    return Outcome::Failure(Failed(path_, query.lastError()));
+  // One writer at a time from here: two programs opening a new database at
+  // once must not both make the tables.
+  const bool server = engine_ == Engine::PostgreSQL;
+  if (!query.exec(server ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE")))
+    return Outcome::Failure(Failed(query.lastError().text()));
   auto fail = [&](const QSqlError& error) {
     QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-    return Outcome::Failure(Failed(path_, error));
+    return Outcome::Failure(Failed(error.text()));
   };
+  // The server's own lock for the same, held until the transaction ends.
+  if (server && !query.exec(QStringLiteral("SELECT pg_advisory_xact_lock(2004000)")))
+    return fail(query.lastError());
   if (!query.exec(
           QStringLiteral("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)")))
     return fail(query.lastError());
@@ -204,9 +267,17 @@ Outcome Registry::Migrate()
   }
   const auto& steps = Migrations();
   for (int next = version + 1; next <= kSchemaVersion; ++next)
-    for (const char* statement : steps[next - 1])
-      if (!query.exec(QString::fromLatin1(statement)))
+    for (const char* statement : steps[next - 1]) {
+      QString sql = QString::fromLatin1(statement);
+      sql.replace(QLatin1String("{id}"),
+                  server ? QLatin1String("BIGINT GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY")
+                         : QLatin1String("INTEGER PRIMARY KEY"))
+          .replace(QLatin1String("{int64}"),
+                   server ? QLatin1String("BIGINT") : QLatin1String("INTEGER"))
+          .replace(QLatin1String("{blob}"), server ? QLatin1String("BYTEA") : QLatin1String("BLOB"));
+      if (!query.exec(sql))
         return fail(query.lastError());
+    }
   if (version != kSchemaVersion) {
     query.prepare(hasRow ? QStringLiteral("UPDATE schema_version SET version = :v")
                          : QStringLiteral("INSERT INTO schema_version (version) VALUES (:v)"));
@@ -223,10 +294,10 @@ Outcome Registry::Record(const RegistryEvent& event, qint64* id)
 {
   QSqlDatabase db = Db(connection_);
   if (!db.transaction())
-    return Outcome::Failure(Failed(path_, db.lastError()));
+    return Outcome::Failure(Failed(db.lastError().text()));
   auto fail = [&](const QSqlError& error) {
     db.rollback();
-    return Outcome::Failure(Failed(path_, error));
+    return Outcome::Failure(Failed(error.text()));
   };
   const bool written = event.kind == RegistryEvent::Kind::Write &&
                        event.result == RegistryEvent::Result::Done &&
@@ -240,7 +311,8 @@ Outcome Registry::Record(const RegistryEvent& event, qint64* id)
       QStringLiteral("INSERT INTO events (at_utc, desk, program_version, kind, result, reason,"
                      " serial_before, serial, firmware, pager_number, backup_file, image_read,"
                      " image_written) VALUES (:at, :desk, :version, :kind, :result, :reason,"
-                     " :serial_before, :serial, :firmware, :number, :backup, :read, :written)"));
+                     " :serial_before, :serial, :firmware, :number, :backup, :read, :written)"
+                     " RETURNING id"));
   insert.bindValue(QStringLiteral(":at"), event.at.toUTC().toString(Qt::ISODateWithMs));
   insert.bindValue(QStringLiteral(":desk"), Text(event.desk));
   insert.bindValue(QStringLiteral(":version"), Text(event.programVersion));
@@ -254,9 +326,10 @@ Outcome Registry::Record(const RegistryEvent& event, qint64* id)
   insert.bindValue(QStringLiteral(":backup"), Text(event.backupFile));
   insert.bindValue(QStringLiteral(":read"), event.imageRead);
   insert.bindValue(QStringLiteral(":written"), event.imageWritten);
-  if (!insert.exec())
+  if (!insert.exec() || !insert.next())
     return fail(insert.lastError());
-  const qint64 eventId = insert.lastInsertId().toLongLong();
+  const qint64 eventId = insert.value(0).toLongLong();
+  insert.finish();
 
   // The rows of what the pager holds after the event: as written, or as read.
   const QByteArray& held = written ? event.imageWritten : event.imageRead;
@@ -312,8 +385,9 @@ Outcome Registry::MarkShared(uint32_t address, const QString& desk, bool shared)
 {
   QSqlQuery q = Prepared(
       connection_,
-      shared ? QStringLiteral("INSERT OR REPLACE INTO shared_addresses (address, marked_at, desk)"
-                              " VALUES (:address, :at, :desk)")
+      shared ? QStringLiteral("INSERT INTO shared_addresses (address, marked_at, desk)"
+                              " VALUES (:address, :at, :desk) ON CONFLICT (address)"
+                              " DO UPDATE SET marked_at = excluded.marked_at, desk = excluded.desk")
              : QStringLiteral("DELETE FROM shared_addresses WHERE address = :address"));
   q.bindValue(QStringLiteral(":address"), qint64(address));
   if (shared) {
@@ -321,7 +395,7 @@ Outcome Registry::MarkShared(uint32_t address, const QString& desk, bool shared)
     q.bindValue(QStringLiteral(":desk"), Text(desk));
   }
   if (!q.exec())
-    return Outcome::Failure(Failed(path_, q.lastError()));
+    return Outcome::Failure(Failed(q.lastError().text()));
   return Outcome::Success();
 }
 
@@ -383,12 +457,15 @@ std::vector<RegistryEntry> Registry::Find(const QString& text) const
       connection_,
       QStringLiteral("SELECT %1 FROM events e"
                      " WHERE e.id = (SELECT MAX(l.id) FROM events l WHERE l.serial = e.serial)"
-                     " AND (e.serial LIKE :p ESCAPE '\\' OR e.serial_before LIKE :p2 ESCAPE '\\'"
+                     " AND (e.serial %2 :p ESCAPE '\\' OR e.serial_before %2 :p2 ESCAPE '\\'"
                      "  OR EXISTS (SELECT 1 FROM event_addresses a WHERE a.event_id = e.id"
                      "   AND (CAST(a.address AS TEXT) LIKE :p3 ESCAPE '\\'"
-                     "        OR a.name LIKE :p4 ESCAPE '\\')))"
+                     "        OR a.name %2 :p4 ESCAPE '\\')))"
                      " ORDER BY e.id DESC")
-          .arg(QLatin1String(kEntryColumns)));
+          .arg(QLatin1String(kEntryColumns),
+               // Letters match in either case on both engines (SQLite's LIKE
+               // ignores case; the server's does not).
+               engine_ == Engine::PostgreSQL ? QLatin1String("ILIKE") : QLatin1String("LIKE")));
   for (const char* name : {":p", ":p2", ":p3", ":p4"})
     q.bindValue(QString::fromLatin1(name), pattern);
   return EntriesOf(q);

@@ -71,10 +71,12 @@ public:
   // The schema this program writes; a database of a newer one is refused.
   static constexpr int kSchemaVersion = 1;
 
-  // Opens the SQLite file at `path`, made (with its folder) when missing
-  // and brought up to the current schema. Null with the reason (naming the
-  // file) when it cannot be; a damaged file is never changed or removed.
-  static std::unique_ptr<Registry> Open(const QString& path, QString* error);
+  // Opens the registry at `location`: a postgresql:// URL (a server several
+  // desks share), else an SQLite file, made (with its folder) when missing.
+  // Brought up to the current schema. Null with the reason (naming the file
+  // or the URL without its password) when it cannot be; a damaged file is
+  // never changed or removed.
+  static std::unique_ptr<Registry> Open(const QString& location, QString* error);
   ~Registry();
   Registry(const Registry&) = delete;
   Registry& operator=(const Registry&) = delete;
@@ -98,17 +100,26 @@ public:
   // The images of one event: as read, and as written.
   std::optional<std::pair<QByteArray, QByteArray>> Images(qint64 event) const;
 
+  // The file, or the server's URL without its password.
   const QString& Path() const { return path_; }
+  bool OnServer() const { return engine_ == Engine::PostgreSQL; }
   int SchemaVersion() const;
 
 private:
-  Registry(QString connection, QString path);
+  enum class Engine { SQLite, PostgreSQL };
+  Registry(Engine engine, QString connection, QString path, QString secret);
+  static std::unique_ptr<Registry> OpenFile(const QString& path, QString* error);
+  static std::unique_ptr<Registry> OpenServer(const QString& url, QString* error);
+  // The reason for a failure, naming the registry, never the password.
+  QString Failed(const QString& what) const;
   Outcome Migrate();
   std::vector<AddressRow> RowsOf(qint64 event) const;
   // The entries a prepared query selects (its columns as History's), each
   // with its rows.
   std::vector<RegistryEntry> EntriesOf(QSqlQuery& query) const;
 
+  Engine engine_;
   QString connection_;
   QString path_;
+  QString secret_; // the password from the URL, kept out of every message
 };

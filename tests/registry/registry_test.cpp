@@ -1,9 +1,12 @@
-// The pager registry on a real SQLite file: the schema and its refusals,
-// what a record keeps, the address guard, history and search.
+// The pager registry on a real SQLite file and on a real PostgreSQL server
+// of the test's own: the schema and its refusals, what a record keeps, the
+// address guard, history and search; the server's URL and its password.
 #include "image/address_record.h"
 #include "image/image_map.h"
 #include "image/value_text.h"
 #include "registry/registry.h"
+#include "registry/server_url.h"
+#include "throwaway_postgres.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -65,22 +68,83 @@ RegistryEvent Write(const QByteArray& before, const QByteArray& after,
   return ::testing::AssertionFailure() << recorded.line.toStdString();
 }
 
-class RegistryTest : public ::testing::Test {
+enum class Engine { SQLite, PostgreSQL };
+
+// The server, started the first time a test needs it and stopped by main
+// (its connections must go before the application object).
+std::unique_ptr<ThrowawayPostgres> server;
+
+ThrowawayPostgres& Server()
+{
+  if (!server)
+    server = std::make_unique<ThrowawayPostgres>();
+  return *server;
+}
+
+// Each test on each engine: a new file, or a new database on the server.
+class RegistryTest : public ::testing::TestWithParam<Engine> {
 protected:
   void SetUp() override
   {
-    path = dir.filePath(QStringLiteral("data/registry.sqlite"));
+    static int made = 0;
+    if (GetParam() == Engine::SQLite) {
+      path = dir.filePath(QStringLiteral("data/registry.sqlite"));
+    } else {
+      if (!Server().Started()) {
+        // CI installs the server: there a missing one is a failure.
+        if (qEnvironmentVariableIsSet("CI"))
+          FAIL() << Server().Problem().toStdString();
+        GTEST_SKIP() << Server().Problem().toStdString();
+      }
+      database = QStringLiteral("registry_%1_%2").arg(getpid()).arg(++made);
+      path = Server().NewDatabase(database);
+      ASSERT_FALSE(path.isEmpty()) << Server().Problem().toStdString();
+    }
     registry = Registry::Open(path, &error);
     ASSERT_NE(registry, nullptr) << error.toStdString();
   }
 
+  // A statement run past the registry, on a connection of the test's own:
+  // the first value it selects, true for one that selects nothing, invalid
+  // when it failed.
+  QVariant Raw(const QString& sql)
+  {
+    const QString name = QStringLiteral("raw");
+    QVariant result;
+    {
+      QSqlDatabase db;
+      if (GetParam() == Engine::SQLite) {
+        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+      } else {
+        db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        db.setHostName(Server().SocketFolder());
+        db.setPort(5432);
+        db.setDatabaseName(database);
+        db.setUserName(QStringLiteral("pagerprog"));
+      }
+      if (QSqlQuery q(db); db.open() && q.exec(sql))
+        result = q.next() ? q.value(0) : QVariant(true);
+      db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return result;
+  }
+
   QTemporaryDir dir;
-  QString path;
+  QString path; // the file, or the server's URL
+  QString database;
   QString error;
   std::unique_ptr<Registry> registry;
 };
 
-TEST_F(RegistryTest, MadeWithItsFolderAtTheCurrentSchemaAndOpenedAgain)
+INSTANTIATE_TEST_SUITE_P(Engines, RegistryTest,
+                         ::testing::Values(Engine::SQLite, Engine::PostgreSQL),
+                         [](const auto& info) {
+                           return info.param == Engine::SQLite ? "SQLite" : "PostgreSQL";
+                         });
+
+TEST_P(RegistryTest, MadeAtTheCurrentSchemaAndOpenedAgain)
 {
   EXPECT_EQ(registry->SchemaVersion(), Registry::kSchemaVersion);
   ASSERT_TRUE(Recorded(*registry, Write(Image("OLD", {}), Image("NEW", {{1, 2004000, true}}))));
@@ -90,11 +154,27 @@ TEST_F(RegistryTest, MadeWithItsFolderAtTheCurrentSchemaAndOpenedAgain)
   EXPECT_EQ(registry->History(QStringLiteral("NEW")).size(), 1u) << "kept over a reopening";
 }
 
-// A database the program cannot write as it should is never touched: one
-// of a newer schema, and a file that is no database at all.
-TEST_F(RegistryTest, ANewerSchemaAndADamagedFileAreRefusedAndLeftAsTheyAre)
+// A database of a newer schema is never written: refused, named, and left
+// at its version.
+TEST_P(RegistryTest, ANewerSchemaIsRefusedAndLeftAsItIs)
 {
   registry.reset();
+  ASSERT_TRUE(Raw(QStringLiteral("UPDATE schema_version SET version = 99")).isValid());
+  EXPECT_EQ(Registry::Open(path, &error), nullptr);
+  EXPECT_TRUE(error.contains(ShownUrl(path)) && error.contains(QLatin1String("newer version (99)")))
+      << error.toStdString();
+  EXPECT_EQ(Raw(QStringLiteral("SELECT version FROM schema_version")).toInt(), 99);
+  EXPECT_TRUE(Raw(QStringLiteral("SELECT COUNT(*) FROM events")).isValid()) << "tables kept";
+}
+
+// Files the program cannot write as it should are never touched: one of a
+// newer schema, and a file that is no database at all.
+TEST(RegistryFile, ANewerSchemaAndADamagedFileAreLeftAsTheyAre)
+{
+  QTemporaryDir dir;
+  QString error;
+  const QString path = dir.filePath(QStringLiteral("registry.sqlite"));
+  ASSERT_NE(Registry::Open(path, &error), nullptr) << error.toStdString();
   {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
     db.setDatabaseName(path);
@@ -126,7 +206,7 @@ TEST_F(RegistryTest, ANewerSchemaAndADamagedFileAreRefusedAndLeftAsTheyAre)
   }
 }
 
-TEST_F(RegistryTest, ARecordKeepsBothImagesTheRowsAndBothSerials)
+TEST_P(RegistryTest, ARecordKeepsBothImagesTheRowsAndBothSerials)
 {
   const QByteArray read = Image("SN12AB34", {{1, 2004000, true, "Old name"}});
   const QByteArray written =
@@ -160,7 +240,7 @@ TEST_F(RegistryTest, ARecordKeepsBothImagesTheRowsAndBothSerials)
 }
 
 // Who holds an address now: the latest done write of each other pager.
-TEST_F(RegistryTest, TheGuardFindsTheOtherPagerHoldingAnAddressNow)
+TEST_P(RegistryTest, TheGuardFindsTheOtherPagerHoldingAnAddressNow)
 {
   const QByteArray blank = Image("00000000", {});
   struct Step {
@@ -205,7 +285,7 @@ TEST_F(RegistryTest, TheGuardFindsTheOtherPagerHoldingAnAddressNow)
   EXPECT_TRUE(registry->HolderOf(2005000, QStringLiteral("B")).has_value());
 }
 
-TEST_F(RegistryTest, FindMatchesSerialAddressAndNameAsTyped)
+TEST_P(RegistryTest, FindMatchesSerialAddressAndNameAsTyped)
 {
   const QByteArray blank = Image("00000000", {});
   ASSERT_TRUE(
@@ -239,7 +319,7 @@ TEST_F(RegistryTest, FindMatchesSerialAddressAndNameAsTyped)
 
 // Two writers at once (the window and a command-line series) each wait for
 // the other and lose nothing.
-TEST_F(RegistryTest, TwoWritersAtOnceLoseNothing)
+TEST_P(RegistryTest, TwoWritersAtOnceLoseNothing)
 {
   constexpr int kEach = 40;
   auto writer = [&](const char* serial, QString* failure) {
@@ -269,11 +349,84 @@ TEST_F(RegistryTest, TwoWritersAtOnceLoseNothing)
   EXPECT_EQ(registry->History(QStringLiteral("WRITER-B")).size(), size_t(kEach));
 }
 
+// A server's URL as libpq reads it, taken apart for the driver; a password
+// in it never reaches a message.
+TEST(ServerUrlTest, TakenApartAsLibpqReadsIt)
+{
+  struct Case {
+    const char* url;
+    const char* host;
+    int port;
+    const char* database;
+    const char* user;
+    const char* password;
+    const char* options; // joined by ' '
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"postgresql://tech@db.example/fleet?sslmode=require", "db.example", -1, "fleet", "tech", "",
+       "sslmode='require'", "postgresql://tech@db.example/fleet?sslmode=require"},
+      {"postgres://tech:pa%3Ass@10.0.0.5:6432/fleet", "10.0.0.5", 6432, "fleet", "tech", "pa:ss",
+       "", "postgres://tech@10.0.0.5:6432/fleet"},
+      {"postgresql://%2Fvar%2Frun%2Fpostgresql/fleet", "/var/run/postgresql", -1, "fleet", "", "",
+       "", "postgresql://%2Fvar%2Frun%2Fpostgresql/fleet"},
+      {"postgresql:///fleet?host=/tmp/s&port=5433&password=x y", "/tmp/s", 5433, "fleet", "", "x y",
+       "", "postgresql:///fleet?host=/tmp/s&port=5433&password=***"},
+      {"postgresql://[::1]:5432/f?application_name=a' b", "::1", 5432, "f", "", "", "application_name='a\\' b'",
+       "postgresql://[::1]:5432/f?application_name=a' b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    QString error;
+    const QString url = QString::fromUtf8(c.url);
+    EXPECT_TRUE(IsServerUrl(url));
+    const auto parsed = ParseServerUrl(url, &error);
+    ASSERT_TRUE(parsed.has_value()) << error.toStdString();
+    EXPECT_EQ(parsed->host, c.host);
+    EXPECT_EQ(parsed->port, c.port);
+    EXPECT_EQ(parsed->database, c.database);
+    EXPECT_EQ(parsed->user, c.user);
+    EXPECT_EQ(parsed->password, c.password);
+    EXPECT_EQ(parsed->options.join(QLatin1Char(' ')), c.options);
+    EXPECT_EQ(ShownUrl(url), c.shown);
+  }
+  for (const char* bad : {"postgresql://h:99999/d", "postgresql://h/d?sslmode=a;host=x",
+                          "postgresql://h/d?bad key=1", "postgresql://u:secret@[::1/d"}) {
+    SCOPED_TRACE(bad);
+    QString error;
+    EXPECT_FALSE(ParseServerUrl(QString::fromUtf8(bad), &error).has_value());
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(error.contains(QLatin1String("secret")));
+  }
+  EXPECT_FALSE(IsServerUrl(QStringLiteral("/home/tech/registry.sqlite")));
+}
+
+// A server that is not there, or a database that does not exist: the
+// message names the URL, never the password given in it.
+TEST(ServerUrlTest, AFailedConnectionNeverShowsThePassword)
+{
+  QTemporaryDir nowhere;
+  std::vector<QString> urls = {
+      QStringLiteral("postgresql://tech:Sesame-4711@/fleet?host=%1").arg(nowhere.path())};
+  if (Server().Started())
+    urls.push_back(QStringLiteral("postgresql://pagerprog:Sesame-4711@/no_such_db?host=%1")
+                       .arg(Server().SocketFolder()));
+  for (const QString& url : urls) {
+    SCOPED_TRACE(url.toStdString());
+    QString error;
+    EXPECT_EQ(Registry::Open(url, &error), nullptr);
+    EXPECT_TRUE(error.contains(ShownUrl(url))) << error.toStdString();
+    EXPECT_FALSE(error.contains(QLatin1String("Sesame"))) << error.toStdString();
+  }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
   QCoreApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  const int failed = RUN_ALL_TESTS();
+  server.reset();
+  return failed;
 }
