@@ -18,6 +18,7 @@
 #include "image/value_text.h"
 #include "link/port_discovery.h"
 #include "registry/registry.h"
+#include "registry/subscriber_list.h"
 #include "settings/field_table.h"
 #include "settings/settings_form.h"
 
@@ -31,6 +32,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QSaveFile>
 #include <QSerialPortInfo>
@@ -71,8 +73,17 @@ struct Options {
   // Addresses other pagers hold that a write may give this one too.
   QStringList shared;
   bool allowShared = false;
+  // The registry's file or server (empty: the default), and whether a
+  // write must be refused when it cannot guard or record.
+  QString registry;
+  bool registryRequired = false;
 };
 Options options;
+
+QString RegistryLocation()
+{
+  return options.registry.isEmpty() ? DefaultRegistryPath() : options.registry;
+}
 // The pager registry of the run, owned by main (closed before the
 // application object goes); opened by the first command that needs it.
 std::unique_ptr<Registry>* registryOwner = nullptr;
@@ -635,14 +646,14 @@ void Configure(CradleSession& cradle)
   if (!options.backupDir.isEmpty())
     cradle.session().BackupDirectory = options.backupDir;
   // Opened once for the run; without it the command goes on and says once
-  // why nothing is recorded.
+  // why nothing is recorded (or, required, refuses to write).
   static bool tried = false;
+  static QString problem;
   if (!tried && registryOwner != nullptr) {
     tried = true;
-    QString error;
-    *registryOwner = Registry::Open(DefaultRegistryPath(), &error);
-    if (!*registryOwner)
-      PrintLogLine(error);
+    *registryOwner = Registry::Open(RegistryLocation(), &problem);
+    if (!*registryOwner && !options.registryRequired)
+      PrintLogLine(problem);
   }
   Registry* registry = registryOwner != nullptr ? registryOwner->get() : nullptr;
   // An address another pager holds is refused, unless the line allows it.
@@ -653,6 +664,8 @@ void Configure(CradleSession& cradle)
   };
   PagerSession& session = cradle.session();
   session.PagerRegistry = registry;
+  session.RegistryRequired = options.registryRequired;
+  session.RegistryProblem = problem;
   session.Desk = ThisDesk();
   session.ProgramVersion = QString::fromLatin1(ProgramVersion);
 }
@@ -778,6 +791,10 @@ int Write(const QString& input)
   // Where the pager's memory before the write went: the way back.
   if (!cradle.session().LastBackup.isEmpty())
     Out(QStringLiteral("backup: %1").arg(cradle.session().LastBackup));
+  if (written && options.registryRequired && !cradle.session().RecordFailure().isEmpty()) {
+    Err(QStringLiteral("The pager was programmed but is not in the pager registry."));
+    return Failed;
+  }
   if (written)
     return Ok;
   if (cradle.CradleGone()) {
@@ -911,6 +928,14 @@ int Series(const QString& input, int count, const QString& journalPath, int step
     if (!cradle.session().LastBackup.isEmpty())
       Say(QStringLiteral("backup: %1").arg(cradle.session().LastBackup),
           {{"event", "backup"}, {"pager", pagerNumber}, {"file", cradle.session().LastBackup}});
+    // Required, the registry's record is as binding as the journal's.
+    if (options.registryRequired && !cradle.session().RecordFailure().isEmpty()) {
+      Err(QStringLiteral("Pager %1 (serial %2) was %3 but is not in the pager registry. Series "
+                         "stopped.")
+              .arg(pagerNumber, serial.isEmpty() ? QStringLiteral("unknown") : serial,
+                   ok ? QStringLiteral("programmed") : QStringLiteral("not programmed")));
+      return Failed;
+    }
     if (ok) {
       ++programmed;
       ++handled;
@@ -990,6 +1015,19 @@ struct CliOptions {
   QCommandLineOption allowShared{"allow-shared",
                                  "write, series: any address another pager holds may be written "
                                  "too, marked shared."};
+  QCommandLineOption registry{
+      "registry",
+      "read, write, series, registry: the pager registry, an SQLite FILE or a postgresql:// URL "
+      "(default: PAGERPROG_REGISTRY, else registry.sqlite in the program's data folder).",
+      "FILE|URL"};
+  QCommandLineOption registryRequired{
+      "registry-required",
+      "write, series: refuse to write a pager when the registry cannot check its addresses or "
+      "record it."};
+  QCommandLineOption event{"event",
+                           "registry image: the image of this event (a number from history) "
+                           "instead of the pager's last.",
+                           "ID"};
   QCommandLineOption set{"set",
                          "write, series, convert, show: set a setting after loading, as typing "
                          "it in the window would (repeatable; names as show prints them).",
@@ -1068,8 +1106,9 @@ int SayEntries(const std::vector<RegistryEntry>& entries, bool noneFails)
     PrintJson(QJsonDocument(all));
   } else {
     for (const RegistryEntry& e : entries) {
-      Out(QStringLiteral("%1  pager %2  %3 %4  %5  %6%7")
-              .arg(e.serial, e.pagerNumber,
+      // The event's number first: what image --event takes.
+      Out(QStringLiteral("#%1  %2  pager %3  %4 %5  %6  %7%8")
+              .arg(QString::number(e.id), e.serial, e.pagerNumber,
                    e.kind == RegistryEvent::Kind::Write ? QStringLiteral("write")
                                                         : QStringLiteral("read"),
                    e.result == RegistryEvent::Result::Done ? QStringLiteral("done")
@@ -1088,25 +1127,67 @@ int SayEntries(const std::vector<RegistryEntry>& entries, bool noneFails)
   return entries.empty() && noneFails ? Failed : Ok;
 }
 
-// The pager registry from the terminal: list, find, history, and the image
-// a pager holds by the registry (its last done write, or its last read).
-int RegistryCommand(const QStringList& args, const QString& output)
+// The image a pager holds by the registry: that of its newest done event
+// (as written, or as read), or of the event asked for.
+QByteArray ImageOf(const Registry& registry, const std::vector<RegistryEntry>& history,
+                   std::optional<qint64> event)
 {
+  for (const RegistryEntry& e : history) {
+    if (event ? e.id != *event : e.result != RegistryEvent::Result::Done)
+      continue;
+    if (const auto images = registry.Images(e.id))
+      return images->second.size() == 1024 ? images->second : images->first;
+  }
+  return {};
+}
+
+// The pager registry from the terminal: list, find, history, the image a
+// pager holds, the subscriber list, and the addresses groups share.
+int RegistryCommand(const Invocation& in)
+{
+  const QStringList& args = in.args;
+  const QString output = in.parser.value(in.o.output);
   const QString what = args.value(0);
+  const bool withArgument = args.size() == 2;
   const bool known = (what == QLatin1String("list") && args.size() == 1) ||
-                     (what == QLatin1String("find") && args.size() == 2) ||
-                     (what == QLatin1String("history") && args.size() == 2) ||
-                     (what == QLatin1String("image") && args.size() == 2 && !output.isEmpty());
-  if (!known) {
-    Err(QStringLiteral("registry: give list, find TEXT, history SERIAL or image SERIAL -o FILE"));
+                     ((what == QLatin1String("find") || what == QLatin1String("history") ||
+                       what == QLatin1String("export") || what == QLatin1String("share") ||
+                       what == QLatin1String("unshare")) &&
+                      withArgument) ||
+                     (what == QLatin1String("image") && withArgument && !output.isEmpty());
+  if (!known || (in.parser.isSet(in.o.event) && what != QLatin1String("image"))) {
+    Err(QStringLiteral("registry: give list, find TEXT, history SERIAL, image SERIAL -o FILE "
+                       "[--event ID], export FILE.csv, share ADDRESS or unshare ADDRESS"));
     return Usage;
   }
   if (what == QLatin1String("image") && KindOfFile(output) != FileKind::Binary) {
     Err(QStringLiteral("registry image: give -o FILE ending in .bin or .eep"));
     return Usage;
   }
+  std::optional<qint64> event;
+  if (in.parser.isSet(in.o.event)) {
+    bool number = false;
+    event = in.parser.value(in.o.event).toLongLong(&number);
+    if (!number || *event < 1) {
+      Err(QStringLiteral("registry image: --event takes an event's number, as history prints it"));
+      return Usage;
+    }
+  }
+  uint32_t address = 0;
+  if (what == QLatin1String("share") || what == QLatin1String("unshare")) {
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,7}$"));
+    if (!digits.match(args[1]).hasMatch()) {
+      Err(QStringLiteral("registry %1: give an address of up to 7 digits").arg(what));
+      return Usage;
+    }
+    address = args[1].toUInt();
+  }
+  if (what == QLatin1String("export") && !args[1].endsWith(QLatin1String(".csv"), Qt::CaseInsensitive)) {
+    Err(QStringLiteral("registry export: give FILE ending in .csv"));
+    return Usage;
+  }
   QString error;
-  const std::unique_ptr<Registry> registry = Registry::Open(DefaultRegistryPath(), &error);
+  const std::unique_ptr<Registry> registry = Registry::Open(RegistryLocation(), &error);
   if (!registry) {
     Err(error);
     return Failed;
@@ -1115,30 +1196,38 @@ int RegistryCommand(const QStringList& args, const QString& output)
     return SayEntries(registry->Find(QString()), false);
   if (what == QLatin1String("find"))
     return SayEntries(registry->Find(args[1]), true);
+  if (what == QLatin1String("share") || what == QLatin1String("unshare")) {
+    const Outcome marked = registry->MarkShared(address, ThisDesk(), what == QLatin1String("share"));
+    if (!marked) {
+      Err(marked.line);
+      return Failed;
+    }
+    Out(QStringLiteral("%1 %2").arg(address).arg(what == QLatin1String("share")
+                                                     ? QStringLiteral("shared")
+                                                     : QStringLiteral("no longer shared")));
+    return Ok;
+  }
+  // The file made all at once: a list cut short never replaces a whole one.
+  const auto save = [](const QString& file, const QByteArray& bytes) {
+    if (QString reason; !WriteFileAtomically(file, bytes, &reason)) {
+      Err(QStringLiteral("Save failed: %1: %2").arg(file, reason));
+      return Failed;
+    }
+    Out(file);
+    return Ok;
+  };
+  if (what == QLatin1String("export"))
+    return save(args[1], SubscriberListCsv(registry->Find(QString()), registry->SharedAddresses()));
   const std::vector<RegistryEntry> history = registry->History(args[1]);
   if (what == QLatin1String("history"))
     return SayEntries(history, true);
-
-  // The newest image known to be in the pager.
-  QByteArray image;
-  for (const RegistryEntry& e : history) {
-    if (e.result != RegistryEvent::Result::Done)
-      continue;
-    if (const auto images = registry->Images(e.id)) {
-      image = e.kind == RegistryEvent::Kind::Write ? images->second : images->first;
-      break;
-    }
-  }
+  const QByteArray image = ImageOf(*registry, history, event);
   if (image.size() != 1024) {
-    Err(QStringLiteral("registry: no image of %1").arg(args[1]));
+    Err(event ? QStringLiteral("registry: no image of %1 at event %2").arg(args[1]).arg(*event)
+              : QStringLiteral("registry: no image of %1").arg(args[1]));
     return Failed;
   }
-  if (QString reason; !WriteFileAtomically(output, image, &reason)) {
-    Err(QStringLiteral("Save failed: %1: %2").arg(output, reason));
-    return Failed;
-  }
-  Out(output);
-  return Ok;
+  return save(output, image);
 }
 
 const std::vector<CliCommand>& Commands()
@@ -1155,13 +1244,14 @@ const std::vector<CliCommand>& Commands()
        {{"read -o FILE [--port DEV]", "read the pager in the cradle into FILE"}},
        0,
        0,
-       {&O::output, &O::port, &O::trace, &O::json},
+       {&O::output, &O::port, &O::trace, &O::json, &O::registry},
        [](const Invocation& in) { return Read(in.parser.value(in.o.output)); }},
       {"write",
        {{"write FILE [--port DEV]", "write FILE into the pager in the cradle"}},
        1,
        1,
-       {&O::port, &O::trace, &O::repair, &O::backupDir, &O::set, &O::shared, &O::allowShared},
+       {&O::port, &O::trace, &O::repair, &O::backupDir, &O::set, &O::shared, &O::allowShared,
+        &O::registry, &O::registryRequired},
        [](const Invocation& in) { return Write(in.args[0]); }},
       {"verify",
        {{"verify FILE [--port DEV]", "the pager's settings that differ from FILE's"}},
@@ -1175,7 +1265,7 @@ const std::vector<CliCommand>& Commands()
        1,
        1,
        {&O::count, &O::step, &O::journal, &O::port, &O::trace, &O::repair, &O::backupDir, &O::set,
-        &O::shared, &O::allowShared, &O::json},
+        &O::shared, &O::allowShared, &O::json, &O::registry, &O::registryRequired},
        SeriesCommand},
       {"convert",
        {{"convert IN OUT", "convert between .bin/.eep and .csv"},
@@ -1202,11 +1292,15 @@ const std::vector<CliCommand>& Commands()
       {"registry",
        {{"registry list|find TEXT|history SERIAL",
          "the pager registry: pagers, their addresses, their events"},
-        {"registry image SERIAL -o FILE", "the image the pager holds, by the registry"}},
+        {"registry image SERIAL -o FILE [--event ID]",
+         "the image the pager holds by the registry (or held at an event)"},
+        {"registry export FILE.csv", "the subscriber list: pager, row, address, name, shared"},
+        {"registry share|unshare ADDRESS",
+         "mark an address shared by several pagers (a group), or no longer"}},
        1,
        2,
-       {&O::json, &O::output},
-       [](const Invocation& in) { return RegistryCommand(in.args, in.parser.value(in.o.output)); }},
+       {&O::json, &O::output, &O::registry, &O::event},
+       RegistryCommand},
   };
   return commands;
 }
@@ -1235,7 +1329,8 @@ CliOptions::CliOptions(QCommandLineParser& parser)
   parser.addPositionalArgument("command", names.join(QStringLiteral(", ")) + " or " + last);
   parser.addOptions({help,   helpAll, version,   quiet, verbose,   port,       trace,
                      output, probe,   json,      to,    outputDir, count,      journal,
-                     step,   repair,  backupDir, set,   shared,    allowShared});
+                     step,   repair,  backupDir, set,   shared,    allowShared,
+                     registry, registryRequired, event});
 }
 
 // Help or version, wherever it stands on the line (up to a "--"), answered
@@ -1314,6 +1409,8 @@ int main(int argc, char** argv)
   options.json = parser.isSet(o.json);
   options.shared = parser.values(o.shared);
   options.allowShared = parser.isSet(o.allowShared);
+  options.registry = parser.value(o.registry);
+  options.registryRequired = parser.isSet(o.registryRequired);
 
   const auto known = std::find_if(Commands().begin(), Commands().end(), [&](const CliCommand& c) {
     return command == QLatin1String(c.name);
@@ -1332,7 +1429,8 @@ int main(int argc, char** argv)
   // something to ignore.
   for (const QCommandLineOption* option :
        {&o.port, &o.trace, &o.output, &o.probe, &o.json, &o.to, &o.outputDir, &o.count, &o.journal,
-        &o.step, &o.repair, &o.backupDir, &o.set}) {
+        &o.step, &o.repair, &o.backupDir, &o.set, &o.shared, &o.allowShared, &o.registry,
+        &o.registryRequired, &o.event}) {
     const bool takes = std::any_of(c.options.begin(), c.options.end(),
                                    [&](auto member) { return &(o.*member) == option; });
     if (!takes && parser.isSet(*option)) {

@@ -1,6 +1,7 @@
 #include "cli/series_journal.h"
 
 #include "base/append_file.h"
+#include "base/spreadsheet_cell.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -24,7 +25,7 @@ bool SeriesJournal::Append(const QStringList& cells, QString* reason)
 {
   QStringList written;
   for (const QString& cell : cells)
-    written << Cell(cell);
+    written << SpreadsheetCell(cell);
   return Write(written.join(',').toUtf8() + "\r\n", reason);
 }
 
@@ -45,17 +46,3 @@ bool SeriesJournal::Write(const QByteArray& text, QString* reason)
   return true;
 }
 
-QString SeriesJournal::Cell(QString text)
-{
-  static const QString formulaStarts = QStringLiteral("=+-@\t\r");
-  if (!text.isEmpty() && formulaStarts.contains(text.front()))
-    text.prepend(QLatin1Char('\''));
-  const bool quote = std::any_of(text.cbegin(), text.cend(), [](QChar c) {
-    return c == QLatin1Char(',') || c == QLatin1Char('"') || c.unicode() < 0x20 ||
-           c.unicode() == 0x7F;
-  });
-  if (!quote)
-    return text;
-  return QLatin1Char('"') + text.replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
-         QLatin1Char('"');
-}

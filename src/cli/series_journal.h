@@ -14,15 +14,9 @@ public:
   // false with the reason when it cannot be written. Only a regular file.
   bool Open(const QString& path, QString* reason);
   bool IsOpen() const { return file_.isOpen(); }
-  // One pager's line; false with the reason when it did not reach the disk.
+  // One pager's line, each cell as a spreadsheet must read it; false with
+  // the reason when it did not reach the disk.
   bool Append(const QStringList& cells, QString* reason);
-
-  // A cell as a spreadsheet must read it: a cell it would take for a
-  // formula (=, +, -, @, a tab or a carriage return first) is made inert
-  // with a leading apostrophe, and a cell with a comma, a quote or any
-  // control character is quoted. Serials come from the pager: outside
-  // input.
-  static QString Cell(QString text);
 
 private:
   bool Write(const QByteArray& text, QString* reason);

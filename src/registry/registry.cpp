@@ -358,7 +358,8 @@ Outcome Registry::Record(const RegistryEvent& event, qint64* id)
   return Outcome::Success();
 }
 
-std::optional<AddressHolder> Registry::HolderOf(uint32_t address, const QString& serial) const
+std::optional<AddressHolder> Registry::HolderOf(uint32_t address, const QString& serial,
+                                                QString* error) const
 {
   QSqlQuery q = Prepared(
       connection_,
@@ -374,7 +375,12 @@ std::optional<AddressHolder> Registry::HolderOf(uint32_t address, const QString&
   q.bindValue(QStringLiteral(":address"), qint64(address));
   q.bindValue(QStringLiteral(":serial"), Text(serial));
   q.bindValue(QStringLiteral(":shared"), qint64(address));
-  if (!q.exec() || !q.next())
+  if (!q.exec()) {
+    if (error)
+      *error = Failed(q.lastError().text());
+    return std::nullopt;
+  }
+  if (!q.next())
     return std::nullopt;
   return AddressHolder{q.value(0).toString(),
                        QDateTime::fromString(q.value(1).toString(), Qt::ISODateWithMs),
@@ -399,12 +405,37 @@ Outcome Registry::MarkShared(uint32_t address, const QString& desk, bool shared)
   return Outcome::Success();
 }
 
+bool Registry::CanRecord(QString* error) const
+{
+  QSqlDatabase db = Db(connection_);
+  QSqlQuery q(db);
+  // SQLite: take the write lock and give it back (a read-only file or a
+  // lock held past the time-out fails here); the server: a round trip.
+  const bool ok = engine_ == Engine::SQLite
+                      ? q.exec(QStringLiteral("BEGIN IMMEDIATE")) &&
+                            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"))
+                      : q.exec(QStringLiteral("SELECT 1"));
+  if (!ok)
+    *error = Failed(q.lastError().text());
+  return ok;
+}
+
 bool Registry::IsShared(uint32_t address) const
 {
   QSqlQuery q =
       Prepared(connection_, QStringLiteral("SELECT 1 FROM shared_addresses WHERE address = :a"));
   q.bindValue(QStringLiteral(":a"), qint64(address));
   return q.exec() && q.next();
+}
+
+std::vector<uint32_t> Registry::SharedAddresses() const
+{
+  QSqlQuery q(Db(connection_));
+  std::vector<uint32_t> addresses;
+  if (q.exec(QStringLiteral("SELECT address FROM shared_addresses ORDER BY address")))
+    while (q.next())
+      addresses.push_back(uint32_t(q.value(0).toLongLong()));
+  return addresses;
 }
 
 std::vector<AddressRow> Registry::RowsOf(qint64 event) const

@@ -88,9 +88,16 @@ public:
   // Which pager other than the one with `serial` holds `address` now: the
   // latest done write of that pager has it enabled. None when the address
   // is marked shared.
-  std::optional<AddressHolder> HolderOf(uint32_t address, const QString& serial) const;
+  // `error` gets the reason when the lookup could not run.
+  std::optional<AddressHolder> HolderOf(uint32_t address, const QString& serial,
+                                        QString* error = nullptr) const;
+  // Whether a record could be written now (the file writable and not
+  // locked past the time-out; the server up); the reason when not.
+  bool CanRecord(QString* error) const;
   Outcome MarkShared(uint32_t address, const QString& desk, bool shared = true);
   bool IsShared(uint32_t address) const;
+  // Every address marked shared, in order.
+  std::vector<uint32_t> SharedAddresses() const;
 
   // The events of the pager that held or holds `serial`, newest first.
   std::vector<RegistryEntry> History(const QString& serial) const;

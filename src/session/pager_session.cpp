@@ -129,10 +129,29 @@ QString HeldAddressText(const HeldAddress& held)
            held.holder.desk);
 }
 
+void PagerSession::SayRegistryFailure(const QString& line)
+{
+  if (line != lastRegistryFailure_)
+    f_.AppendLog(line);
+  lastRegistryFailure_ = line;
+}
+
 bool PagerSession::GuardAddresses()
 {
-  if (PagerRegistry == nullptr)
+  const auto refuse = [this](const QString& why) {
+    f_.AppendLog(
+        QStringLiteral("The pager registry is required and cannot be used (%1): nothing was sent.")
+            .arg(why));
+    return false;
+  };
+  if (PagerRegistry == nullptr) {
+    if (RegistryRequired)
+      return refuse(RegistryProblem.isEmpty() ? QStringLiteral("none is open") : RegistryProblem);
     return true;
+  }
+  // A record that could not be made after the write is refused now.
+  if (QString why; RegistryRequired && !PagerRegistry->CanRecord(&why))
+    return refuse(why);
   // The pager in the cradle is known by the serial it holds now: writing
   // it again is no conflict.
   const QString serial = SerialOf(f_.image.incoming());
@@ -140,8 +159,16 @@ bool PagerSession::GuardAddresses()
   for (const AddressRow& row : AddressRowsOf(f_.image.outgoing())) {
     if (!row.enabled)
       continue;
-    if (auto holder = PagerRegistry->HolderOf(row.address, serial))
+    QString lookupFailed;
+    if (auto holder = PagerRegistry->HolderOf(row.address, serial, &lookupFailed))
       held.push_back({row.address, *holder});
+    if (!lookupFailed.isEmpty()) {
+      if (RegistryRequired)
+        return refuse(lookupFailed);
+      // A help, not a gate: the write goes on unguarded, said once.
+      SayRegistryFailure(lookupFailed);
+      break;
+    }
   }
   if (held.empty())
     return true;
@@ -215,12 +242,12 @@ void PagerSession::RecordPending()
   events.swap(pending_);
   if (PagerRegistry == nullptr)
     return;
+  recordFailure_.clear();
   for (const RegistryEvent& event : events) {
     // The registry is a help: a failure is said once, and the work goes on.
     if (const Outcome recorded = PagerRegistry->Record(event); !recorded) {
-      if (recorded.line != lastRegistryFailure_)
-        f_.AppendLog(recorded.line);
-      lastRegistryFailure_ = recorded.line;
+      SayRegistryFailure(recorded.line);
+      recordFailure_ = recorded.line;
     } else {
       lastRegistryFailure_.clear();
     }

@@ -110,6 +110,13 @@ public:
   QString Desk;
   QString ProgramVersion;
   void RecordPending();
+  // With the registry required, a write whose guard or record cannot run
+  // is refused before anything is sent. RegistryProblem says why there is
+  // no registry (the opening's failure), for that refusal.
+  bool RegistryRequired = false;
+  QString RegistryProblem;
+  // Why the last record could not be made; empty when it was.
+  const QString& RecordFailure() const { return recordFailure_; }
 
   void LinkNotice(LogMessage message) override;
   void PagerAvailable(bool available) override;
@@ -133,8 +140,11 @@ private:
   bool KeepBackup();
 
   // The registry's address guard, before a write sends anything: false
-  // when the host refuses to write addresses other pagers hold.
+  // when the host refuses to write addresses other pagers hold, or when
+  // the registry is required and cannot be used.
   bool GuardAddresses();
+  // A registry failure said once while it lasts.
+  void SayRegistryFailure(const QString& line);
   // A record for the registry, made as the command ends.
   void Remember(RegistryEvent::Kind kind, RegistryEvent::Result result, bool sent);
 
@@ -144,6 +154,7 @@ private:
   QByteArray readImage_;
   std::vector<RegistryEvent> pending_;
   QString lastRegistryFailure_;
+  QString recordFailure_;
   // Owns the deferred recording, so that none runs after the session.
   QObject recordLater_;
   PagerLink* link_ = nullptr;

@@ -345,13 +345,17 @@ TEST(Cli, TheRegistryFromTheTerminal)
     e.imageRead = before;
     e.imageWritten = after;
     ASSERT_TRUE(registry->Record(e).ok);
+    // Read again later, changed since: the pager's last image.
+    e.kind = RegistryEvent::Kind::Read;
+    e.imageRead = after;
+    e.imageRead[100] = 'x';
+    e.imageWritten.clear();
+    ASSERT_TRUE(registry->Record(e).ok);
   }
   auto run = [&](const QStringList& args) {
     QProcess cli;
-    QProcessEnvironment env = CliEnvironment();
-    env.insert("PAGERPROG_REGISTRY", path);
-    cli.setProcessEnvironment(env);
-    cli.start(PAGERPROG_CLI, args);
+    cli.setProcessEnvironment(CliEnvironment());
+    cli.start(PAGERPROG_CLI, args + QStringList{"--registry", path});
     EXPECT_TRUE(cli.waitForFinished(60000));
     return CliRun{cli.exitCode(), QString::fromLocal8Bit(cli.readAllStandardOutput()),
                   QString::fromLocal8Bit(cli.readAllStandardError())};
@@ -362,13 +366,26 @@ TEST(Cli, TheRegistryFromTheTerminal)
     QString says;
   };
   const QString image = dir.filePath("held.bin");
+  const QString before = dir.filePath("before.bin");
+  const QString list = dir.filePath("subscribers.csv");
   const Case cases[] = {
-      {{"registry", "list"}, 0, "SN000042  pager 00000042  write done"},
+      {{"registry", "list"}, 0, "#2  SN000042  pager 00000042  read done"},
+      {{"registry", "history", "SN000042"}, 0, "#1  SN000042  pager 00000042  write done"},
       {{"registry", "find", "2004000"}, 0, "  [1] 2004000 Private"},
       {{"registry", "find", "nobody"}, 1, ""},
       {{"registry", "history", "SN000042", "--json"}, 0, "\"serial\":\"SN000042\""},
       {{"registry", "image", "SN000042", "-o", image}, 0, image},
       {{"registry", "image", "NOBODY", "-o", image}, 1, "no image of NOBODY"},
+      {{"registry", "image", "SN000042", "-o", before, "--event", "1"}, 0, before},
+      {{"registry", "image", "SN000042", "-o", before, "--event", "99"},
+       1,
+       "no image of SN000042 at event 99"},
+      {{"registry", "list", "--event", "1"}, 2, "registry: give list"},
+      {{"registry", "share", "2004000"}, 0, "2004000 shared"},
+      {{"registry", "share", "20040x"}, 2, "an address of up to 7 digits"},
+      {{"registry", "export", list}, 0, list},
+      {{"registry", "unshare", "2004000"}, 0, "2004000 no longer shared"},
+      {{"registry", "export", dir.filePath("list.txt")}, 2, "ending in .csv"},
       {{"registry", "frobnicate"}, 2, "registry: give list"},
   };
   for (const Case& c : cases) {
@@ -379,7 +396,16 @@ TEST(Cli, TheRegistryFromTheTerminal)
   }
   QFile held(image);
   ASSERT_TRUE(held.open(QIODevice::ReadOnly));
-  EXPECT_EQ(held.readAll().mid(1, 8), "SN000042");
+  EXPECT_EQ(held.readAll()[100], 'x') << "the last image";
+  QFile written(before);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  const QByteArray atEvent = written.readAll();
+  EXPECT_EQ(atEvent.mid(1, 8), "SN000042");
+  EXPECT_EQ(atEvent[100], '\0') << "the image as written at that event";
+  QFile subscribers(list);
+  ASSERT_TRUE(subscribers.open(QIODevice::ReadOnly));
+  EXPECT_EQ(subscribers.readAll(), "serial number,pager number,row,address,name,shared\r\n"
+                                   "SN000042,00000042,1,2004000,,yes\r\n");
 }
 
 // The address guard: a write that would give a pager an address another
@@ -406,6 +432,43 @@ TEST(Cli, TheAddressGuard)
   ASSERT_NE(registry, nullptr) << error.toStdString();
   EXPECT_TRUE(registry->IsShared(2004008));
   EXPECT_FALSE(registry->HolderOf(2004008, QStringLiteral("SIM00009")).has_value());
+}
+
+// A registry that cannot be used is a help that is missing: the write goes
+// on and it is said once. Required, the write is refused before anything
+// is sent.
+TEST(Cli, ARegistryRequiredRefusesTheWriteItCannotGuard)
+{
+  QTemporaryDir dir;
+  const QString damaged = dir.filePath("damaged.sqlite");
+  {
+    QFile file(damaged);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, 'x'));
+  }
+  struct Case {
+    bool required;
+    int code;
+    const char* says;
+    bool written;
+  };
+  const Case cases[] = {
+      {false, 0, "not a database", true},
+      {true, 1, "The pager registry is required and cannot be used (Pager registry ", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.required);
+    const std::string saved = dir.filePath(c.required ? "required.bin" : "help.bin").toStdString();
+    SimProcess sim({"--save", saved});
+    QStringList args{"write", kFixture, "--port", QString::fromStdString(sim.path()), "--registry",
+                     damaged};
+    if (c.required)
+      args << "--registry-required";
+    const CliRun r = Cli(args);
+    EXPECT_EQ(r.code, c.code) << r.err.toStdString();
+    EXPECT_EQ(r.err.count(QLatin1String(c.says)), 1) << r.err.toStdString();
+    EXPECT_EQ(QFile::exists(QString::fromStdString(saved)), c.written);
+  }
 }
 
 // A pager the program does not know is said at once, with what it said of
