@@ -1,7 +1,9 @@
-// Saves a picture of the main window on each of its tabs, for looking at
-// the layout without a display: window_snapshots OUTDIR [WIDTHxHEIGHT]
+// Saves a picture of the main window on each of its tabs, and of the
+// Pagers view, for looking at the layout without a display:
+// window_snapshots OUTDIR [WIDTHxHEIGHT]
 #include "app/application.h"
 #include "app/main_window.h"
+#include "app/pagers_view.h"
 
 #include <QDir>
 #include <QTabWidget>
@@ -27,5 +29,8 @@ int main(int argc, char** argv)
     QCoreApplication::processEvents();
     form.grab().save(QDir(out).filePath(QStringLiteral("tab-%1.png").arg(names[i])));
   }
+  form.ShowPagersClick();
+  QCoreApplication::processEvents();
+  form.Pagers()->grab().save(QDir(out).filePath(QStringLiteral("pagers.png")));
   return 0;
 }

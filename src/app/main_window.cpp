@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/pagers_view.h"
 #include "app/window_memory.h"
 #include "base/log_messages.h"
 #include "base/toolkit.h"
@@ -8,6 +9,7 @@
 #include "files/csv_file.h"
 #include "link/serial_port.h"
 #include "link/udev_watcher.h"
+#include "registry/server_url.h"
 #include "report/print_report.h"
 
 #include <QAbstractButton>
@@ -23,7 +25,9 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QFormLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QLocale>
@@ -265,19 +269,133 @@ bool TForm1::MayWriteHeldAddresses(const std::vector<HeldAddress>& held)
   return box.clickedButton() == write;
 }
 
+namespace {
+
+// PAGERPROG_REGISTRY first (a desk's own override), then the window's
+// setting, then the file in the data folder.
+QString RegistryLocation()
+{
+  if (qEnvironmentVariableIsSet("PAGERPROG_REGISTRY"))
+    return DefaultRegistryPath();
+  const QString set = window_memory::RegistryLocation();
+  return set.isEmpty() ? DefaultRegistryPath() : set;
+}
+
+} // namespace
+
 void TForm1::OpenRegistry()
 {
-  // A help, not a gate: without it the window programs as before and says
-  // once why nothing is recorded.
-  QString error;
-  registry_ = Registry::Open(DefaultRegistryPath(), &error);
-  if (!registry_) {
-    AppendLog(error);
-    return;
-  }
-  session_->PagerRegistry = registry_.get();
+  session_->PagerRegistry = nullptr;
+  registry_.reset();
   session_->Desk = ThisDesk();
   session_->ProgramVersion = QString::fromLatin1(ProgramVersion);
+  session_->RegistryRequired = window_memory::RegistryRequired();
+  // A help, not a gate (unless required): without it the window programs
+  // as before and says once why nothing is recorded.
+  registryProblem_.clear();
+  registry_ = Registry::Open(RegistryLocation(), &registryProblem_);
+  session_->RegistryProblem = registryProblem_;
+  if (!registry_)
+    AppendLog(registryProblem_);
+  session_->PagerRegistry = registry_.get();
+  if (pagersView_)
+    pagersView_->Refresh();
+}
+
+void TForm1::ShowPagersClick()
+{
+  if (pagersView_ == nullptr) {
+    PagersView::Host host;
+    host.registry = [this] { return registry_.get(); };
+    host.problem = [this] { return registryProblem_; };
+    host.load = [this](const QByteArray& image, const QString& source) {
+      tk::Guarded([&] { LoadRegistryImage(image, source); });
+    };
+    host.changeSettings = [this] { tk::Guarded([this] { RegistrySettingsClick(); }); };
+    pagersView_ = new PagersView(std::move(host), this);
+  }
+  pagersView_->Refresh();
+  pagersView_->show();
+  pagersView_->raise();
+  pagersView_->activateWindow();
+}
+
+void TForm1::RegistryChanged()
+{
+  if (pagersView_ && pagersView_->isVisible())
+    pagersView_->Refresh();
+}
+
+void TForm1::LoadRegistryImage(const QByteArray& image, const QString& source)
+{
+  // The transfer owns the image and the settings until it ends.
+  if (fields_.TransferRunning || !MayDiscardChanges())
+    return;
+  if (LoadBinaryImage(fields_, image, source))
+    MarkSettingsUnmodified();
+}
+
+QString TForm1::ApplyRegistrySettings(const QString& location, bool required)
+{
+  const QString where = location.trimmed();
+  if (IsServerUrl(where)) {
+    QString error;
+    const std::optional<ServerUrl> server = ParseServerUrl(where, &error);
+    if (!server)
+      return error;
+    if (!server->password.isEmpty())
+      return QStringLiteral("Leave the password out of the URL: it would be kept in the settings "
+                            "as plain text. Put it in ~/.pgpass (or PGPASSWORD) instead.");
+  }
+  window_memory::SetRegistryLocation(where);
+  window_memory::SetRegistryRequired(required);
+  OpenRegistry();
+  if (registry_)
+    AppendLog(QStringLiteral("Pager registry: %1").arg(registry_->Path()));
+  return {};
+}
+
+void TForm1::RegistrySettingsClick()
+{
+  QDialog dialog(pagersView_ ? static_cast<QWidget*>(pagersView_) : this);
+  dialog.setObjectName("RegistrySettings");
+  dialog.setWindowTitle(QStringLiteral("Pager registry"));
+  auto* location = new QLineEdit(window_memory::RegistryLocation());
+  location->setObjectName("registryLocation");
+  location->setAccessibleName(QStringLiteral("Registry location"));
+  location->setPlaceholderText(DefaultRegistryPath());
+  location->setMinimumWidth(420);
+  auto* required = new QCheckBox(
+      QStringLiteral("&Required: refuse a write the registry cannot check or record"));
+  required->setObjectName("registryRequired");
+  required->setChecked(window_memory::RegistryRequired());
+  auto* note = new QLabel(
+      QStringLiteral("An SQLite file, or a shared server: postgresql://user@host/database"
+                     "?sslmode=require. The password stays in ~/.pgpass or PGPASSWORD."));
+  note->setWordWrap(true);
+  if (qEnvironmentVariableIsSet("PAGERPROG_REGISTRY"))
+    note->setText(note->text() +
+                  QStringLiteral("\nPAGERPROG_REGISTRY is set and is used instead (%1).")
+                      .arg(ShownUrl(DefaultRegistryPath())));
+  auto* refused = new QLabel;
+  refused->setObjectName("registryRefused");
+  refused->setWordWrap(true);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  auto* form = new QFormLayout(&dialog);
+  form->addRow(QStringLiteral("&Location:"), location);
+  form->addRow(note);
+  form->addRow(required);
+  form->addRow(refused);
+  form->addRow(buttons);
+  connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
+    const QString why = ApplyRegistrySettings(location->text(), required->isChecked());
+    if (why.isEmpty())
+      dialog.accept();
+    else
+      refused->setText(why);
+  });
+  connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  ShowHelpDialog(dialog);
 }
 
 void TForm1::showEvent(QShowEvent* event)
@@ -347,6 +465,7 @@ void TForm1::BuildMenus()
   file->addSeparator();
   file->addAction(item(OpenBackupFolder, "OpenBackupFolder", "Open &backup folder",
                        &TForm1::OpenBackupFolderClick));
+  file->addAction(item(ShowPagers, "ShowPagers", "&Pagers...", &TForm1::ShowPagersClick));
   file->addSeparator();
   file->addAction(item(Exit1, "Exit1", "E&xit", &TForm1::Exit1Click));
   // The platform's own Quit key; Ctrl+Q where the platform names none (the
@@ -714,8 +833,7 @@ void TForm1::About1Click()
                      "Pager registry: %2\n"
                      "Settings: %3")
           .arg(QDir::toNativeSeparators(session_->BackupDirectory),
-               QDir::toNativeSeparators(DefaultRegistryPath()),
-               QDir::toNativeSeparators(window_memory::FilePath())));
+               ShownUrl(RegistryLocation()), QDir::toNativeSeparators(window_memory::FilePath())));
   box.setStandardButtons(QMessageBox::Close);
   ShowHelpDialog(box);
 }

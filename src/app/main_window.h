@@ -19,6 +19,7 @@ class QSplitter;
 class QTabWidget;
 class QGroupBox;
 class QTimer;
+class PagersView;
 class TPrintReport;
 
 // The main window: its fields are the settings of the pager being prepared.
@@ -68,6 +69,19 @@ public:
   void Save1Click();
   // File > "Open backup folder": the backups in the desktop's file manager.
   void OpenBackupFolderClick();
+  // File > "Pagers...": the pager registry's view, made when first asked for.
+  void ShowPagersClick();
+  PagersView* Pagers() { return pagersView_; }
+  // The registry's settings (where it is, whether writes need it), asked in
+  // a small dialog reached from the view.
+  void RegistrySettingsClick();
+  // Keeps the registry's settings and opens it again; the reason when they
+  // are refused (a password in a URL: it would be kept in the clear).
+  QString ApplyRegistrySettings(const QString& location, bool required);
+  // An image from the registry into the form, through the binary load path,
+  // once the user may drop unsaved changes.
+  void LoadRegistryImage(const QByteArray& image, const QString& source);
+  void RegistryChanged() override;
   void Exit1Click();
   void ConnectPagerClick();
   void WriteToPagerClick();
@@ -121,13 +135,14 @@ public:
   bool MayDiscardChanges();
   // Help > "Manual": the user guide in a small window.
   void ManualClick();
-  // Shows the manual's window and the about box; tests look at them
-  // instead of running them.
+  // Shows the manual's window, the about box and the registry's settings;
+  // tests look at them instead of running them.
   void SetHelpDialogShower(std::function<void(QDialog&)> show) { helpShown_ = std::move(show); }
 
   QAction* Open1 = nullptr;
   QAction* Save1 = nullptr;
   QAction* OpenBackupFolder = nullptr;
+  QAction* ShowPagers = nullptr;
   QAction* Exit1 = nullptr;
   QAction* ConnectPager = nullptr;
   QAction* WriteToPager = nullptr;
@@ -179,9 +194,11 @@ private:
   DiscardQuestion askDiscard_;
   HeldQuestion askHeld_;
   std::function<void(QDialog&)> helpShown_;
+  std::unique_ptr<Registry> registry_;
+  QString registryProblem_;
+  PagersView* pagersView_ = nullptr;
   // The Hardware page and its tab's text, kept while the page is out of the
   // tab widget.
-  std::unique_ptr<Registry> registry_;
   QWidget* hardwarePage_ = nullptr;
   QString hardwareTabText_;
   QStringList unmodified_;

@@ -35,6 +35,26 @@ void SetSplitterState(const QByteArray& state)
   Store().setValue(QStringLiteral("window/splitter"), state);
 }
 
+QString RegistryLocation()
+{
+  return Store().value(QStringLiteral("registry/location")).toString();
+}
+
+void SetRegistryLocation(const QString& location)
+{
+  Store().setValue(QStringLiteral("registry/location"), location);
+}
+
+bool RegistryRequired()
+{
+  return Store().value(QStringLiteral("registry/required"), false).toBool();
+}
+
+void SetRegistryRequired(bool required)
+{
+  Store().setValue(QStringLiteral("registry/required"), required);
+}
+
 QString FilePath()
 {
   return Store().fileName();

@@ -19,6 +19,13 @@ void SetLastFolder(const QString& folder);
 QByteArray SplitterState();
 void SetSplitterState(const QByteArray& state);
 
+// Where the pager registry is: a file or a postgresql:// URL without a
+// password (empty: the default file), and whether writes need it.
+QString RegistryLocation();
+void SetRegistryLocation(const QString& location);
+bool RegistryRequired();
+void SetRegistryRequired(bool required);
+
 // The file all of this is kept in (the about box names it).
 QString FilePath();
 

@@ -60,7 +60,13 @@ Outcome LoadBinaryFile(Fields& f, const QString& path)
     return Fail(f, LogMessages[MsgLoadFailed], reason);
   const QByteArray bytes = file.read(kImageBytes);
   file.close();
-  std::copy(bytes.begin(), bytes.end(), f.image.incoming());
+  return LoadBinaryImage(f, bytes, path);
+}
+
+Outcome LoadBinaryImage(Fields& f, const QByteArray& bytes, const QString& source)
+{
+  std::copy(bytes.begin(), bytes.begin() + std::min<qsizetype>(bytes.size(), kImageBytes),
+            f.image.incoming());
   Method28aClick(f);
   if (bytes.size() < kImageBytes)
     return Fail(f, LogMessages[MsgLoadFailed],
@@ -69,7 +75,7 @@ Outcome LoadBinaryFile(Fields& f, const QString& path)
                     .arg(kImageBytes));
   if (!AcceptIncomingImage(f.image))
     return Fail(f, LogMessages[MsgFileCorrupted]);
-  Outcome loaded = Succeed(f, LogMessages[MsgLoadedDataFrom] + path);
+  Outcome loaded = Succeed(f, LogMessages[MsgLoadedDataFrom] + source);
   DecodeImage(f, f.image.outgoing()[imagemap::VersionByte.byte]);
   msgtypeChange(f);
   PadAllAddresses(f);

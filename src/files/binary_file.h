@@ -16,6 +16,9 @@ FileKind KindOfFile(const QString& path);
 // Loads a .bin or .eep file through the incoming image into the settings.
 // Logs the outcome and returns it.
 Outcome LoadBinaryFile(Fields& f, const QString& path);
+// The same for an image held elsewhere (the pager registry); `source`
+// names it in the log.
+Outcome LoadBinaryImage(Fields& f, const QByteArray& bytes, const QString& source);
 // The corrections and checks every save and write runs first: BS1, BS3 and
 // contrast into their ranges, every frame field filled, no address twice,
 // the addresses padded. A failure stops the save (with the reason logged

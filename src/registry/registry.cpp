@@ -12,6 +12,9 @@
 #include <QSysInfo>
 #include <QVariant>
 
+#include <pwd.h>
+#include <unistd.h>
+
 namespace {
 
 QSqlDatabase Db(const QString& connection)
@@ -113,6 +116,10 @@ QString ThisDesk()
   QString user = qEnvironmentVariable("USER");
   if (user.isEmpty())
     user = qEnvironmentVariable("LOGNAME");
+  // A service or a container may set neither: the account itself.
+  if (user.isEmpty())
+    if (const passwd* account = getpwuid(geteuid()))
+      user = QString::fromLocal8Bit(account->pw_name);
   return QSysInfo::machineHostName() + QLatin1Char('/') + user;
 }
 

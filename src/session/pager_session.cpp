@@ -243,6 +243,7 @@ void PagerSession::RecordPending()
   if (PagerRegistry == nullptr)
     return;
   recordFailure_.clear();
+  bool changed = false;
   for (const RegistryEvent& event : events) {
     // The registry is a help: a failure is said once, and the work goes on.
     if (const Outcome recorded = PagerRegistry->Record(event); !recorded) {
@@ -250,8 +251,11 @@ void PagerSession::RecordPending()
       recordFailure_ = recorded.line;
     } else {
       lastRegistryFailure_.clear();
+      changed = true;
     }
   }
+  if (changed)
+    host_.RegistryChanged();
 }
 
 void PagerSession::LinkNotice(LogMessage message)

@@ -65,6 +65,8 @@ public:
   // pagers hold. True writes them anyway, marked shared; false refuses the
   // write with nothing sent.
   virtual bool MayWriteHeldAddresses(const std::vector<HeldAddress>& /*held*/) { return false; }
+  // Records reached the registry (a view of it may show them).
+  virtual void RegistryChanged() {}
 };
 
 class PagerSession : public LinkEvents {

@@ -9,6 +9,8 @@
 #include "settings/field_names.h"
 
 #include "app/main_window.h"
+#include "app/pagers_view.h"
+#include "ui/scoped_registry.h"
 #include "base/toolkit.h"
 
 #include <QCoreApplication>
@@ -19,6 +21,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QRegularExpression>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -32,6 +35,7 @@ using Commands = std::vector<uint8_t>;
 
 class Transfers : public ::testing::Test {
 protected:
+  ScopedRegistry registryFile;
   FakePort* fake = nullptr;
   TForm1 form{nullptr, [this](RxRing& ring) {
                 auto port = std::make_unique<FakePort>(ring);
@@ -409,9 +413,15 @@ TEST_F(Transfers, EveryReadAndEveryWriteThatReachedThePagerIsRecorded)
 {
   const ImageBuffer pager = PagerImage();
   const QByteArray asRead(reinterpret_cast<const char*>(pager.outgoing()), 1024);
+  // The Pagers view, open during the work, shows each record as it is made.
+  form.ShowPagersClick();
+  const QAbstractItemModel* shown = form.Pagers()->Pagers->model();
+  EXPECT_EQ(shown->rowCount(), 0);
   Connect();
   form.ReadFromPagerClick();
   AnswerReads(pager);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(shown->rowCount(), 1) << "the pager read";
 
   tk::SetText(f.edit("serial"), "SN000042");
   form.WriteToPagerClick();
@@ -436,6 +446,7 @@ TEST_F(Transfers, EveryReadAndEveryWriteThatReachedThePagerIsRecorded)
   EXPECT_TRUE(registry->History(QStringLiteral("SN000042")).empty())
       << "nothing recorded inside the tick";
   QCoreApplication::processEvents();
+  EXPECT_EQ(shown->rowCount(), 2) << "the pager read, now known by the serial written";
   const auto history = registry->History(QStringLiteral("SN000042"));
   ASSERT_EQ(history.size(), 2u);
   const RegistryEntry& failed = history[0];

@@ -1,0 +1,92 @@
+#pragma once
+
+// The window's view of the pager registry: the pagers with their addresses,
+// a search that filters as the user types, a pager's history, and what a
+// technician does with them: load a pager's image into the form (for its
+// replacement), mark an address shared, export the subscriber list.
+
+#include "registry/registry.h"
+
+#include <QAbstractTableModel>
+#include <QDialog>
+
+#include <functional>
+#include <optional>
+#include <set>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+// Registry entries as rows of a table: the pagers (one row each, with the
+// eight addresses), or one pager's events.
+class RegistryEntriesModel : public QAbstractTableModel {
+public:
+  enum class Shows { Pagers, Events };
+  explicit RegistryEntriesModel(Shows shows, QObject* parent = nullptr);
+
+  void SetEntries(std::vector<RegistryEntry> entries, std::set<uint32_t> shared);
+  const RegistryEntry* EntryAt(int row) const;
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+  QString Text(const RegistryEntry& e, int column) const;
+
+  Shows shows_;
+  std::vector<RegistryEntry> entries_;
+  std::set<uint32_t> shared_;
+};
+
+class PagersView : public QDialog {
+public:
+  // What the view needs of the window.
+  struct Host {
+    std::function<Registry*()> registry;   // the open registry, or none
+    std::function<QString()> problem;      // why none is open
+    std::function<void(const QByteArray& image, const QString& source)> load;
+    std::function<void()> changeSettings;  // where the registry is
+  };
+  PagersView(Host host, QWidget* parent);
+
+  // Reads the registry again (after a transfer, a new location).
+  void Refresh();
+
+  // The address to mark or unmark, picked from a pager's addresses
+  // (described one line each); tests answer it.
+  using AddressChooser =
+      std::function<std::optional<size_t>(const QStringList& descriptions)>;
+  void SetAddressChooser(AddressChooser choose) { chooseAddress_ = std::move(choose); }
+  // Where the subscriber list goes; empty: nowhere.
+  void SetExportFileChooser(std::function<QString()> choose) { chooseExport_ = std::move(choose); }
+
+  QLineEdit* Search = nullptr;
+  QTableView* Pagers = nullptr;
+  QTableView* History = nullptr;
+  QPushButton* Load = nullptr;
+  QPushButton* Share = nullptr;
+  QPushButton* Export = nullptr;
+  QPushButton* Settings = nullptr;
+  QLabel* Where = nullptr;
+  QLabel* Status = nullptr;
+
+private:
+  const RegistryEntry* SelectedPager() const;
+  const RegistryEntry* SelectedEvent() const;
+  void ShowHistory();
+  void LoadClick();
+  void ShareClick();
+  void ExportClick();
+  void EnableActions();
+
+  Host host_;
+  RegistryEntriesModel pagers_;
+  RegistryEntriesModel events_;
+  AddressChooser chooseAddress_;
+  std::function<QString()> chooseExport_;
+};
