@@ -26,7 +26,9 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -38,6 +40,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QStyle>
 #include <QTabBar>
@@ -165,6 +168,7 @@ TForm1::TForm1(QWidget* parent, const PortFactory& makePort, PortLister listPort
   hwLcdDriver_ = parts.hwLcdDriver;
   hwDecoder_ = parts.hwDecoder;
   BuildMenus();
+  BuildSerialControls();
   Com_clock = new QTimer(this);
   Com_clock->setObjectName("Com_clock");
   Com_clock->setInterval(LinkTickMs());
@@ -442,6 +446,53 @@ TForm1::~TForm1()
   setAcceptDrops(false);
   ClosePort();
   EndPortDiscovery();
+}
+
+void TForm1::BuildSerialControls()
+{
+  // They join the pager number's row, before the transfer notice.
+  QWidget* notice = fields_.widget("LblInfoRWPager");
+  auto* grid = qobject_cast<QGridLayout*>(notice->parentWidget()->layout());
+  int row = 0;
+  int col = 0;
+  int rows = 0;
+  int cols = 0;
+  grid->getItemPosition(grid->indexOf(notice), &row, &col, &rows, &cols);
+  grid->removeWidget(notice);
+  SerialStep = new QSpinBox;
+  SerialStep->setObjectName("serialStep");
+  SerialStep->setAccessibleName(QStringLiteral("Serial step"));
+  SerialStep->setToolTip(QStringLiteral(
+      "Each new pager's serial moves on by this, as the pager number does, so that the pager "
+      "registry tells the pagers apart (a serial of digits only)"));
+  SerialStep->setRange(0, 9999);
+  SerialStep->setSpecialValueText(QStringLiteral("off"));
+  auto* stepLabel = new QLabel(QStringLiteral("Serial s&tep:"));
+  stepLabel->setBuddy(SerialStep);
+  KeepSerial = new QCheckBox(QStringLiteral("&Keep the pager's serial"));
+  KeepSerial->setObjectName("keepSerial");
+  KeepSerial->setToolTip(
+      QStringLiteral("Each pager keeps the serial it holds, taken over with its hardware settings"));
+  auto* line = new QHBoxLayout;
+  line->addSpacing(12);
+  line->addWidget(stepLabel);
+  line->addWidget(SerialStep);
+  line->addSpacing(12);
+  line->addWidget(KeepSerial);
+  line->addSpacing(12);
+  line->addWidget(notice, 1);
+  // The notice is hidden between transfers: the room stays empty then.
+  line->addStretch(1);
+  SerialStep->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  grid->addLayout(line, row, col, rows, cols);
+  connect(SerialStep, &QSpinBox::valueChanged, this, [this](int step) { session_->SerialStep = step; });
+  // A pager keeps its serial or gets the next one, never both.
+  connect(KeepSerial, &QCheckBox::toggled, this, [this](bool keep) {
+    session_->KeepSerial = keep;
+    SerialStep->setEnabled(!keep);
+  });
+  setTabOrder(fields_.widget("TxtPagerNumber"), SerialStep);
+  setTabOrder(SerialStep, KeepSerial);
 }
 
 void TForm1::BuildMenus()

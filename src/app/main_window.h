@@ -13,6 +13,8 @@
 #include <memory>
 
 class QAction;
+class QCheckBox;
+class QSpinBox;
 class QDialog;
 class QMenu;
 class QSplitter;
@@ -58,6 +60,10 @@ public:
   Port& port() { return *port_; }
   QTabWidget* PageControl1 = nullptr;
   QSplitter* PagesAndLog = nullptr;
+  // Each new pager's serial moved on by this (0: off), or the pager's own
+  // serial kept.
+  QSpinBox* SerialStep = nullptr;
+  QCheckBox* KeepSerial = nullptr;
 
   // "&Preview and Print": fills the report and previews it.
   void PreviewClick();
@@ -174,6 +180,8 @@ private:
   // The pager registry, opened with the link after the first frame.
   void OpenRegistry();
   void BuildMenus();
+  // Beside the pager number: the serial step and "Keep the pager's serial".
+  void BuildSerialControls();
   void ShowRepairState();
   void PlaceHardwarePage(bool shown);
   void ShowHelpDialog(QDialog& dialog);

@@ -58,11 +58,12 @@ RegistryEntriesModel::RegistryEntriesModel(Shows shows, QObject* parent)
 }
 
 void RegistryEntriesModel::SetEntries(std::vector<RegistryEntry> entries,
-                                      std::set<uint32_t> shared)
+                                      std::set<uint32_t> shared, std::set<QString> several)
 {
   beginResetModel();
   entries_ = std::move(entries);
   shared_ = std::move(shared);
+  several_ = std::move(several);
   endResetModel();
 }
 
@@ -106,7 +107,9 @@ QString RegistryEntriesModel::Text(const RegistryEntry& e, int column) const
   }
   switch (column) {
   case 0:
-    return e.serial;
+    // No identity: the row stands for whichever of them was written last.
+    return several_.count(e.serial) > 0 ? QStringLiteral("%1 (several pagers)").arg(e.serial)
+                                        : e.serial;
   case 1:
     return e.pagerNumber;
   case 2:
@@ -272,8 +275,10 @@ void PagersView::Refresh()
     Where->setText(registry->Path());
     Status->clear();
     const std::vector<uint32_t> shared = registry->SharedAddresses();
+    const std::vector<QString> several = registry->SerialsOnSeveralPagers();
     pagers_.SetEntries(registry->Find(Search->text().trimmed()),
-                       std::set<uint32_t>(shared.begin(), shared.end()));
+                       std::set<uint32_t>(shared.begin(), shared.end()),
+                       std::set<QString>(several.begin(), several.end()));
   }
   for (int row = 0; row < pagers_.rowCount(); ++row)
     if (!keep.isEmpty() && pagers_.EntryAt(row)->serial == keep)

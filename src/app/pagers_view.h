@@ -27,7 +27,8 @@ public:
   enum class Shows { Pagers, Events };
   explicit RegistryEntriesModel(Shows shows, QObject* parent = nullptr);
 
-  void SetEntries(std::vector<RegistryEntry> entries, std::set<uint32_t> shared);
+  void SetEntries(std::vector<RegistryEntry> entries, std::set<uint32_t> shared,
+                  std::set<QString> several = {});
   const RegistryEntry* EntryAt(int row) const;
 
   int rowCount(const QModelIndex& parent = {}) const override;
@@ -41,6 +42,7 @@ private:
   Shows shows_;
   std::vector<RegistryEntry> entries_;
   std::set<uint32_t> shared_;
+  std::set<QString> several_; // serials several pagers were given
 };
 
 class PagersView : public QDialog {

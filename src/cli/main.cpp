@@ -77,6 +77,9 @@ struct Options {
   // write must be refused when it cannot guard or record.
   QString registry;
   bool registryRequired = false;
+  // Serials that tell pagers apart: moved on per pager, or kept.
+  int serialStep = 0;
+  bool keepSerial = false;
 };
 Options options;
 
@@ -663,6 +666,8 @@ void Configure(CradleSession& cradle)
     });
   };
   PagerSession& session = cradle.session();
+  session.SerialStep = options.serialStep;
+  session.KeepSerial = options.keepSerial;
   session.PagerRegistry = registry;
   session.RegistryRequired = options.registryRequired;
   session.RegistryProblem = problem;
@@ -895,6 +900,8 @@ int Series(const QString& input, int count, const QString& journalPath, int step
     for (int n = 1; n <= 8; ++n)
       addresses << f.edit(QStringLiteral("address%1").arg(n))->text();
     const QString numberBefore = number->text();
+    QLineEdit* serialField = f.edit("serial");
+    const QString serialFieldBefore = serialField->text();
     // The serial recorded is this pager's as read, or none: never the one
     // before's.
     std::fill_n(f.image.incoming(), imagemap::kImageSize, uint8_t(0));
@@ -910,6 +917,7 @@ int Series(const QString& input, int count, const QString& journalPath, int step
       for (int n = 1; n <= 8; ++n)
         tk::SetText(f.edit(QStringLiteral("address%1").arg(n)), addresses[n - 1]);
       tk::SetText(number, numberBefore);
+      tk::SetText(serialField, serialFieldBefore);
     }
     if (journal.IsOpen()) {
       QString reason;
@@ -939,11 +947,17 @@ int Series(const QString& input, int count, const QString& journalPath, int step
     if (ok) {
       ++programmed;
       ++handled;
+      // The serial it holds now, and the one it had when it was another.
+      const QString written =
+          StoredText(f.image.outgoing(), imagemap::Serial, imagemap::Serial.length).trimmed();
       Say(QStringLiteral("Pager %1 programmed (serial %2). Take the pager out.")
-              .arg(pagerNumber, serial),
+              .arg(pagerNumber, written == serial
+                                    ? serial
+                                    : QStringLiteral("%1, was %2").arg(written, serial)),
           {{"event", "programmed"},
            {"pager", pagerNumber},
-           {"serial", serial},
+           {"serial", written},
+           {"serialBefore", serial},
            {"addresses", QJsonArray::fromStringList(addresses)}});
     } else if (cradle.CradleGone()) {
       // The pager it was on gets its settings again once the cradle is back.
@@ -1024,6 +1038,13 @@ struct CliOptions {
       "registry-required",
       "write, series: refuse to write a pager when the registry cannot check its addresses or "
       "record it."};
+  QCommandLineOption serialStep{
+      "serial-step",
+      "write, series: each new pager's serial moves on by N, as the pager number does (a serial "
+      "of digits only; default 0, off).",
+      "N"};
+  QCommandLineOption keepSerial{
+      "keep-serial", "write, series: each pager keeps the serial it holds (not FILE's)."};
   QCommandLineOption event{"event",
                            "registry image: the image of this event (a number from history) "
                            "instead of the pager's last.",
@@ -1251,7 +1272,7 @@ const std::vector<CliCommand>& Commands()
        1,
        1,
        {&O::port, &O::trace, &O::repair, &O::backupDir, &O::set, &O::shared, &O::allowShared,
-        &O::registry, &O::registryRequired},
+        &O::registry, &O::registryRequired, &O::serialStep, &O::keepSerial},
        [](const Invocation& in) { return Write(in.args[0]); }},
       {"verify",
        {{"verify FILE [--port DEV]", "the pager's settings that differ from FILE's"}},
@@ -1265,7 +1286,8 @@ const std::vector<CliCommand>& Commands()
        1,
        1,
        {&O::count, &O::step, &O::journal, &O::port, &O::trace, &O::repair, &O::backupDir, &O::set,
-        &O::shared, &O::allowShared, &O::json, &O::registry, &O::registryRequired},
+        &O::shared, &O::allowShared, &O::json, &O::registry, &O::registryRequired,
+        &O::serialStep, &O::keepSerial},
        SeriesCommand},
       {"convert",
        {{"convert IN OUT", "convert between .bin/.eep and .csv"},
@@ -1330,7 +1352,7 @@ CliOptions::CliOptions(QCommandLineParser& parser)
   parser.addOptions({help,   helpAll, version,   quiet, verbose,   port,       trace,
                      output, probe,   json,      to,    outputDir, count,      journal,
                      step,   repair,  backupDir, set,   shared,    allowShared,
-                     registry, registryRequired, event});
+                     registry, registryRequired, event, serialStep, keepSerial});
 }
 
 // Help or version, wherever it stands on the line (up to a "--"), answered
@@ -1411,6 +1433,20 @@ int main(int argc, char** argv)
   options.allowShared = parser.isSet(o.allowShared);
   options.registry = parser.value(o.registry);
   options.registryRequired = parser.isSet(o.registryRequired);
+  if (parser.isSet(o.serialStep)) {
+    bool number = false;
+    options.serialStep = parser.value(o.serialStep).toInt(&number);
+    if (!number || options.serialStep < 0 || options.serialStep > 9999) {
+      Err("--serial-step takes a whole number from 0 to 9999");
+      return Usage;
+    }
+  }
+  options.keepSerial = parser.isSet(o.keepSerial);
+  if (options.keepSerial && options.serialStep > 0) {
+    Err("--keep-serial and --serial-step exclude each other: a pager keeps its serial, or gets "
+        "the next");
+    return Usage;
+  }
 
   const auto known = std::find_if(Commands().begin(), Commands().end(), [&](const CliCommand& c) {
     return command == QLatin1String(c.name);
@@ -1430,7 +1466,7 @@ int main(int argc, char** argv)
   for (const QCommandLineOption* option :
        {&o.port, &o.trace, &o.output, &o.probe, &o.json, &o.to, &o.outputDir, &o.count, &o.journal,
         &o.step, &o.repair, &o.backupDir, &o.set, &o.shared, &o.allowShared, &o.registry,
-        &o.registryRequired, &o.event}) {
+        &o.registryRequired, &o.event, &o.serialStep, &o.keepSerial}) {
     const bool takes = std::any_of(c.options.begin(), c.options.end(),
                                    [&](auto member) { return &(o.*member) == option; });
     if (!takes && parser.isSet(*option)) {

@@ -471,6 +471,40 @@ std::vector<RegistryEntry> Registry::History(const QString& serial) const
   return EntriesOf(q);
 }
 
+std::optional<RegistryEntry> Registry::HolderOfSerial(const QString& serial) const
+{
+  QSqlQuery q = Prepared(connection_, QStringLiteral("SELECT %1 FROM events e"
+                                                     " WHERE (e.serial = :s OR e.serial_before = :b)"
+                                                     " AND e.result = 'done'"
+                                                     " ORDER BY e.id DESC LIMIT 1")
+                                          .arg(QLatin1String(kEntryColumns)));
+  q.bindValue(QStringLiteral(":s"), Text(serial));
+  q.bindValue(QStringLiteral(":b"), Text(serial));
+  if (!q.exec() || !q.next())
+    return std::nullopt;
+  RegistryEntry latest = EntryOf(q);
+  // Its latest event gave the pager another serial: nobody holds it now.
+  if (latest.serial != serial)
+    return std::nullopt;
+  return latest;
+}
+
+std::vector<QString> Registry::SerialsOnSeveralPagers() const
+{
+  // Written onto pagers that held different serials before. A pager
+  // written again with the serial it holds proves nothing either way.
+  QSqlQuery q(Db(connection_));
+  std::vector<QString> serials;
+  if (q.exec(QStringLiteral(
+          "SELECT serial FROM events WHERE kind = 'write' AND result = 'done'"
+          " GROUP BY serial"
+          " HAVING COUNT(DISTINCT CASE WHEN serial_before <> serial THEN serial_before END) > 1"
+          " ORDER BY serial")))
+    while (q.next())
+      serials.push_back(q.value(0).toString());
+  return serials;
+}
+
 std::vector<RegistryEntry> Registry::EntriesOf(QSqlQuery& query) const
 {
   std::vector<RegistryEntry> entries;

@@ -99,6 +99,12 @@ public:
   // Every address marked shared, in order.
   std::vector<uint32_t> SharedAddresses() const;
 
+  // The pager that holds `serial` now, by its latest done event; none when
+  // no pager holds it (any more).
+  std::optional<RegistryEntry> HolderOfSerial(const QString& serial) const;
+  // Serials that several pagers were given (a series written without a
+  // serial step): no identity.
+  std::vector<QString> SerialsOnSeveralPagers() const;
   // The events of the pager that held or holds `serial`, newest first.
   std::vector<RegistryEntry> History(const QString& serial) const;
   // The latest event of each pager whose serial, an address or an address

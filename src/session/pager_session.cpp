@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <algorithm>
@@ -60,6 +61,11 @@ void PagerSession::WriteToPagerClick()
     QLineEdit* number = f_.edit("TxtPagerNumber");
     const int value = number->text().isEmpty() ? 0 : tk::StrToInt(number->text());
     tk::SetText(number, QString::number(value + 1));
+    if (SerialStep > 0 && !KeepSerial && !StepSerial()) {
+      ReadForWrite = false;
+      ReadForBackup = false;
+      return EndWrite(WriteEnd::Refused);
+    }
   }
   if (!readDone) {
     // The pager's memory first, for the backup and (unless repairing) its
@@ -97,6 +103,27 @@ void PagerSession::WriteToPagerClick()
     AddressExit(f_, n);
   }
   channelfreqExit(f_);
+}
+
+bool PagerSession::StepSerial()
+{
+  QLineEdit* serial = f_.edit("serial");
+  const QString text = serial->text().trimmed();
+  static const QRegularExpression digits(QStringLiteral("^[0-9]{1,8}$"));
+  if (!digits.match(text).hasMatch()) {
+    f_.AppendLog(QStringLiteral("The serial step moves on a serial of digits only, and \"%1\" is "
+                                "not one: nothing was sent.")
+                     .arg(text));
+    return false;
+  }
+  const qint64 next = text.toLongLong() + SerialStep;
+  if (next > 99999999) {
+    f_.AppendLog(QStringLiteral("The serial cannot move on past 99999999: nothing was sent."));
+    return false;
+  }
+  // As wide as it was, leading zeros kept: 00000041 becomes 00000042.
+  tk::SetText(serial, QStringLiteral("%1").arg(next, int(text.size()), 10, QLatin1Char('0')));
+  return true;
 }
 
 void PagerSession::read_write_stopClick()
@@ -170,11 +197,32 @@ bool PagerSession::GuardAddresses()
       break;
     }
   }
+  // A serial another pager holds makes the two one in the registry: said
+  // before anything is sent.
+  const QString writing = SerialOf(f_.image.outgoing());
+  if (!writing.isEmpty() && writing != serial)
+    if (const auto other = PagerRegistry->HolderOfSerial(writing))
+      f_.AppendLog(QStringLiteral("Serial %1 is already on another pager (%2 %3 at %4): the "
+                                  "registry cannot tell them apart. Step the serial or keep the "
+                                  "pager's own.")
+                       .arg(writing,
+                            other->kind == RegistryEvent::Kind::Write ? QStringLiteral("written")
+                                                                      : QStringLiteral("read"),
+                            other->at.toString(QStringLiteral("yyyy-MM-dd")), other->desk));
   if (held.empty())
     return true;
   if (!host_.MayWriteHeldAddresses(held)) {
     for (const HeldAddress& h : held)
       f_.AppendLog(HeldAddressText(h));
+    // The holder's serial may be no identity: said, not merged.
+    const std::vector<QString> several = PagerRegistry->SerialsOnSeveralPagers();
+    for (const HeldAddress& h : held)
+      if (std::find(several.begin(), several.end(), h.holder.serial) != several.end()) {
+        f_.AppendLog(QStringLiteral("Serial %1 was given to several pagers: the registry cannot "
+                                    "tell which of them holds these addresses.")
+                         .arg(h.holder.serial));
+        break;
+      }
     return false;
   }
   // Confirmed once: a group's address on every pager stays marked.
@@ -332,8 +380,11 @@ void PagerSession::ReadFinished(ReadResult result)
   if (ReadForWrite) {
     if (!KeepBackup())
       return EndWrite(WriteEnd::NoBackup);
-    // Only the pager's hardware is taken over; the write goes on.
+    // Only the pager's hardware is taken over (and its serial, when kept);
+    // the write goes on.
     TakeHardwareSettings(f_);
+    if (const QString held = SerialOf(f_.image.incoming()); KeepSerial && !held.isEmpty())
+      tk::SetText(f_.edit("serial"), held);
     WriteToPagerClick();
     return;
   }

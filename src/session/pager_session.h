@@ -94,6 +94,11 @@ public:
   QString LastBackup;
   // The first write after a pager was accepted numbers it.
   bool PagerJustConnected = false;
+  // Serials that tell pagers apart: each new pager's serial moved on by
+  // SerialStep like the pager number (0: off; a serial of digits only), or
+  // the serial the pager holds kept, taken over with its hardware settings.
+  int SerialStep = 0;
+  bool KeepSerial = false;
   // What the last identity frame carried, supported or not (code -1: none
   // yet).
   struct Identity {
@@ -147,6 +152,9 @@ private:
   bool GuardAddresses();
   // A registry failure said once while it lasts.
   void SayRegistryFailure(const QString& line);
+  // Moves the serial on by SerialStep; false (the reason logged) when it
+  // is not all digits or would outgrow its eight.
+  bool StepSerial();
   // A record for the registry, made as the command ends.
   void Remember(RegistryEvent::Kind kind, RegistryEvent::Result result, bool sent);
 

@@ -434,6 +434,51 @@ TEST(Cli, TheAddressGuard)
   EXPECT_FALSE(registry->HolderOf(2004008, QStringLiteral("SIM00009")).has_value());
 }
 
+// A series from one file gives every pager the same serial, and the
+// registry says so before each write; a serial step or the pager's own
+// serial tells them apart.
+TEST(Cli, SerialsThatTellPagersApart)
+{
+  struct Case {
+    QStringList options;
+    int code;
+    std::vector<QString> serials; // by the registry, newest first
+    bool warned;
+  };
+  const Case cases[] = {
+      {{}, 0, {"00000000"}, true},
+      {{"--serial-step", "1"}, 0, {"00000002", "00000001"}, false},
+      {{"--keep-serial"}, 0, {"SIM00002", "SIM00001"}, false},
+      {{"--keep-serial", "--serial-step", "1"}, 2, {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options.join(' ').toStdString());
+    QTemporaryDir dir;
+    const QString registryFile = dir.filePath("registry.sqlite");
+    SimProcess sim({"--series"});
+    const CliRun r = Cli(QStringList{"series", kFixture, "--count", "2", "--allow-shared", "--port",
+                                     QString::fromStdString(sim.path()), "--registry",
+                                     registryFile} +
+                         c.options);
+    EXPECT_EQ(r.code, c.code) << r.err.toStdString();
+    EXPECT_EQ(r.err.contains("Serial 00000000 is already on another pager"), c.warned)
+        << r.err.toStdString();
+    if (c.code != 0)
+      continue;
+    EXPECT_TRUE(r.out.contains(c.serials.size() == 2
+                                   ? QStringLiteral("Pager 2 programmed (serial %1").arg(c.serials[0])
+                                   : QStringLiteral("Pager 2 programmed (serial 00000000, was SIM00002)")))
+        << r.out.toStdString();
+    QString error;
+    auto registry = Registry::Open(registryFile, &error);
+    ASSERT_NE(registry, nullptr) << error.toStdString();
+    std::vector<QString> serials;
+    for (const RegistryEntry& e : registry->Find(QString()))
+      serials.push_back(e.serial);
+    EXPECT_EQ(serials, c.serials);
+  }
+}
+
 // A registry that cannot be used is a help that is missing: the write goes
 // on and it is said once. Required, the write is refused before anything
 // is sent.
@@ -717,7 +762,7 @@ TEST(Cli, OutsideTextIsShownEscapedAndRecordedInert)
   const CliRun run = Cli({"series", kFixture, "--count", "1", "--journal", journal, "--port",
                           QString::fromStdString(sim.path())});
   ASSERT_EQ(run.code, 0) << run.err.toStdString();
-  EXPECT_TRUE(run.out.contains("(serial =1+2,\"\\x1b])")) << run.out.toStdString();
+  EXPECT_TRUE(run.out.contains("(serial 00000000, was =1+2,\"\\x1b])")) << run.out.toStdString();
   EXPECT_FALSE((run.out + run.err).contains('\x1b'));
   const QStringList lines = QString::fromLatin1(ReadAll(journal)).split("\r\n");
   ASSERT_GE(lines.size(), 2);
@@ -771,7 +816,8 @@ TEST(Cli, ASeriesTalksThroughAPipeAndWaitsForItsCradle)
   out += cli.readAllStandardOutput();
   EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
   EXPECT_EQ(out.count("Put pager 1 in the cradle."), 2) << out.toStdString();
-  EXPECT_TRUE(out.contains("Pager 1 programmed (serial SIM00001)")) << out.toStdString();
+  EXPECT_TRUE(out.contains("Pager 1 programmed (serial 00000000, was SIM00001)"))
+      << out.toStdString();
 
   startSim({"--absent"});
   QProcess waiting;

@@ -285,6 +285,38 @@ TEST_P(RegistryTest, TheGuardFindsTheOtherPagerHoldingAnAddressNow)
   EXPECT_TRUE(registry->HolderOf(2005000, QStringLiteral("B")).has_value());
 }
 
+// Which pager holds a serial, and serials that several pagers were given.
+TEST_P(RegistryTest, TheSerialsPagersHoldAndThoseSeveralShare)
+{
+  RegistryEvent readC = Write(Image("777", {}), QByteArray());
+  readC.kind = RegistryEvent::Kind::Read;
+  struct Step {
+    const char* what;
+    RegistryEvent event;
+    const char* serial;
+    bool held;
+    std::vector<QString> several;
+  };
+  const Step steps[] = {
+      {"A given 000", Write(Image("SIM1", {}), Image("000", {})), "000", true, {}},
+      {"A's old serial is nobody's", Write(Image("SIM1", {}), Image("000", {})), "SIM1", false, {}},
+      {"A written again with its own", Write(Image("000", {}), Image("000", {})), "000", true, {}},
+      {"B given 000 too", Write(Image("SIM2", {}), Image("000", {})), "000", true, {"000"}},
+      {"a pager read holds its serial", readC, "777", true, {"000"}},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    ASSERT_TRUE(Recorded(*registry, s.event));
+    const auto holder = registry->HolderOfSerial(QString::fromLatin1(s.serial));
+    EXPECT_EQ(holder.has_value(), s.held);
+    if (holder) {
+      EXPECT_EQ(holder->serial, s.serial);
+      EXPECT_EQ(holder->desk, "desk-2/tech");
+    }
+    EXPECT_EQ(registry->SerialsOnSeveralPagers(), s.several);
+  }
+}
+
 TEST_P(RegistryTest, FindMatchesSerialAddressAndNameAsTyped)
 {
   const QByteArray blank = Image("00000000", {});

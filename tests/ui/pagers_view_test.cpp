@@ -42,7 +42,7 @@ QByteArray WrittenImage(const QString& serial, const QString& address, const QSt
   return QByteArray(reinterpret_cast<const char*>(f.image.outgoing()), 1024);
 }
 
-void RecordWrite(const QByteArray& image)
+void RecordWrite(const QByteArray& image, const QByteArray& before = QByteArray(1024, '\0'))
 {
   QString error;
   auto registry = Registry::Open(DefaultRegistryPath(), &error);
@@ -52,7 +52,7 @@ void RecordWrite(const QByteArray& image)
   e.at = QDateTime::currentDateTimeUtc();
   e.desk = QStringLiteral("desk-2/tech");
   e.pagerNumber = QStringLiteral("00000007");
-  e.imageRead = QByteArray(1024, '\0');
+  e.imageRead = before;
   e.imageWritten = image;
   ASSERT_TRUE(registry->Record(e).ok);
 }
@@ -127,6 +127,12 @@ TEST(PagersView, FindsLoadsSharesAndExports)
   QTest::mouseClick(view->Share, Qt::LeftButton);
   EXPECT_EQ(offered.value(0), "1001000 Ward B (shared)");
   EXPECT_EQ(view->Status->text(), "1001000 no longer shared.");
+
+  // Another pager given the same serial: no identity, and said so.
+  RecordWrite(WrittenImage("SN-TWO", "1001000", "Ward B"),
+              WrittenImage("OTHER", "1001000", "Ward B"));
+  view->Refresh();
+  EXPECT_EQ(Cell(view->Pagers, 0, 0), "SN-TWO (several pagers)");
 }
 
 // The registry's settings: a URL with a password is refused and never

@@ -5,6 +5,8 @@
 #include "fake_port.h"
 #include "field_snapshot.h"
 #include "image/image_buffer.h"
+#include "image/image_map.h"
+#include "image/value_text.h"
 #include "registry/registry.h"
 #include "settings/field_names.h"
 
@@ -21,6 +23,8 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QRegularExpression>
+#include <QCheckBox>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -409,6 +413,49 @@ TEST_F(Transfers, PlainReadDecodesIntoTheWindow)
 // The registry holds each read and each write that reached the pager, with
 // what the pager held before and holds after, recorded once the link's
 // tick is over.
+// Beside the pager number: each new pager's serial moved on, or the
+// pager's own kept; a serial that cannot move on sends nothing.
+TEST_F(Transfers, TheSerialStepOrThePagersOwnSerial)
+{
+  ImageBuffer pager = PagerImage();
+  StoreText(pager.outgoing(), imagemap::Serial, QStringLiteral("PGR00077"));
+  SealOutgoingImage(pager);
+  struct Case {
+    int step;
+    bool keep;
+    const char* inForm;
+    const char* written; // nullptr: refused, nothing sent
+  };
+  const Case cases[] = {
+      {1, false, "00000041", "00000042"},
+      {5, false, "0099", "0104    "},
+      {3, true, "00000041", "PGR00077"},
+      {1, false, "SN-12", nullptr},
+      {1, false, "99999999", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.inForm);
+    form.SerialStep->setValue(c.step);
+    form.KeepSerial->setChecked(c.keep);
+    EXPECT_EQ(form.SerialStep->isEnabled(), !c.keep);
+    tk::SetText(f.edit("serial"), c.inForm);
+    Connect();
+    form.WriteToPagerClick();
+    if (c.written == nullptr) {
+      EXPECT_TRUE(fake->TakeCommands().empty()) << "nothing read or written";
+      EXPECT_TRUE(Log().last().endsWith("nothing was sent.")) << Log().last().toStdString();
+      continue;
+    }
+    AnswerReads(pager);
+    const std::vector<uint8_t> written = AnswerWrites();
+    ASSERT_EQ(written.size(), 1024u);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(written.data()) + 1, 8), c.written);
+    fake->Receive(0x4A);
+    fake->Receive(0x4C);
+    Tick();
+  }
+}
+
 TEST_F(Transfers, EveryReadAndEveryWriteThatReachedThePagerIsRecorded)
 {
   const ImageBuffer pager = PagerImage();
