@@ -13,11 +13,13 @@
 #include "cli/settings_listing.h"
 #include "codec/decoder.h"
 #include "files/atomic_write.h"
+#include "files/backup.h"
 #include "files/binary_file.h"
 #include "files/csv_file.h"
 #include "image/value_text.h"
 #include "link/port_discovery.h"
 #include "registry/registry.h"
+#include "registry/registry_import.h"
 #include "registry/subscriber_list.h"
 #include "settings/field_table.h"
 #include "settings/settings_form.h"
@@ -1171,6 +1173,7 @@ int RegistryCommand(const Invocation& in)
   const QString what = args.value(0);
   const bool withArgument = args.size() == 2;
   const bool known = (what == QLatin1String("list") && args.size() == 1) ||
+                     (what == QLatin1String("import") && args.size() <= 2) ||
                      ((what == QLatin1String("find") || what == QLatin1String("history") ||
                        what == QLatin1String("export") || what == QLatin1String("share") ||
                        what == QLatin1String("unshare")) &&
@@ -1178,7 +1181,8 @@ int RegistryCommand(const Invocation& in)
                      (what == QLatin1String("image") && withArgument && !output.isEmpty());
   if (!known || (in.parser.isSet(in.o.event) && what != QLatin1String("image"))) {
     Err(QStringLiteral("registry: give list, find TEXT, history SERIAL, image SERIAL -o FILE "
-                       "[--event ID], export FILE.csv, share ADDRESS or unshare ADDRESS"));
+                       "[--event ID], export FILE.csv, share ADDRESS, unshare ADDRESS or "
+                       "import [DIR|FILE]"));
     return Usage;
   }
   if (what == QLatin1String("image") && KindOfFile(output) != FileKind::Binary) {
@@ -1189,7 +1193,7 @@ int RegistryCommand(const Invocation& in)
   if (in.parser.isSet(in.o.event)) {
     bool number = false;
     event = in.parser.value(in.o.event).toLongLong(&number);
-    if (!number || *event < 1) {
+    if (!number || *event == 0) {
       Err(QStringLiteral("registry image: --event takes an event's number, as history prints it"));
       return Usage;
     }
@@ -1215,6 +1219,26 @@ int RegistryCommand(const Invocation& in)
   }
   if (what == QLatin1String("list"))
     return SayEntries(registry->Find(QString()), false);
+  if (what == QLatin1String("import")) {
+    // The backups of this desk, unless told where else to look.
+    const QString from = args.size() == 2 ? args[1] : options.backupDir.isEmpty()
+                                                          ? DefaultBackupDirectory()
+                                                          : options.backupDir;
+    ImportCounts counts;
+    if (const Outcome imported = ImportEarlierRecords(*registry, from, ThisDesk(), &counts);
+        !imported) {
+      Err(imported.line);
+      return Failed;
+    }
+    Out(QStringLiteral("Imported %1 backups and %2 journal lines from %3 (%4 already in the "
+                       "registry, %5 other files left alone).")
+            .arg(counts.backups)
+            .arg(counts.journalLines)
+            .arg(from)
+            .arg(counts.already)
+            .arg(counts.skipped));
+    return Ok;
+  }
   if (what == QLatin1String("find"))
     return SayEntries(registry->Find(args[1]), true);
   if (what == QLatin1String("share") || what == QLatin1String("unshare")) {
@@ -1318,10 +1342,12 @@ const std::vector<CliCommand>& Commands()
          "the image the pager holds by the registry (or held at an event)"},
         {"registry export FILE.csv", "the subscriber list: pager, row, address, name, shared"},
         {"registry share|unshare ADDRESS",
-         "mark an address shared by several pagers (a group), or no longer"}},
+         "mark an address shared by several pagers (a group), or no longer"},
+        {"registry import [DIR|FILE]",
+         "take in earlier backups and series journals once (default: the backups folder)"}},
        1,
        2,
-       {&O::json, &O::output, &O::registry, &O::event},
+       {&O::json, &O::output, &O::registry, &O::event, &O::backupDir},
        RegistryCommand},
   };
   return commands;

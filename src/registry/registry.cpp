@@ -76,6 +76,13 @@ const std::vector<std::vector<const char*>>& Migrations()
           "CREATE TABLE shared_addresses ("
           " address {int64} PRIMARY KEY, marked_at TEXT NOT NULL, desk TEXT NOT NULL)",
       },
+      // What `registry import` took in from earlier versions' backups and
+      // journals, so that importing again adds nothing.
+      {
+          "CREATE TABLE imported ("
+          " source TEXT PRIMARY KEY, event_id {int64} NOT NULL REFERENCES events (id))",
+          "CREATE INDEX events_by_backup_file ON events (backup_file)",
+      },
   };
   return steps;
 }
@@ -299,6 +306,39 @@ Outcome Registry::Migrate()
 
 Outcome Registry::Record(const RegistryEvent& event, qint64* id)
 {
+  const bool written = event.kind == RegistryEvent::Kind::Write &&
+                       event.result == RegistryEvent::Result::Done &&
+                       event.imageWritten.size() >= 1024;
+  const bool read = event.imageRead.size() >= 1024;
+  const QString serialBefore = read ? SerialOf(Bytes(event.imageRead)) : QString();
+  // A pager is known by the serial it holds after the event, and by the
+  // rows of what it holds: as written, or as read.
+  const QString serial = written ? SerialOf(Bytes(event.imageWritten)) : serialBefore;
+  const QByteArray& held = written ? event.imageWritten : event.imageRead;
+  const std::vector<AddressRow> rows =
+      held.size() >= 1024 ? AddressRowsOf(Bytes(held), event.steps) : std::vector<AddressRow>();
+  return Store(event, serialBefore, serial, rows, QString(), id, nullptr);
+}
+
+Outcome Registry::RecordImported(const QString& source, const RegistryEvent& event,
+                                 const QString& serialBefore, const QString& serial,
+                                 const std::vector<AddressRow>& rows, bool* already)
+{
+  return Store(event, serialBefore, serial, rows, source, nullptr, already);
+}
+
+bool Registry::KnowsBackup(const QString& file) const
+{
+  QSqlQuery q = Prepared(connection_,
+                         QStringLiteral("SELECT 1 FROM events WHERE backup_file = :f LIMIT 1"));
+  q.bindValue(QStringLiteral(":f"), Text(file));
+  return q.exec() && q.next();
+}
+
+Outcome Registry::Store(const RegistryEvent& event, const QString& serialBefore,
+                        const QString& serial, const std::vector<AddressRow>& rows,
+                        const QString& source, qint64* id, bool* already)
+{
   QSqlDatabase db = Db(connection_);
   if (!db.transaction())
     return Outcome::Failure(Failed(db.lastError().text()));
@@ -306,20 +346,52 @@ Outcome Registry::Record(const RegistryEvent& event, qint64* id)
     db.rollback();
     return Outcome::Failure(Failed(error.text()));
   };
-  const bool written = event.kind == RegistryEvent::Kind::Write &&
-                       event.result == RegistryEvent::Result::Done &&
-                       event.imageWritten.size() >= 1024;
-  const bool read = event.imageRead.size() >= 1024;
-  const QString serialBefore = read ? SerialOf(Bytes(event.imageRead)) : QString();
-  // A pager is known by the serial it holds after the event.
-  const QString serial = written ? SerialOf(Bytes(event.imageWritten)) : serialBefore;
+  // Taken in once: the same source imported again adds nothing.
+  if (!source.isEmpty()) {
+    QSqlQuery seen =
+        Prepared(connection_, QStringLiteral("SELECT 1 FROM imported WHERE source = :s"));
+    seen.bindValue(QStringLiteral(":s"), source);
+    if (!seen.exec())
+      return fail(seen.lastError());
+    if (seen.next()) {
+      db.rollback();
+      if (already)
+        *already = true;
+      return Outcome::Success();
+    }
+  }
+  // An event's number is its place in the history. What this program
+  // records counts up from 1; what earlier versions kept comes before all
+  // of it, in the order of its times: negative numbers from the time.
+  QString idValue;
+  qint64 importedId = 0;
+  if (!source.isEmpty()) {
+    importedId = event.at.toMSecsSinceEpoch() * 16 - (qint64(1) << 62);
+    QSqlQuery taken = Prepared(connection_, QStringLiteral("SELECT 1 FROM events WHERE id = :id"));
+    for (;; ++importedId) {
+      taken.bindValue(QStringLiteral(":id"), importedId);
+      if (!taken.exec())
+        return fail(taken.lastError());
+      if (!taken.next())
+        break;
+    }
+    idValue = QStringLiteral(":id");
+  } else if (engine_ == Engine::SQLite) {
+    // SQLite would count on from the largest number, an imported one when
+    // there is no other.
+    idValue = QStringLiteral("(SELECT MAX(COALESCE(MAX(id), 0), 0) + 1 FROM events)");
+  }
   QSqlQuery insert = Prepared(
       connection_,
-      QStringLiteral("INSERT INTO events (at_utc, desk, program_version, kind, result, reason,"
+      QStringLiteral("INSERT INTO events (%1at_utc, desk, program_version, kind, result, reason,"
                      " serial_before, serial, firmware, pager_number, backup_file, image_read,"
-                     " image_written) VALUES (:at, :desk, :version, :kind, :result, :reason,"
+                     " image_written) VALUES (%2:at, :desk, :version, :kind, :result, :reason,"
                      " :serial_before, :serial, :firmware, :number, :backup, :read, :written)"
-                     " RETURNING id"));
+                     " RETURNING id")
+          .arg(idValue.isEmpty() ? QString() : QStringLiteral("id, "),
+               idValue.isEmpty() ? QString() : idValue + QStringLiteral(", ")));
+  if (!source.isEmpty())
+    insert.bindValue(QStringLiteral(":id"), importedId);
   insert.bindValue(QStringLiteral(":at"), event.at.toUTC().toString(Qt::ISODateWithMs));
   insert.bindValue(QStringLiteral(":desk"), Text(event.desk));
   insert.bindValue(QStringLiteral(":version"), Text(event.programVersion));
@@ -338,30 +410,36 @@ Outcome Registry::Record(const RegistryEvent& event, qint64* id)
   const qint64 eventId = insert.value(0).toLongLong();
   insert.finish();
 
-  // The rows of what the pager holds after the event: as written, or as read.
-  const QByteArray& held = written ? event.imageWritten : event.imageRead;
-  if (held.size() >= 1024) {
-    QSqlQuery row = Prepared(
-        connection_,
-        QStringLiteral("INSERT INTO event_addresses (event_id, row, address, enabled, step,"
-                       " message_type, name) VALUES (:event, :row, :address, :enabled, :step,"
-                       " :type, :name)"));
-    for (const AddressRow& r : AddressRowsOf(Bytes(held), event.steps)) {
-      row.bindValue(QStringLiteral(":event"), eventId);
-      row.bindValue(QStringLiteral(":row"), r.row);
-      row.bindValue(QStringLiteral(":address"), qint64(r.address));
-      row.bindValue(QStringLiteral(":enabled"), r.enabled ? 1 : 0);
-      row.bindValue(QStringLiteral(":step"), r.step);
-      row.bindValue(QStringLiteral(":type"), Text(r.messageType));
-      row.bindValue(QStringLiteral(":name"), Text(r.name));
-      if (!row.exec())
-        return fail(row.lastError());
-    }
+  QSqlQuery row = Prepared(
+      connection_,
+      QStringLiteral("INSERT INTO event_addresses (event_id, row, address, enabled, step,"
+                     " message_type, name) VALUES (:event, :row, :address, :enabled, :step,"
+                     " :type, :name)"));
+  for (const AddressRow& r : rows) {
+    row.bindValue(QStringLiteral(":event"), eventId);
+    row.bindValue(QStringLiteral(":row"), r.row);
+    row.bindValue(QStringLiteral(":address"), qint64(r.address));
+    row.bindValue(QStringLiteral(":enabled"), r.enabled ? 1 : 0);
+    row.bindValue(QStringLiteral(":step"), r.step);
+    row.bindValue(QStringLiteral(":type"), Text(r.messageType));
+    row.bindValue(QStringLiteral(":name"), Text(r.name));
+    if (!row.exec())
+      return fail(row.lastError());
+  }
+  if (!source.isEmpty()) {
+    QSqlQuery mark = Prepared(
+        connection_, QStringLiteral("INSERT INTO imported (source, event_id) VALUES (:s, :e)"));
+    mark.bindValue(QStringLiteral(":s"), source);
+    mark.bindValue(QStringLiteral(":e"), eventId);
+    if (!mark.exec())
+      return fail(mark.lastError());
   }
   if (!db.commit())
     return fail(db.lastError());
   if (id)
     *id = eventId;
+  if (already)
+    *already = false;
   return Outcome::Success();
 }
 

@@ -69,7 +69,7 @@ QString ThisDesk();
 class Registry {
 public:
   // The schema this program writes; a database of a newer one is refused.
-  static constexpr int kSchemaVersion = 1;
+  static constexpr int kSchemaVersion = 2;
 
   // Opens the registry at `location`: a postgresql:// URL (a server several
   // desks share), else an SQLite file, made (with its folder) when missing.
@@ -84,6 +84,15 @@ public:
   // Records one event with its address rows in one transaction; `id` gets
   // its number.
   Outcome Record(const RegistryEvent& event, qint64* id = nullptr);
+
+  // An event of an earlier version, taken in once per `source` (a file, a
+  // journal's line): its serials and rows as given, since a journal line
+  // has no images. `already` tells that the source was taken in before.
+  Outcome RecordImported(const QString& source, const RegistryEvent& event,
+                         const QString& serialBefore, const QString& serial,
+                         const std::vector<AddressRow>& rows, bool* already);
+  // Whether a recorded write names this backup file.
+  bool KnowsBackup(const QString& file) const;
 
   // Which pager other than the one with `serial` holds `address` now: the
   // latest done write of that pager has it enabled. None when the address
@@ -126,6 +135,9 @@ private:
   // The reason for a failure, naming the registry, never the password.
   QString Failed(const QString& what) const;
   Outcome Migrate();
+  Outcome Store(const RegistryEvent& event, const QString& serialBefore, const QString& serial,
+                const std::vector<AddressRow>& rows, const QString& source, qint64* id,
+                bool* already);
   std::vector<AddressRow> RowsOf(qint64 event) const;
   // The entries a prepared query selects (its columns as History's), each
   // with its rows.

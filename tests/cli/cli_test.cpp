@@ -368,6 +368,14 @@ TEST(Cli, TheRegistryFromTheTerminal)
   const QString image = dir.filePath("held.bin");
   const QString before = dir.filePath("before.bin");
   const QString list = dir.filePath("subscribers.csv");
+  // A backup of an earlier version, to take in.
+  const QString earlier = dir.filePath("earlier");
+  QDir().mkpath(earlier);
+  {
+    QByteArray backup(1024, '\0');
+    std::memcpy(backup.data() + 1, "OLD00001", 8);
+    WriteAll(earlier + "/20250101T120000.000Z_OLD00001_3.bin", backup);
+  }
   const Case cases[] = {
       {{"registry", "list"}, 0, "#2  SN000042  pager 00000042  read done"},
       {{"registry", "history", "SN000042"}, 0, "#1  SN000042  pager 00000042  write done"},
@@ -386,6 +394,9 @@ TEST(Cli, TheRegistryFromTheTerminal)
       {{"registry", "export", list}, 0, list},
       {{"registry", "unshare", "2004000"}, 0, "2004000 no longer shared"},
       {{"registry", "export", dir.filePath("list.txt")}, 2, "ending in .csv"},
+      {{"registry", "import", earlier}, 0, "Imported 1 backups and 0 journal lines"},
+      {{"registry", "import", earlier}, 0, "(1 already in the registry, 0 other files"},
+      {{"registry", "history", "OLD00001"}, 0, "OLD00001  pager 3  read done  2025-01-01T12:00:00Z"},
       {{"registry", "frobnicate"}, 2, "registry: give list"},
   };
   for (const Case& c : cases) {

@@ -5,10 +5,13 @@
 #include "image/image_map.h"
 #include "image/value_text.h"
 #include "registry/registry.h"
+#include "registry/registry_import.h"
 #include "registry/server_url.h"
 #include "throwaway_postgres.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QTimeZone>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -152,6 +155,23 @@ TEST_P(RegistryTest, MadeAtTheCurrentSchemaAndOpenedAgain)
   registry = Registry::Open(path, &error);
   ASSERT_NE(registry, nullptr) << error.toStdString();
   EXPECT_EQ(registry->History(QStringLiteral("NEW")).size(), 1u) << "kept over a reopening";
+}
+
+// A database of the first schema is brought up to the current one, its
+// records kept.
+TEST_P(RegistryTest, AnOlderSchemaIsBroughtUpKeepingItsRecords)
+{
+  ASSERT_TRUE(Recorded(*registry, Write(Image("OLD", {}), Image("KEPT", {{1, 2004000, true}}))));
+  registry.reset();
+  // What the second version added, taken away again.
+  for (const char* undo : {"DROP TABLE imported", "DROP INDEX events_by_backup_file",
+                           "UPDATE schema_version SET version = 1"})
+    ASSERT_TRUE(Raw(QString::fromLatin1(undo)).isValid()) << undo;
+  registry = Registry::Open(path, &error);
+  ASSERT_NE(registry, nullptr) << error.toStdString();
+  EXPECT_EQ(registry->SchemaVersion(), Registry::kSchemaVersion);
+  EXPECT_EQ(registry->History(QStringLiteral("KEPT")).size(), 1u);
+  EXPECT_TRUE(Raw(QStringLiteral("SELECT COUNT(*) FROM imported")).isValid());
 }
 
 // A database of a newer schema is never written: refused, named, and left
@@ -379,6 +399,60 @@ TEST_P(RegistryTest, TwoWritersAtOnceLoseNothing)
   EXPECT_TRUE(failedB.isEmpty()) << failedB.toStdString();
   EXPECT_EQ(registry->History(QStringLiteral("WRITER-A")).size(), size_t(kEach));
   EXPECT_EQ(registry->History(QStringLiteral("WRITER-B")).size(), size_t(kEach));
+}
+
+// What earlier versions kept (backups, series journals) is taken in once,
+// before everything the registry recorded itself.
+TEST_P(RegistryTest, EarlierBackupsAndJournalsAreTakenInOnce)
+{
+  const QString folder = dir.filePath(QStringLiteral("earlier"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  auto put = [&](const QString& name, const QByteArray& bytes) {
+    QFile file(folder + QLatin1Char('/') + name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  };
+  put(QStringLiteral("20250101T120000.000Z_SN-OLD_7.bin"),
+      Image("SN-OLD", {{1, 2004000, true, "Old"}}));
+  put(QStringLiteral("journal.csv"),
+      "time,pager number,serial number,address 1,address 2,address 3,address 4,address 5,"
+      "address 6,address 7,address 8,outcome\r\n"
+      "2025-03-01T10:00:00Z,1,SIM00001,1001000,1001008,,,,,,,ok\r\n"
+      "2025-03-01T10:01:00Z,2,'=evil,1001016,,,,,,,,\"Write failed, verify\"\r\n");
+  put(QStringLiteral("notes.csv"), "shopping,list\r\n");
+  put(QStringLiteral("short.bin"), "0123456789");
+
+  // Recorded by this program before the import: stays the newest.
+  ASSERT_TRUE(Recorded(*registry, Write(Image("SIM00001", {}), Image("SIM00001", {{1, 1001800, true}}))));
+  struct Pass {
+    ImportCounts expected;
+  };
+  const Pass passes[] = {{{1, 2, 0, 2}}, {{0, 0, 3, 2}}};
+  for (const Pass& pass : passes) {
+    ImportCounts counts;
+    ASSERT_TRUE(ImportEarlierRecords(*registry, folder, QStringLiteral("desk-1/old"), &counts));
+    EXPECT_EQ(counts.backups, pass.expected.backups);
+    EXPECT_EQ(counts.journalLines, pass.expected.journalLines);
+    EXPECT_EQ(counts.already, pass.expected.already);
+    EXPECT_EQ(counts.skipped, pass.expected.skipped);
+  }
+  const auto history = registry->History(QStringLiteral("SIM00001"));
+  ASSERT_EQ(history.size(), 2u);
+  EXPECT_EQ(history[0].pagerNumber, "00000042") << "the program's own record first";
+  EXPECT_EQ(history[1].pagerNumber, "1");
+  EXPECT_EQ(history[1].at, QDateTime(QDate(2025, 3, 1), QTime(10, 0), QTimeZone::utc()));
+  // The journal's addresses were the pager's then; its later write freed them.
+  EXPECT_FALSE(registry->HolderOf(1001000, QStringLiteral("X")).has_value());
+  EXPECT_EQ(registry->HolderOf(1001800, QStringLiteral("X"))->serial, "SIM00001");
+  const auto evil = registry->History(QStringLiteral("=evil"));
+  ASSERT_EQ(evil.size(), 1u);
+  EXPECT_EQ(evil[0].result, RegistryEvent::Result::Failed);
+  EXPECT_EQ(evil[0].reason, "Write failed, verify");
+  const auto old = registry->History(QStringLiteral("SN-OLD"));
+  ASSERT_EQ(old.size(), 1u);
+  EXPECT_EQ(old[0].kind, RegistryEvent::Kind::Read);
+  EXPECT_TRUE(old[0].backupFile.endsWith(QLatin1String("_SN-OLD_7.bin")));
+  EXPECT_EQ(old[0].rows.at(0).name, "Old");
 }
 
 // A server's URL as libpq reads it, taken apart for the driver; a password

@@ -1,0 +1,196 @@
+#include "registry/registry_import.h"
+
+#include "registry/registry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <QTimeZone>
+
+#include <vector>
+
+namespace {
+
+const uint8_t* Bytes(const QByteArray& image)
+{
+  return reinterpret_cast<const uint8_t*>(image.constData());
+}
+
+// The records of a CSV text: quoted cells may hold commas, quotes and line
+// breaks.
+std::vector<QStringList> CsvRecords(const QString& text)
+{
+  std::vector<QStringList> records;
+  QStringList record;
+  QString cell;
+  bool quoted = false;
+  bool any = false;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (quoted) {
+      if (c == QLatin1Char('"') && i + 1 < text.size() && text[i + 1] == QLatin1Char('"')) {
+        cell += c;
+        ++i;
+      } else if (c == QLatin1Char('"')) {
+        quoted = false;
+      } else {
+        cell += c;
+      }
+      continue;
+    }
+    any = true;
+    if (c == QLatin1Char('"')) {
+      quoted = true;
+    } else if (c == QLatin1Char(',')) {
+      record << cell;
+      cell.clear();
+    } else if (c == QLatin1Char('\n')) {
+      if (cell.endsWith(QLatin1Char('\r')))
+        cell.chop(1);
+      record << cell;
+      records.push_back(record);
+      record.clear();
+      cell.clear();
+      any = false;
+    } else {
+      cell += c;
+    }
+  }
+  if (any) {
+    record << cell;
+    records.push_back(record);
+  }
+  return records;
+}
+
+// A journal cell as it was before it was made inert for spreadsheets.
+QString AsWritten(const QString& cell)
+{
+  static const QString formulaStarts = QStringLiteral("=+-@\t\r");
+  if (cell.size() > 1 && cell.front() == QLatin1Char('\'') && formulaStarts.contains(cell[1]))
+    return cell.mid(1);
+  return cell;
+}
+
+bool IsJournalHeader(const QStringList& record)
+{
+  return record.size() >= 12 && record[0] == QLatin1String("time") &&
+         record[1] == QLatin1String("pager number") && record[2] == QLatin1String("serial number");
+}
+
+Outcome ImportBackup(Registry& registry, const QFileInfo& file, const QString& desk,
+                     ImportCounts& counts)
+{
+  QFile in(file.filePath());
+  if (file.size() != 1024 || !in.open(QIODevice::ReadOnly)) {
+    ++counts.skipped;
+    return Outcome::Success();
+  }
+  const QByteArray image = in.readAll();
+  const QString path = file.absoluteFilePath();
+  // Named by its write when that was recorded.
+  if (registry.KnowsBackup(path)) {
+    ++counts.already;
+    return Outcome::Success();
+  }
+  // <UTC time>_<serial>_<pager number>.bin
+  const QStringList parts = file.completeBaseName().split(QLatin1Char('_'));
+  RegistryEvent event;
+  event.kind = RegistryEvent::Kind::Read;
+  event.at = QDateTime::fromString(parts.value(0), QStringLiteral("yyyyMMdd'T'HHmmss.zzz'Z'"));
+  event.at.setTimeZone(QTimeZone::utc());
+  if (!event.at.isValid())
+    event.at = file.lastModified().toUTC();
+  event.desk = desk;
+  event.programVersion = QStringLiteral("imported");
+  event.pagerNumber = parts.size() >= 3 ? parts.last() : QString();
+  event.backupFile = path;
+  event.imageRead = image;
+  const QString serial = SerialOf(Bytes(image));
+  bool already = false;
+  const Outcome stored = registry.RecordImported(QStringLiteral("backup:") + path, event, serial,
+                                                 serial, AddressRowsOf(Bytes(image)), &already);
+  if (stored)
+    ++(already ? counts.already : counts.backups);
+  return stored;
+}
+
+Outcome ImportJournal(Registry& registry, const QFileInfo& file,
+                      const std::vector<QStringList>& records, const QString& desk,
+                      ImportCounts& counts)
+{
+  const QString path = file.absoluteFilePath();
+  for (size_t i = 1; i < records.size(); ++i) {
+    const QStringList& cells = records[i];
+    if (cells.size() < 12)
+      continue;
+    RegistryEvent event;
+    event.kind = RegistryEvent::Kind::Write;
+    const QString outcome = AsWritten(cells[11]);
+    event.result = outcome == QLatin1String("ok") ? RegistryEvent::Result::Done
+                                                  : RegistryEvent::Result::Failed;
+    if (event.result == RegistryEvent::Result::Failed)
+      event.reason = outcome;
+    event.at = QDateTime::fromString(cells[0], Qt::ISODate).toUTC();
+    event.desk = desk;
+    event.programVersion = QStringLiteral("imported");
+    event.pagerNumber = AsWritten(cells[1]);
+    const QString serial = AsWritten(cells[2]).trimmed();
+    // A journal line names the addresses a done pager was given; the
+    // serial it was given is not in it, so the pager keeps the one read.
+    std::vector<AddressRow> rows;
+    if (event.result == RegistryEvent::Result::Done)
+      for (int n = 1; n <= 8; ++n) {
+        bool number = false;
+        const uint address = cells[2 + n].trimmed().toUInt(&number);
+        rows.push_back({n, address, number, 0, QString(), QString()});
+      }
+    bool already = false;
+    const Outcome stored = registry.RecordImported(
+        QStringLiteral("journal:%1#%2").arg(path).arg(i), event, serial, serial, rows, &already);
+    if (!stored)
+      return stored;
+    ++(already ? counts.already : counts.journalLines);
+  }
+  return Outcome::Success();
+}
+
+Outcome ImportFile(Registry& registry, const QFileInfo& file, const QString& desk,
+                   ImportCounts& counts)
+{
+  const QString suffix = file.suffix().toLower();
+  if (suffix == QLatin1String("bin") || suffix == QLatin1String("eep"))
+    return ImportBackup(registry, file, desk, counts);
+  if (suffix == QLatin1String("csv")) {
+    QFile in(file.filePath());
+    // A journal of a long life is large, never huge: 64 MB at most.
+    if (in.open(QIODevice::ReadOnly) && file.size() < 64LL * 1024 * 1024) {
+      const std::vector<QStringList> records = CsvRecords(QString::fromUtf8(in.readAll()));
+      if (!records.empty() && IsJournalHeader(records.front()))
+        return ImportJournal(registry, file, records, desk, counts);
+    }
+  }
+  ++counts.skipped;
+  return Outcome::Success();
+}
+
+} // namespace
+
+Outcome ImportEarlierRecords(Registry& registry, const QString& path, const QString& desk,
+                             ImportCounts* counts)
+{
+  const QFileInfo target(path);
+  if (target.isFile())
+    return ImportFile(registry, target, desk, *counts);
+  QDir dir(path);
+  if (!target.isDir() || !dir.isReadable())
+    return Outcome::Failure(QStringLiteral("Cannot read the folder %1").arg(path));
+  // Oldest first, as they were made: the registry's order is its history.
+  for (const QFileInfo& file :
+       dir.entryInfoList({QStringLiteral("*.bin"), QStringLiteral("*.eep"), QStringLiteral("*.csv")},
+                         QDir::Files, QDir::Name))
+    if (const Outcome imported = ImportFile(registry, file, desk, *counts); !imported)
+      return imported;
+  return Outcome::Success();
+}
