@@ -25,7 +25,11 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +39,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <random>
 #include <sys/stat.h>
 
 namespace {
@@ -487,6 +492,61 @@ TEST(Cli, SerialsThatTellPagersApart)
     for (const RegistryEntry& e : registry->Find(QString()))
       serials.push_back(e.serial);
     EXPECT_EQ(serials, c.serials);
+  }
+}
+
+// A series killed at any moment (SIGKILL: no clean-up at all) leaves the
+// registry whole, and every pager it said was programmed is in it.
+TEST(Cli, ASeriesKilledAtAnyMomentLeavesTheRegistryWhole)
+{
+  QTemporaryDir dir;
+  const QString registryFile = dir.filePath("registry.sqlite");
+  const unsigned seed = std::random_device{}();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  QStringList programmed; // the serials the series said it gave
+  for (int run = 0; run < 10; ++run) {
+    SimProcess sim({"--series"});
+    QProcess cli;
+    cli.setProcessEnvironment(CliEnvironment());
+    cli.start(PAGERPROG_CLI,
+              {"series", kFixture, "--count", "3", "--allow-shared", "--serial-step", "1", "--set",
+               QStringLiteral("serial=%1").arg(run * 100), "--port",
+               QString::fromStdString(sim.path()), "--registry", registryFile});
+    ASSERT_TRUE(cli.waitForStarted());
+    // Killed after some of its lines (the pagers' prompts and results), a
+    // moment into whatever comes next.
+    const int lines = int(random() % 6);
+    QByteArray out;
+    while (out.count('\n') < lines && cli.waitForReadyRead(20000))
+      out += cli.readAllStandardOutput();
+    QThread::usleep(random() % 400000);
+    kill(pid_t(cli.processId()), SIGKILL);
+    cli.waitForFinished(20000);
+    out += cli.readAllStandardOutput();
+    static const QRegularExpression said(QStringLiteral("programmed \\(serial ([0-9]+)"));
+    for (auto m = said.globalMatch(QString::fromLatin1(out)); m.hasNext();)
+      programmed << m.next().captured(1);
+  }
+  QString error;
+  auto registry = Registry::Open(registryFile, &error);
+  ASSERT_NE(registry, nullptr) << error.toStdString();
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "check");
+    db.setDatabaseName(registryFile);
+    ASSERT_TRUE(db.open());
+    QSqlQuery check(db);
+    ASSERT_TRUE(check.exec("PRAGMA integrity_check") && check.next());
+    EXPECT_EQ(check.value(0).toString(), "ok");
+    db.close();
+  }
+  QSqlDatabase::removeDatabase("check");
+  for (const QString& serial : programmed) {
+    SCOPED_TRACE(serial.toStdString());
+    const auto history = registry->History(serial);
+    EXPECT_TRUE(std::any_of(history.begin(), history.end(), [](const RegistryEntry& e) {
+      return e.kind == RegistryEvent::Kind::Write && e.result == RegistryEvent::Result::Done;
+    }));
   }
 }
 
