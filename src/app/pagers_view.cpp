@@ -228,7 +228,10 @@ PagersView::PagersView(Host host, QWidget* parent)
   layout->addLayout(buttons);
   resize(1000, 560);
 
-  connect(Search, &QLineEdit::textChanged, this, [this] { Refresh(); });
+  searchDelay_.setSingleShot(true);
+  searchDelay_.setInterval(250);
+  connect(&searchDelay_, &QTimer::timeout, this, [this] { Refresh(); });
+  connect(Search, &QLineEdit::textChanged, this, [this] { searchDelay_.start(); });
   connect(Pagers->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           [this] { ShowHistory(); });
   connect(History->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -273,11 +276,15 @@ void PagersView::Refresh()
     pagers_.SetEntries({}, {});
   } else {
     Where->setText(registry->Path());
-    Status->clear();
     const std::vector<uint32_t> shared = registry->SharedAddresses();
     const std::vector<QString> several = registry->SerialsOnSeveralPagers();
-    pagers_.SetEntries(registry->Find(Search->text().trimmed()),
-                       std::set<uint32_t>(shared.begin(), shared.end()),
+    std::vector<RegistryEntry> found = registry->Find(Search->text().trimmed(), kShownAtMost);
+    Status->setText(found.size() < size_t(kShownAtMost)
+                        ? QString()
+                        : QStringLiteral("Showing the newest %1 pagers that match: type more to "
+                                         "narrow the search.")
+                              .arg(kShownAtMost));
+    pagers_.SetEntries(std::move(found), std::set<uint32_t>(shared.begin(), shared.end()),
                        std::set<QString>(several.begin(), several.end()));
   }
   for (int row = 0; row < pagers_.rowCount(); ++row)

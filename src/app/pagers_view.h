@@ -9,6 +9,7 @@
 
 #include <QAbstractTableModel>
 #include <QDialog>
+#include <QTimer>
 
 #include <functional>
 #include <optional>
@@ -58,6 +59,11 @@ public:
 
   // Reads the registry again (after a transfer, a new location).
   void Refresh();
+  // At most this many pagers are shown, the newest that match.
+  static constexpr int kShownAtMost = 1000;
+  // The search runs once typing pauses this long (a large fleet's search
+  // takes a moment); tests make it 0.
+  void SetSearchDelay(int ms) { searchDelay_.setInterval(ms); }
 
   // The address to mark or unmark, picked from a pager's addresses
   // (described one line each); tests answer it.
@@ -89,6 +95,7 @@ private:
   Host host_;
   RegistryEntriesModel pagers_;
   RegistryEntriesModel events_;
+  QTimer searchDelay_;
   AddressChooser chooseAddress_;
   std::function<QString()> chooseExport_;
 };

@@ -595,7 +595,7 @@ std::vector<RegistryEntry> Registry::EntriesOf(QSqlQuery& query) const
   return entries;
 }
 
-std::vector<RegistryEntry> Registry::Find(const QString& text) const
+std::vector<RegistryEntry> Registry::Find(const QString& text, int limit) const
 {
   // The text is matched as it stands: % and _ in it are no wildcards.
   QString pattern = text;
@@ -606,16 +606,17 @@ std::vector<RegistryEntry> Registry::Find(const QString& text) const
   QSqlQuery q = Prepared(
       connection_,
       QStringLiteral("SELECT %1 FROM events e"
-                     " WHERE e.id = (SELECT MAX(l.id) FROM events l WHERE l.serial = e.serial)"
+                     " WHERE e.id IN (SELECT MAX(id) FROM events GROUP BY serial)"
                      " AND (e.serial %2 :p ESCAPE '\\' OR e.serial_before %2 :p2 ESCAPE '\\'"
-                     "  OR EXISTS (SELECT 1 FROM event_addresses a WHERE a.event_id = e.id"
-                     "   AND (CAST(a.address AS TEXT) LIKE :p3 ESCAPE '\\'"
-                     "        OR a.name %2 :p4 ESCAPE '\\')))"
-                     " ORDER BY e.id DESC")
+                     "  OR e.id IN (SELECT a.event_id FROM event_addresses a"
+                     "   WHERE CAST(a.address AS TEXT) LIKE :p3 ESCAPE '\\'"
+                     "   OR a.name %2 :p4 ESCAPE '\\'))"
+                     " ORDER BY e.id DESC%3")
           .arg(QLatin1String(kEntryColumns),
                // Letters match in either case on both engines (SQLite's LIKE
                // ignores case; the server's does not).
-               engine_ == Engine::PostgreSQL ? QLatin1String("ILIKE") : QLatin1String("LIKE")));
+               engine_ == Engine::PostgreSQL ? QLatin1String("ILIKE") : QLatin1String("LIKE"),
+               limit > 0 ? QStringLiteral(" LIMIT %1").arg(limit) : QString()));
   for (const char* name : {":p", ":p2", ":p3", ":p4"})
     q.bindValue(QString::fromLatin1(name), pattern);
   return EntriesOf(q);

@@ -117,8 +117,9 @@ public:
   // The events of the pager that held or holds `serial`, newest first.
   std::vector<RegistryEntry> History(const QString& serial) const;
   // The latest event of each pager whose serial, an address or an address
-  // name contains `text` (all pagers for an empty text), newest first.
-  std::vector<RegistryEntry> Find(const QString& text) const;
+  // name contains `text` (all pagers for an empty text), newest first; the
+  // newest `limit` of them when one is given.
+  std::vector<RegistryEntry> Find(const QString& text, int limit = -1) const;
   // The images of one event: as read, and as written.
   std::optional<std::pair<QByteArray, QByteArray>> Images(qint64 event) const;
 

@@ -74,8 +74,11 @@ TEST(PagersView, FindsLoadsSharesAndExports)
   EXPECT_TRUE(view->isVisible());
   EXPECT_EQ(view->Pagers->model()->rowCount(), 2);
 
-  // Filtered as the user types, by name here.
+  // Filtered as the user types, by name here (once typing pauses).
+  view->SetSearchDelay(0);
   QTest::keyClicks(view->Search, "ward");
+  EXPECT_EQ(view->Pagers->model()->rowCount(), 2) << "not while typing";
+  QCoreApplication::processEvents();
   ASSERT_EQ(view->Pagers->model()->rowCount(), 1);
   EXPECT_EQ(Cell(view->Pagers, 0, 0), "SN-TWO");
   EXPECT_TRUE(Cell(view->Pagers, 0, 5).startsWith("1001000 Ward B")) << Cell(view->Pagers, 0, 5).toStdString();
