@@ -12,6 +12,8 @@
 #include <QSysInfo>
 #include <QVariant>
 
+#include <algorithm>
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -186,7 +188,14 @@ std::unique_ptr<Registry> Registry::OpenServer(const QString& url, QString* erro
     // Only a password in the URL is passed on; without one libpq takes
     // ~/.pgpass or PGPASSWORD itself.
     db.setPassword(server->password);
-    db.setConnectOptions(server->options.join(QLatin1Char(';')));
+    // A server that does not answer is given up after a few seconds, not
+    // waited for as long as the network lets a connection hang.
+    QStringList options = server->options;
+    if (!std::any_of(options.begin(), options.end(), [](const QString& o) {
+          return o.startsWith(QLatin1String("connect_timeout="));
+        }))
+      options << QStringLiteral("connect_timeout=5");
+    db.setConnectOptions(options.join(QLatin1Char(';')));
   }
   std::unique_ptr<Registry> registry(
       new Registry(Engine::PostgreSQL, connection, ShownUrl(url), server->password));

@@ -495,6 +495,41 @@ TEST(Cli, SerialsThatTellPagersApart)
   }
 }
 
+// Two series at once, each with its own cradle, recording into one
+// registry file: every pager of both is recorded.
+TEST(Cli, TwoSeriesAtOnceRecordIntoOneRegistry)
+{
+  QTemporaryDir dir;
+  const QString registryFile = dir.filePath("registry.sqlite");
+  SimProcess simA({"--series"});
+  SimProcess simB({"--series"});
+  std::vector<std::unique_ptr<QProcess>> series;
+  for (const auto& [sim, first] : {std::pair{&simA, 1000}, std::pair{&simB, 2000}}) {
+    auto cli = std::make_unique<QProcess>();
+    cli->setProcessEnvironment(CliEnvironment());
+    cli->start(PAGERPROG_CLI, {"series", kFixture, "--count", "3", "--allow-shared",
+                               "--serial-step", "1", "--set", QStringLiteral("serial=%1").arg(first),
+                               "--port", QString::fromStdString(sim->path()), "--registry",
+                               registryFile});
+    series.push_back(std::move(cli));
+  }
+  for (auto& cli : series) {
+    ASSERT_TRUE(cli->waitForFinished(60000));
+    EXPECT_EQ(cli->exitCode(), 0) << cli->readAllStandardError().toStdString();
+  }
+  QString error;
+  auto registry = Registry::Open(registryFile, &error);
+  ASSERT_NE(registry, nullptr) << error.toStdString();
+  for (int first : {1000, 2000})
+    for (int n = 1; n <= 3; ++n) {
+      const QString serial = QString::number(first + n);
+      SCOPED_TRACE(serial.toStdString());
+      const auto history = registry->History(serial);
+      ASSERT_EQ(history.size(), 1u);
+      EXPECT_EQ(history[0].result, RegistryEvent::Result::Done);
+    }
+}
+
 // A series killed at any moment (SIGKILL: no clean-up at all) leaves the
 // registry whole, and every pager it said was programmed is in it.
 TEST(Cli, ASeriesKilledAtAnyMomentLeavesTheRegistryWhole)
