@@ -68,8 +68,9 @@ bool Fill(const QString& location, int count)
         " VALUES (:id, :at, 'bench', 'bench', 'write', 'done', '', '00000000', :serial, '3.0',"
         " :number, '', :read, :written)"));
     QSqlQuery row(db);
-    row.prepare(QStringLiteral("INSERT INTO event_addresses (event_id, row, address, enabled,"
-                               " step, message_type, name) VALUES (:e, :r, :a, 1, 8, 'Private', '')"));
+    row.prepare(
+        QStringLiteral("INSERT INTO event_addresses (event_id, row, address, enabled,"
+                       " step, message_type, name) VALUES (:e, :r, :a, 1, 8, 'Private', '')"));
     const QByteArray blank(imagemap::kImageSize, '\0');
     const QString at = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
     for (int i = 1; i <= count; ++i) {
@@ -177,11 +178,11 @@ int main(int argc, char** argv)
     }
     records.push_back(clock.nsecsElapsed() / 1e6);
   }
-  std::printf("%s: address lookup median %.2f ms (max %.2f), search median %.1f ms, "
-              "record median %.2f ms (max %.2f)\n",
-              qPrintable(registry->OnServer() ? QStringLiteral("PostgreSQL")
-                                              : QStringLiteral("SQLite")),
-              Median(lookups), *std::max_element(lookups.begin(), lookups.end()),
-              Median(searches), Median(records), *std::max_element(records.begin(), records.end()));
+  std::printf(
+      "%s: address lookup median %.2f ms (max %.2f), search median %.1f ms, "
+      "record median %.2f ms (max %.2f)\n",
+      qPrintable(registry->OnServer() ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite")),
+      Median(lookups), *std::max_element(lookups.begin(), lookups.end()), Median(searches),
+      Median(records), *std::max_element(records.begin(), records.end()));
   return 0;
 }

@@ -38,15 +38,16 @@ public:
     }
     if (geteuid() == 0) {
       const passwd* nobody = getpwnam("nobody");
-      if (nobody == nullptr || chown(qPrintable(dir_.path()), nobody->pw_uid, nobody->pw_gid) != 0) {
+      if (nobody == nullptr ||
+          chown(qPrintable(dir_.path()), nobody->pw_uid, nobody->pw_gid) != 0) {
         problem_ = QStringLiteral("cannot give the folder to nobody");
         return;
       }
     }
     const QString data = dir_.filePath(QStringLiteral("data"));
-    if (!Run(QStringLiteral("initdb"), {QStringLiteral("-D"), data, QStringLiteral("-A"),
-                                        QStringLiteral("trust"), QStringLiteral("-U"),
-                                        QStringLiteral("pagerprog"), QStringLiteral("--no-sync")}))
+    if (!Run(QStringLiteral("initdb"),
+             {QStringLiteral("-D"), data, QStringLiteral("-A"), QStringLiteral("trust"),
+              QStringLiteral("-U"), QStringLiteral("pagerprog"), QStringLiteral("--no-sync")}))
       return;
     // No TCP at all; fsync off: the data is thrown away anyway.
     const QString options =
@@ -62,9 +63,9 @@ public:
   ~ThrowawayPostgres()
   {
     if (started_)
-      Run(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), dir_.filePath(QStringLiteral("data")),
-                                     QStringLiteral("-m"), QStringLiteral("immediate"),
-                                     QStringLiteral("-w"), QStringLiteral("stop")});
+      Run(QStringLiteral("pg_ctl"),
+          {QStringLiteral("-D"), dir_.filePath(QStringLiteral("data")), QStringLiteral("-m"),
+           QStringLiteral("immediate"), QStringLiteral("-w"), QStringLiteral("stop")});
   }
   ThrowawayPostgres(const ThrowawayPostgres&) = delete;
   ThrowawayPostgres& operator=(const ThrowawayPostgres&) = delete;
@@ -110,8 +111,9 @@ private:
     QString program = bin_ + QLatin1Char('/') + tool;
     if (geteuid() == 0) {
       arguments.prepend(program);
-      arguments = QStringList{QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("--")} +
-                  arguments;
+      arguments =
+          QStringList{QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("--")} +
+          arguments;
       program = QStringLiteral("runuser");
     }
     process.start(program, arguments);

@@ -471,8 +471,8 @@ void TForm1::BuildSerialControls()
   stepLabel->setBuddy(SerialStep);
   KeepSerial = new QCheckBox(QStringLiteral("&Keep the pager's serial"));
   KeepSerial->setObjectName("keepSerial");
-  KeepSerial->setToolTip(
-      QStringLiteral("Each pager keeps the serial it holds, taken over with its hardware settings"));
+  KeepSerial->setToolTip(QStringLiteral(
+      "Each pager keeps the serial it holds, taken over with its hardware settings"));
   auto* line = new QHBoxLayout;
   line->addSpacing(12);
   line->addWidget(stepLabel);
@@ -485,7 +485,8 @@ void TForm1::BuildSerialControls()
   line->addStretch(1);
   SerialStep->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   grid->addLayout(line, row, col, rows, cols);
-  connect(SerialStep, &QSpinBox::valueChanged, this, [this](int step) { session_->SerialStep = step; });
+  connect(SerialStep, &QSpinBox::valueChanged, this,
+          [this](int step) { session_->SerialStep = step; });
   // A pager keeps its serial or gets the next one, never both.
   connect(KeepSerial, &QCheckBox::toggled, this, [this](bool keep) {
     session_->KeepSerial = keep;
@@ -883,8 +884,8 @@ void TForm1::About1Click()
                      "Backups: %1\n"
                      "Pager registry: %2\n"
                      "Settings: %3")
-          .arg(QDir::toNativeSeparators(session_->BackupDirectory),
-               ShownUrl(RegistryLocation()), QDir::toNativeSeparators(window_memory::FilePath())));
+          .arg(QDir::toNativeSeparators(session_->BackupDirectory), ShownUrl(RegistryLocation()),
+               QDir::toNativeSeparators(window_memory::FilePath())));
   box.setStandardButtons(QMessageBox::Close);
   ShowHelpDialog(box);
 }

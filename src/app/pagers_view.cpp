@@ -19,13 +19,12 @@
 namespace {
 
 // What tells pagers apart and their last event first; the addresses after.
-const char* const kPagerColumns[] = {"Serial",    "Pager number", "Last event", "Outcome",
-                                     "Desk",      "Address 1",    "Address 2",  "Address 3",
-                                     "Address 4", "Address 5",    "Address 6",  "Address 7",
-                                     "Address 8"};
+const char* const kPagerColumns[] = {
+    "Serial",    "Pager number", "Last event", "Outcome",   "Desk",      "Address 1", "Address 2",
+    "Address 3", "Address 4",    "Address 5",  "Address 6", "Address 7", "Address 8"};
 constexpr int kFirstAddressColumn = 5;
-const char* const kEventColumns[] = {"Event", "Time", "What", "Serial", "Pager number", "Desk",
-                                     "Note"};
+const char* const kEventColumns[] = {"Event",        "Time", "What", "Serial",
+                                     "Pager number", "Desk", "Note"};
 
 QString WhatText(const RegistryEntry& e)
 {
@@ -57,8 +56,8 @@ RegistryEntriesModel::RegistryEntriesModel(Shows shows, QObject* parent)
 {
 }
 
-void RegistryEntriesModel::SetEntries(std::vector<RegistryEntry> entries,
-                                      std::set<uint32_t> shared, std::set<QString> several)
+void RegistryEntriesModel::SetEntries(std::vector<RegistryEntry> entries, std::set<uint32_t> shared,
+                                      std::set<QString> several)
 {
   beginResetModel();
   entries_ = std::move(entries);
@@ -95,8 +94,9 @@ QString RegistryEntriesModel::Text(const RegistryEntry& e, int column) const
     case 2:
       return WhatText(e);
     case 3:
-      return e.serialBefore == e.serial ? e.serial
-                                        : QStringLiteral("%1 \u2192 %2").arg(e.serialBefore, e.serial);
+      return e.serialBefore == e.serial
+                 ? e.serial
+                 : QStringLiteral("%1 \u2192 %2").arg(e.serialBefore, e.serial);
     case 4:
       return e.pagerNumber;
     case 5:
@@ -175,8 +175,7 @@ QPushButton* Button(const QString& text, const QString& name)
 } // namespace
 
 PagersView::PagersView(Host host, QWidget* parent)
-    : QDialog(parent), host_(std::move(host)),
-      pagers_(RegistryEntriesModel::Shows::Pagers, this),
+    : QDialog(parent), host_(std::move(host)), pagers_(RegistryEntriesModel::Shows::Pagers, this),
       events_(RegistryEntriesModel::Shows::Events, this)
 {
   setObjectName(QStringLiteral("PagersView"));
@@ -346,7 +345,8 @@ void PagersView::LoadClick()
     const QByteArray& image = images->second.size() == 1024 ? images->second : images->first;
     if (image.size() != 1024)
       continue;
-    host_.load(image, QStringLiteral("the pager registry (%1, event %2)").arg(e->serial).arg(e->id));
+    host_.load(image,
+               QStringLiteral("the pager registry (%1, event %2)").arg(e->serial).arg(e->id));
     return;
   }
   Status->setText(QStringLiteral("No image of %1 in the registry.").arg(pager->serial));

@@ -50,10 +50,10 @@ class PagersView : public QDialog {
 public:
   // What the view needs of the window.
   struct Host {
-    std::function<Registry*()> registry;   // the open registry, or none
-    std::function<QString()> problem;      // why none is open
+    std::function<Registry*()> registry; // the open registry, or none
+    std::function<QString()> problem;    // why none is open
     std::function<void(const QByteArray& image, const QString& source)> load;
-    std::function<void()> changeSettings;  // where the registry is
+    std::function<void()> changeSettings; // where the registry is
   };
   PagersView(Host host, QWidget* parent);
 
@@ -67,8 +67,7 @@ public:
 
   // The address to mark or unmark, picked from a pager's addresses
   // (described one line each); tests answer it.
-  using AddressChooser =
-      std::function<std::optional<size_t>(const QStringList& descriptions)>;
+  using AddressChooser = std::function<std::optional<size_t>(const QStringList& descriptions)>;
   void SetAddressChooser(AddressChooser choose) { chooseAddress_ = std::move(choose); }
   // Where the subscriber list goes; empty: nowhere.
   void SetExportFileChooser(std::function<QString()> choose) { chooseExport_ = std::move(choose); }

@@ -34,8 +34,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRegularExpression>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSerialPortInfo>
 #include <QSet>
@@ -953,9 +953,8 @@ int Series(const QString& input, int count, const QString& journalPath, int step
       const QString written =
           StoredText(f.image.outgoing(), imagemap::Serial, imagemap::Serial.length).trimmed();
       Say(QStringLiteral("Pager %1 programmed (serial %2). Take the pager out.")
-              .arg(pagerNumber, written == serial
-                                    ? serial
-                                    : QStringLiteral("%1, was %2").arg(written, serial)),
+              .arg(pagerNumber,
+                   written == serial ? serial : QStringLiteral("%1, was %2").arg(written, serial)),
           {{"event", "programmed"},
            {"pager", pagerNumber},
            {"serial", written},
@@ -1207,7 +1206,8 @@ int RegistryCommand(const Invocation& in)
     }
     address = args[1].toUInt();
   }
-  if (what == QLatin1String("export") && !args[1].endsWith(QLatin1String(".csv"), Qt::CaseInsensitive)) {
+  if (what == QLatin1String("export") &&
+      !args[1].endsWith(QLatin1String(".csv"), Qt::CaseInsensitive)) {
     Err(QStringLiteral("registry export: give FILE ending in .csv"));
     return Usage;
   }
@@ -1221,9 +1221,9 @@ int RegistryCommand(const Invocation& in)
     return SayEntries(registry->Find(QString()), false);
   if (what == QLatin1String("import")) {
     // The backups of this desk, unless told where else to look.
-    const QString from = args.size() == 2 ? args[1] : options.backupDir.isEmpty()
-                                                          ? DefaultBackupDirectory()
-                                                          : options.backupDir;
+    const QString from = args.size() == 2              ? args[1]
+                         : options.backupDir.isEmpty() ? DefaultBackupDirectory()
+                                                       : options.backupDir;
     ImportCounts counts;
     if (const Outcome imported = ImportEarlierRecords(*registry, from, ThisDesk(), &counts);
         !imported) {
@@ -1242,7 +1242,8 @@ int RegistryCommand(const Invocation& in)
   if (what == QLatin1String("find"))
     return SayEntries(registry->Find(args[1]), true);
   if (what == QLatin1String("share") || what == QLatin1String("unshare")) {
-    const Outcome marked = registry->MarkShared(address, ThisDesk(), what == QLatin1String("share"));
+    const Outcome marked =
+        registry->MarkShared(address, ThisDesk(), what == QLatin1String("share"));
     if (!marked) {
       Err(marked.line);
       return Failed;
@@ -1310,8 +1311,8 @@ const std::vector<CliCommand>& Commands()
        1,
        1,
        {&O::count, &O::step, &O::journal, &O::port, &O::trace, &O::repair, &O::backupDir, &O::set,
-        &O::shared, &O::allowShared, &O::json, &O::registry, &O::registryRequired,
-        &O::serialStep, &O::keepSerial},
+        &O::shared, &O::allowShared, &O::json, &O::registry, &O::registryRequired, &O::serialStep,
+        &O::keepSerial},
        SeriesCommand},
       {"convert",
        {{"convert IN OUT", "convert between .bin/.eep and .csv"},
@@ -1375,10 +1376,19 @@ CliOptions::CliOptions(QCommandLineParser& parser)
       commands + QStringLiteral("\n") + QString::fromLatin1(kExitCodes));
   const QString last = names.takeLast();
   parser.addPositionalArgument("command", names.join(QStringLiteral(", ")) + " or " + last);
-  parser.addOptions({help,   helpAll, version,   quiet, verbose,   port,       trace,
-                     output, probe,   json,      to,    outputDir, count,      journal,
-                     step,   repair,  backupDir, set,   shared,    allowShared,
-                     registry, registryRequired, event, serialStep, keepSerial});
+  parser.addOptions({help,      helpAll,
+                     version,   quiet,
+                     verbose,   port,
+                     trace,     output,
+                     probe,     json,
+                     to,        outputDir,
+                     count,     journal,
+                     step,      repair,
+                     backupDir, set,
+                     shared,    allowShared,
+                     registry,  registryRequired,
+                     event,     serialStep,
+                     keepSerial});
 }
 
 // Help or version, wherever it stands on the line (up to a "--"), answered
@@ -1489,10 +1499,26 @@ int main(int argc, char** argv)
   }
   // An option the command does not take is a mistake in the script, not
   // something to ignore.
-  for (const QCommandLineOption* option :
-       {&o.port, &o.trace, &o.output, &o.probe, &o.json, &o.to, &o.outputDir, &o.count, &o.journal,
-        &o.step, &o.repair, &o.backupDir, &o.set, &o.shared, &o.allowShared, &o.registry,
-        &o.registryRequired, &o.event, &o.serialStep, &o.keepSerial}) {
+  for (const QCommandLineOption* option : {&o.port,
+                                           &o.trace,
+                                           &o.output,
+                                           &o.probe,
+                                           &o.json,
+                                           &o.to,
+                                           &o.outputDir,
+                                           &o.count,
+                                           &o.journal,
+                                           &o.step,
+                                           &o.repair,
+                                           &o.backupDir,
+                                           &o.set,
+                                           &o.shared,
+                                           &o.allowShared,
+                                           &o.registry,
+                                           &o.registryRequired,
+                                           &o.event,
+                                           &o.serialStep,
+                                           &o.keepSerial}) {
     const bool takes = std::any_of(c.options.begin(), c.options.end(),
                                    [&](auto member) { return &(o.*member) == option; });
     if (!takes && parser.isSet(*option)) {

@@ -45,4 +45,3 @@ bool SeriesJournal::Write(const QByteArray& text, QString* reason)
   }
   return true;
 }
-

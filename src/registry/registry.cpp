@@ -297,7 +297,8 @@ Outcome Registry::Migrate()
                          : QLatin1String("INTEGER PRIMARY KEY"))
           .replace(QLatin1String("{int64}"),
                    server ? QLatin1String("BIGINT") : QLatin1String("INTEGER"))
-          .replace(QLatin1String("{blob}"), server ? QLatin1String("BYTEA") : QLatin1String("BLOB"));
+          .replace(QLatin1String("{blob}"),
+                   server ? QLatin1String("BYTEA") : QLatin1String("BLOB"));
       if (!query.exec(sql))
         return fail(query.lastError());
     }
@@ -338,8 +339,8 @@ Outcome Registry::RecordImported(const QString& source, const RegistryEvent& eve
 
 bool Registry::KnowsBackup(const QString& file) const
 {
-  QSqlQuery q = Prepared(connection_,
-                         QStringLiteral("SELECT 1 FROM events WHERE backup_file = :f LIMIT 1"));
+  QSqlQuery q =
+      Prepared(connection_, QStringLiteral("SELECT 1 FROM events WHERE backup_file = :f LIMIT 1"));
   q.bindValue(QStringLiteral(":f"), Text(file));
   return q.exec() && q.next();
 }
@@ -505,10 +506,9 @@ bool Registry::CanRecord(QString* error) const
   QSqlQuery q(db);
   // SQLite: take the write lock and give it back (a read-only file or a
   // lock held past the time-out fails here); the server: a round trip.
-  const bool ok = engine_ == Engine::SQLite
-                      ? q.exec(QStringLiteral("BEGIN IMMEDIATE")) &&
-                            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"))
-                      : q.exec(QStringLiteral("SELECT 1"));
+  const bool ok = engine_ == Engine::SQLite ? q.exec(QStringLiteral("BEGIN IMMEDIATE")) &&
+                                                  QSqlQuery(db).exec(QStringLiteral("ROLLBACK"))
+                                            : q.exec(QStringLiteral("SELECT 1"));
   if (!ok)
     *error = Failed(q.lastError().text());
   return ok;
@@ -560,11 +560,12 @@ std::vector<RegistryEntry> Registry::History(const QString& serial) const
 
 std::optional<RegistryEntry> Registry::HolderOfSerial(const QString& serial) const
 {
-  QSqlQuery q = Prepared(connection_, QStringLiteral("SELECT %1 FROM events e"
-                                                     " WHERE (e.serial = :s OR e.serial_before = :b)"
-                                                     " AND e.result = 'done'"
-                                                     " ORDER BY e.id DESC LIMIT 1")
-                                          .arg(QLatin1String(kEntryColumns)));
+  QSqlQuery q =
+      Prepared(connection_, QStringLiteral("SELECT %1 FROM events e"
+                                           " WHERE (e.serial = :s OR e.serial_before = :b)"
+                                           " AND e.result = 'done'"
+                                           " ORDER BY e.id DESC LIMIT 1")
+                                .arg(QLatin1String(kEntryColumns)));
   q.bindValue(QStringLiteral(":s"), Text(serial));
   q.bindValue(QStringLiteral(":b"), Text(serial));
   if (!q.exec() || !q.next())

@@ -109,8 +109,8 @@ Outcome ImportBackup(Registry& registry, const QFileInfo& file, const QString& d
   event.imageRead = image;
   const QString serial = SerialOf(Bytes(image));
   bool already = false;
-  const Outcome stored = registry.RecordImported(QStringLiteral("backup:") + path, event, serial,
-                                                 serial, AddressRowsOf(Bytes(image)), &already);
+  Outcome stored = registry.RecordImported(QStringLiteral("backup:") + path, event, serial, serial,
+                                           AddressRowsOf(Bytes(image)), &already);
   if (stored)
     ++(already ? counts.already : counts.backups);
   return stored;
@@ -147,8 +147,8 @@ Outcome ImportJournal(Registry& registry, const QFileInfo& file,
         rows.push_back({n, address, number, 0, QString(), QString()});
       }
     bool already = false;
-    const Outcome stored = registry.RecordImported(
-        QStringLiteral("journal:%1#%2").arg(path).arg(i), event, serial, serial, rows, &already);
+    Outcome stored = registry.RecordImported(QStringLiteral("journal:%1#%2").arg(path).arg(i),
+                                             event, serial, serial, rows, &already);
     if (!stored)
       return stored;
     ++(already ? counts.already : counts.journalLines);
@@ -187,10 +187,10 @@ Outcome ImportEarlierRecords(Registry& registry, const QString& path, const QStr
   if (!target.isDir() || !dir.isReadable())
     return Outcome::Failure(QStringLiteral("Cannot read the folder %1").arg(path));
   // Oldest first, as they were made: the registry's order is its history.
-  for (const QFileInfo& file :
-       dir.entryInfoList({QStringLiteral("*.bin"), QStringLiteral("*.eep"), QStringLiteral("*.csv")},
-                         QDir::Files, QDir::Name))
-    if (const Outcome imported = ImportFile(registry, file, desk, *counts); !imported)
+  for (const QFileInfo& file : dir.entryInfoList(
+           {QStringLiteral("*.bin"), QStringLiteral("*.eep"), QStringLiteral("*.csv")}, QDir::Files,
+           QDir::Name))
+    if (Outcome imported = ImportFile(registry, file, desk, *counts); !imported)
       return imported;
   return Outcome::Success();
 }

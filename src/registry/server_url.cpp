@@ -16,7 +16,8 @@ QString Decoded(const QString& text)
 // another key.
 QString Quoted(QString value)
 {
-  value.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('\''), QLatin1String("\\'"));
+  value.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+      .replace(QLatin1Char('\''), QLatin1String("\\'"));
   return QLatin1Char('\'') + value + QLatin1Char('\'');
 }
 
@@ -96,10 +97,9 @@ std::optional<ServerUrl> ParseServerUrl(const QString& url, QString* error)
     const qsizetype eq = item.indexOf(QLatin1Char('='));
     const QString key = Decoded(item.left(eq));
     const QString value = eq >= 0 ? Decoded(item.mid(eq + 1)) : QString();
-    const bool keyIsWord =
-        !key.isEmpty() && std::all_of(key.begin(), key.end(), [](QChar c) {
-          return c.isLetterOrNumber() || c == QLatin1Char('_');
-        });
+    const bool keyIsWord = !key.isEmpty() && std::all_of(key.begin(), key.end(), [](QChar c) {
+      return c.isLetterOrNumber() || c == QLatin1Char('_');
+    });
     // The driver joins options at ';': a value holding one would split.
     if (!keyIsWord || value.contains(QLatin1Char(';'))) {
       *error = QStringLiteral("Not a connection option: %1 in %2").arg(key, ShownUrl(url));
@@ -137,6 +137,7 @@ QString ShownUrl(const QString& location)
       rest.remove(colon, at - colon);
   }
   // ... and a password given as an option.
-  rest.replace(QRegularExpression(QStringLiteral("([?&]password=)[^&]*")), QStringLiteral("\\1***"));
+  rest.replace(QRegularExpression(QStringLiteral("([?&]password=)[^&]*")),
+               QStringLiteral("\\1***"));
   return scheme + rest;
 }

@@ -15,12 +15,10 @@ QByteArray SubscriberListCsv(const std::vector<RegistryEntry>& pagers,
       if (!row.enabled)
         continue;
       const bool isShared = std::binary_search(shared.begin(), shared.end(), row.address);
-      const QStringList cells{SpreadsheetCell(pager.serial),
-                              SpreadsheetCell(pager.pagerNumber),
-                              QString::number(row.row),
-                              QString::number(row.address),
-                              SpreadsheetCell(row.name),
-                              isShared ? QStringLiteral("yes") : QStringLiteral("no")};
+      const QStringList cells{
+          SpreadsheetCell(pager.serial), SpreadsheetCell(pager.pagerNumber),
+          QString::number(row.row),      QString::number(row.address),
+          SpreadsheetCell(row.name),     isShared ? QStringLiteral("yes") : QStringLiteral("no")};
       csv += cells.join(QLatin1Char(',')).toUtf8() + "\r\n";
     }
   return csv;

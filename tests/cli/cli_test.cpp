@@ -401,7 +401,9 @@ TEST(Cli, TheRegistryFromTheTerminal)
       {{"registry", "export", dir.filePath("list.txt")}, 2, "ending in .csv"},
       {{"registry", "import", earlier}, 0, "Imported 1 backups and 0 journal lines"},
       {{"registry", "import", earlier}, 0, "(1 already in the registry, 0 other files"},
-      {{"registry", "history", "OLD00001"}, 0, "OLD00001  pager 3  read done  2025-01-01T12:00:00Z"},
+      {{"registry", "history", "OLD00001"},
+       0,
+       "OLD00001  pager 3  read done  2025-01-01T12:00:00Z"},
       {{"registry", "frobnicate"}, 2, "registry: give list"},
   };
   for (const Case& c : cases) {
@@ -472,18 +474,19 @@ TEST(Cli, SerialsThatTellPagersApart)
     QTemporaryDir dir;
     const QString registryFile = dir.filePath("registry.sqlite");
     SimProcess sim({"--series"});
-    const CliRun r = Cli(QStringList{"series", kFixture, "--count", "2", "--allow-shared", "--port",
-                                     QString::fromStdString(sim.path()), "--registry",
-                                     registryFile} +
-                         c.options);
+    const CliRun r =
+        Cli(QStringList{"series", kFixture, "--count", "2", "--allow-shared", "--port",
+                        QString::fromStdString(sim.path()), "--registry", registryFile} +
+            c.options);
     EXPECT_EQ(r.code, c.code) << r.err.toStdString();
     EXPECT_EQ(r.err.contains("Serial 00000000 is already on another pager"), c.warned)
         << r.err.toStdString();
     if (c.code != 0)
       continue;
-    EXPECT_TRUE(r.out.contains(c.serials.size() == 2
-                                   ? QStringLiteral("Pager 2 programmed (serial %1").arg(c.serials[0])
-                                   : QStringLiteral("Pager 2 programmed (serial 00000000, was SIM00002)")))
+    EXPECT_TRUE(
+        r.out.contains(c.serials.size() == 2
+                           ? QStringLiteral("Pager 2 programmed (serial %1").arg(c.serials[0])
+                           : QStringLiteral("Pager 2 programmed (serial 00000000, was SIM00002)")))
         << r.out.toStdString();
     QString error;
     auto registry = Registry::Open(registryFile, &error);
@@ -507,10 +510,10 @@ TEST(Cli, TwoSeriesAtOnceRecordIntoOneRegistry)
   for (const auto& [sim, first] : {std::pair{&simA, 1000}, std::pair{&simB, 2000}}) {
     auto cli = std::make_unique<QProcess>();
     cli->setProcessEnvironment(CliEnvironment());
-    cli->start(PAGERPROG_CLI, {"series", kFixture, "--count", "3", "--allow-shared",
-                               "--serial-step", "1", "--set", QStringLiteral("serial=%1").arg(first),
-                               "--port", QString::fromStdString(sim->path()), "--registry",
-                               registryFile});
+    cli->start(PAGERPROG_CLI,
+               {"series", kFixture, "--count", "3", "--allow-shared", "--serial-step", "1", "--set",
+                QStringLiteral("serial=%1").arg(first), "--port",
+                QString::fromStdString(sim->path()), "--registry", registryFile});
     series.push_back(std::move(cli));
   }
   for (auto& cli : series) {
@@ -544,10 +547,9 @@ TEST(Cli, ASeriesKilledAtAnyMomentLeavesTheRegistryWhole)
     SimProcess sim({"--series"});
     QProcess cli;
     cli.setProcessEnvironment(CliEnvironment());
-    cli.start(PAGERPROG_CLI,
-              {"series", kFixture, "--count", "3", "--allow-shared", "--serial-step", "1", "--set",
-               QStringLiteral("serial=%1").arg(run * 100), "--port",
-               QString::fromStdString(sim.path()), "--registry", registryFile});
+    cli.start(PAGERPROG_CLI, {"series", kFixture, "--count", "3", "--allow-shared", "--serial-step",
+                              "1", "--set", QStringLiteral("serial=%1").arg(run * 100), "--port",
+                              QString::fromStdString(sim.path()), "--registry", registryFile});
     ASSERT_TRUE(cli.waitForStarted());
     // Killed after some of its lines (the pagers' prompts and results), a
     // moment into whatever comes next.
@@ -611,8 +613,8 @@ TEST(Cli, ARegistryRequiredRefusesTheWriteItCannotGuard)
     SCOPED_TRACE(c.required);
     const std::string saved = dir.filePath(c.required ? "required.bin" : "help.bin").toStdString();
     SimProcess sim({"--save", saved});
-    QStringList args{"write", kFixture, "--port", QString::fromStdString(sim.path()), "--registry",
-                     damaged};
+    QStringList args{"write",      kFixture, "--port", QString::fromStdString(sim.path()),
+                     "--registry", damaged};
     if (c.required)
       args << "--registry-required";
     const CliRun r = Cli(args);

@@ -11,11 +11,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QTimeZone>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -423,7 +423,8 @@ TEST_P(RegistryTest, EarlierBackupsAndJournalsAreTakenInOnce)
   put(QStringLiteral("short.bin"), "0123456789");
 
   // Recorded by this program before the import: stays the newest.
-  ASSERT_TRUE(Recorded(*registry, Write(Image("SIM00001", {}), Image("SIM00001", {{1, 1001800, true}}))));
+  ASSERT_TRUE(
+      Recorded(*registry, Write(Image("SIM00001", {}), Image("SIM00001", {{1, 1001800, true}}))));
   struct Pass {
     ImportCounts expected;
   };
@@ -478,8 +479,8 @@ TEST(ServerUrlTest, TakenApartAsLibpqReadsIt)
        "", "postgresql://%2Fvar%2Frun%2Fpostgresql/fleet"},
       {"postgresql:///fleet?host=/tmp/s&port=5433&password=x y", "/tmp/s", 5433, "fleet", "", "x y",
        "", "postgresql:///fleet?host=/tmp/s&port=5433&password=***"},
-      {"postgresql://[::1]:5432/f?application_name=a' b", "::1", 5432, "f", "", "", "application_name='a\\' b'",
-       "postgresql://[::1]:5432/f?application_name=a' b"},
+      {"postgresql://[::1]:5432/f?application_name=a' b", "::1", 5432, "f", "", "",
+       "application_name='a\\' b'", "postgresql://[::1]:5432/f?application_name=a' b"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.url);

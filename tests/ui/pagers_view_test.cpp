@@ -81,7 +81,8 @@ TEST(PagersView, FindsLoadsSharesAndExports)
   QCoreApplication::processEvents();
   ASSERT_EQ(view->Pagers->model()->rowCount(), 1);
   EXPECT_EQ(Cell(view->Pagers, 0, 0), "SN-TWO");
-  EXPECT_TRUE(Cell(view->Pagers, 0, 5).startsWith("1001000 Ward B")) << Cell(view->Pagers, 0, 5).toStdString();
+  EXPECT_TRUE(Cell(view->Pagers, 0, 5).startsWith("1001000 Ward B"))
+      << Cell(view->Pagers, 0, 5).toStdString();
   EXPECT_FALSE(view->Load->isEnabled()) << "no pager picked yet";
   view->Pagers->selectRow(0);
   ASSERT_EQ(view->History->model()->rowCount(), 1);
@@ -122,9 +123,9 @@ TEST(PagersView, FindsLoadsSharesAndExports)
   QFile exported(list);
   ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
   const QByteArray csv = exported.readAll();
-  for (const char* line : {"serial number,pager number,row,address,name,shared\r\n",
-                           "SN-TWO,00000007,1,1001000,Ward B,yes\r\n",
-                           "SN-ONE,00000007,1,2004000,Fire,no\r\n"})
+  for (const char* line :
+       {"serial number,pager number,row,address,name,shared\r\n",
+        "SN-TWO,00000007,1,1001000,Ward B,yes\r\n", "SN-ONE,00000007,1,2004000,Fire,no\r\n"})
     EXPECT_TRUE(csv.contains(line)) << line << " in " << csv.toStdString();
 
   QTest::mouseClick(view->Share, Qt::LeftButton);

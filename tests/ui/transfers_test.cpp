@@ -12,9 +12,10 @@
 
 #include "app/main_window.h"
 #include "app/pagers_view.h"
-#include "ui/scoped_registry.h"
 #include "base/toolkit.h"
+#include "ui/scoped_registry.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -23,7 +24,6 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QRegularExpression>
-#include <QCheckBox>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -427,10 +427,8 @@ TEST_F(Transfers, TheSerialStepOrThePagersOwnSerial)
     const char* written; // nullptr: refused, nothing sent
   };
   const Case cases[] = {
-      {1, false, "00000041", "00000042"},
-      {5, false, "0099", "0104    "},
-      {3, true, "00000041", "PGR00077"},
-      {1, false, "SN-12", nullptr},
+      {1, false, "00000041", "00000042"}, {5, false, "0099", "0104    "},
+      {3, true, "00000041", "PGR00077"},  {1, false, "SN-12", nullptr},
       {1, false, "99999999", nullptr},
   };
   for (const Case& c : cases) {
