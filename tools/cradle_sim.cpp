@@ -17,6 +17,7 @@
 #include <fstream>
 #include <poll.h>
 #include <string>
+#include <sys/prctl.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
@@ -61,6 +62,13 @@ Series:
                           in ("1" 300 ms later), its serial number one up
   --series-fail N         the Nth pager of a series (from 1) fails its store
   --hangup-after N        close the line after answering N frames
+Several cradles:
+  --cradles N             play N cradles at once, each on a pseudo-terminal
+                          of its own (their paths one a line, in order), each
+                          with its own pagers: serials SIM00001... on the
+                          first, S0200001... on the second, and so on
+  --first-cradle C        number the cradles (and their serials) from C:
+                          separate simulators, each killable alone
   --verbose               describe every frame on standard error
 )";
 
@@ -88,6 +96,8 @@ struct Options {
   bool series = false;
   int seriesFail = -1;
   int tickMs = 40;
+  int cradles = 1;
+  int cradle = 1; // which of them this process plays (--first-cradle)
 
   // One of the simulator's own delays, given for the real tick period.
   std::chrono::milliseconds Scaled(int ms) const
@@ -116,6 +126,8 @@ bool ParseOptions(int argc, char** argv, Options& o)
                                                   {"--delay", &o.delayMs},
                                                   {"--hangup-after", &o.hangupAfter},
                                                   {"--series-fail", &o.seriesFail},
+                                                  {"--cradles", &o.cradles},
+                                                  {"--first-cradle", &o.cradle},
                                                   {"--tick-ms", &o.tickMs}};
   const std::pair<const char*, std::string*> paths[] = {{"--image", &o.image}, {"--save", &o.save}};
 
@@ -162,6 +174,10 @@ bool ParseOptions(int argc, char** argv, Options& o)
     std::fprintf(stderr, "cradle-sim: --tick-ms takes 1 to 40\n");
     return false;
   }
+  if (o.cradles < 1 || o.cradle < 1 || o.cradle + o.cradles > 100) {
+    std::fprintf(stderr, "cradle-sim: --cradles and --first-cradle number 1 to 99 cradles\n");
+    return false;
+  }
   return true;
 }
 
@@ -169,6 +185,17 @@ void PutText(uint8_t* image, int offset, const char* text)
 {
   // Image texts are fixed-length fields, never terminated.
   std::copy_n(text, std::strlen(text), image + offset);
+}
+
+// The serial of a cradle's nth pager: each cradle's pagers their own.
+std::string SerialOf(int cradle, int pager)
+{
+  char serial[16];
+  if (cradle == 1)
+    std::snprintf(serial, sizeof serial, "SIM%05d", pager % 100000);
+  else
+    std::snprintf(serial, sizeof serial, "S%02d%05d", cradle, pager % 100000);
+  return serial;
 }
 
 // A pager as it might come out of a box: valid check values, eight
@@ -323,9 +350,8 @@ public:
       changing_ = false;
       ++pager_;
       DefaultImage(image_);
-      char serial[9];
-      std::snprintf(serial, sizeof serial, "SIM%05d", pager_);
-      std::memcpy(image_.outgoing() + 1, serial, 8);
+      const std::string serial = SerialOf(o_.cradle, pager_);
+      std::memcpy(image_.outgoing() + 1, serial.data(), 8);
       SealOutgoingImage(image_);
       Send(AnsPagerPresent, nullptr, 0);
     }
@@ -387,48 +413,52 @@ bool LoadImage(const std::string& path, ImageBuffer& buffer)
   return in.gcount() == imagemap::kImageSize;
 }
 
-} // namespace
+// One pseudo-terminal, raw, its far end held open so that the line stays
+// up while the program closes and opens it again.
+struct Line {
+  int master = -1;
+  int slave = -1;
+  std::string path;
+};
 
-int main(int argc, char** argv)
+bool OpenLine(Line& line)
 {
-  Options options;
-  if (!ParseOptions(argc, argv, options))
-    return 2;
-  std::signal(SIGPIPE, SIG_IGN);
-
-  const int master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
-  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
+  line.master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+  if (line.master < 0 || grantpt(line.master) != 0 || unlockpt(line.master) != 0) {
     std::perror("cradle-sim: pseudo-terminal");
-    return 1;
+    return false;
   }
-  const char* path = ptsname(master);
-  // Held open so that the line stays up while the program closes and opens
-  // it again; raw, so nothing is echoed or translated.
-  const int slave = open(path, O_RDWR | O_NOCTTY);
+  line.path = ptsname(line.master);
+  line.slave = open(line.path.c_str(), O_RDWR | O_NOCTTY);
   termios tio{};
-  tcgetattr(slave, &tio);
+  tcgetattr(line.slave, &tio);
   cfmakeraw(&tio);
-  tcsetattr(slave, TCSANOW, &tio);
+  tcsetattr(line.slave, TCSANOW, &tio);
+  return true;
+}
 
-  Cradle cradle(options, master);
-  if (options.image.empty())
+// Plays one cradle on its line until the line is to drop.
+int Serve(const Options& options, const Line& line)
+{
+  Cradle cradle(options, line.master);
+  if (options.image.empty()) {
     DefaultImage(cradle.image_);
-  else if (!LoadImage(options.image, cradle.image_)) {
+    const std::string serial = SerialOf(options.cradle, 1);
+    std::memcpy(cradle.image_.outgoing() + 1, serial.data(), 8);
+    SealOutgoingImage(cradle.image_);
+  } else if (!LoadImage(options.image, cradle.image_)) {
     std::fprintf(stderr, "cradle-sim: %s does not hold 1024 bytes\n", options.image.c_str());
     return 1;
   }
-
-  std::printf("%s\n", path);
-  std::fflush(stdout);
 
   FrameParser parser(SimulatorCommand);
   uint8_t buffer[256];
   while (true) {
     cradle.Step();
-    pollfd in{master, POLLIN, 0};
+    pollfd in{line.master, POLLIN, 0};
     if (poll(&in, 1, int(options.Scaled(50).count()) + 1) <= 0)
       continue;
-    const ssize_t n = read(master, buffer, sizeof buffer);
+    const ssize_t n = read(line.master, buffer, sizeof buffer);
     if (n <= 0) {
       std::this_thread::sleep_for(options.Scaled(20));
       continue;
@@ -440,10 +470,54 @@ int main(int argc, char** argv)
         // Let the last answer reach the other side's reader before the line
         // drops (a reader's thread, not the program's tick: not scaled).
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        close(slave);
-        close(master);
+        close(line.slave);
+        close(line.master);
         return 0;
       }
     }
   }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+  Options options;
+  if (!ParseOptions(argc, argv, options))
+    return 2;
+  std::signal(SIGPIPE, SIG_IGN);
+
+  // Every line made and named before any is played, so that the paths come
+  // in the cradles' order.
+  std::vector<Line> lines(size_t(options.cradles));
+  for (Line& line : lines)
+    if (!OpenLine(line))
+      return 1;
+  for (const Line& line : lines)
+    std::printf("%s\n", line.path.c_str());
+  std::fflush(stdout);
+
+  // The first cradle is played here, each other one by a process of its
+  // own that ends with this one.
+  const pid_t parent = getpid();
+  const int first = options.cradle;
+  for (int c = 2; c <= options.cradles; ++c) {
+    if (fork() != 0)
+      continue;
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent)
+      _exit(0);
+    options.cradle = first + c - 1;
+    for (int other = 0; other < options.cradles; ++other)
+      if (other != c - 1) {
+        close(lines[size_t(other)].master);
+        close(lines[size_t(other)].slave);
+      }
+    _exit(Serve(options, lines[size_t(c - 1)]));
+  }
+  for (size_t other = 1; other < lines.size(); ++other) {
+    close(lines[other].master);
+    close(lines[other].slave);
+  }
+  return Serve(options, lines.front());
 }

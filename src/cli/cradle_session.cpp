@@ -84,8 +84,9 @@ bool CradleSession::RunUntil(const std::function<bool()>& done, int ticks)
   bool finished = false;
   int ticked = 0;
   QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
-    link_.Tick();
-    const bool hungUp = NoticeHangUp();
+    const bool gone = cradleGone_;
+    Tick();
+    const bool hungUp = cradleGone_ && !gone;
     if (done()) {
       finished = true;
       loop.quit();
@@ -96,6 +97,71 @@ bool CradleSession::RunUntil(const std::function<bool()>& done, int ticks)
   tick.start();
   loop.exec();
   return finished;
+}
+
+void CradleSession::Tick()
+{
+  link_.Tick();
+  NoticeHangUp();
+}
+
+void CradleSession::AskForPager()
+{
+  session_.LastIdentity = {};
+  link_.PollNow();
+}
+
+void CradleSession::StartWrite()
+{
+  lines_.clear();
+  commandOk_.reset();
+  recorded_ = false;
+  session_.WriteToPagerClick();
+}
+
+std::optional<bool> CradleSession::CommandEnded()
+{
+  if (commandOk_ && !recorded_) {
+    // The record is made before the command's outcome is told.
+    session_.RecordPending();
+    recorded_ = true;
+  }
+  return commandOk_;
+}
+
+void CradleSession::StopCommand()
+{
+  if (!commandOk_)
+    session_.read_write_stopClick();
+}
+
+void CradleSession::BeginProbe()
+{
+  link_.ClosePort();
+  probeTicks_ = -1;
+  if (!link_.OpenPort(portName_.toStdString()))
+    return;
+  link_.BeginProbe();
+  probeTicks_ = 0;
+}
+
+std::optional<bool> CradleSession::ProbeStep()
+{
+  if (probeTicks_ < 0)
+    return false;
+  link_.Tick();
+  if (link_.ProbeAnswered()) {
+    link_.EndProbe();
+    probeTicks_ = -1;
+    cradleGone_ = false;
+    return true;
+  }
+  if (++probeTicks_ < kProbeTicks)
+    return std::nullopt;
+  link_.EndProbe();
+  link_.ClosePort();
+  probeTicks_ = -1;
+  return false;
 }
 
 bool CradleSession::NoticeHangUp()

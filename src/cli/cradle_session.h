@@ -51,6 +51,27 @@ public:
   // How the last write ended.
   WriteEnd LastWriteEnd() const { return lastWriteEnd_; }
 
+  // The same steps without waiting, for a caller that drives several
+  // cradles from one timer and calls Tick() for each at every tick.
+  void Tick();
+  bool PagerReady() const { return pagerReady_; }
+  // Asks the cradle at once whether a pager sits in it.
+  void AskForPager();
+  // A pager identified itself since the last ask and was refused.
+  bool PagerRefused() const { return !pagerReady_ && session_.LastIdentity.code >= 0; }
+  // Starts the window's Write command; CommandEnded() tells how it ended,
+  // once it has, and its record is made then.
+  void StartWrite();
+  std::optional<bool> CommandEnded();
+  // As Stop: the running command ends, "Operation cancelled." logged.
+  void StopCommand();
+  // Opens the port again and asks for the cradle; ProbeStep() at each tick
+  // says whether it answered (true), or gave up (false), or is still asked.
+  void BeginProbe();
+  std::optional<bool> ProbeStep();
+  // The port BeginProbe opens, for a cradle not yet connected.
+  void SetPort(const QString& port) { portName_ = port; }
+
   // Traces the link into the file; false with the reason.
   bool StartTrace(const QString& path, QString* reason);
   // Set from a signal handler: the running step stops as Stop stops it.
@@ -113,6 +134,8 @@ private:
   int tickMs_;
   bool pagerReady_ = false;
   bool cradleGone_ = false;
+  bool recorded_ = false;
+  int probeTicks_ = -1; // ticks into a probe; -1: none running
   // How the running read or write command ended, once it has.
   std::optional<bool> commandOk_;
   WriteEnd lastWriteEnd_ = WriteEnd::Stopped;

@@ -7,6 +7,7 @@
 #include "base/visible_text.h"
 #include "base/xdg_dirs.h"
 #include "cli/cradle_session.h"
+#include "cli/gang_series.h"
 #include "cli/progress_line.h"
 #include "cli/series_journal.h"
 #include "cli/set_field.h"
@@ -1039,6 +1040,10 @@ struct CliOptions {
       "registry-required",
       "write, series: refuse to write a pager when the registry cannot check its addresses or "
       "record it."};
+  QCommandLineOption allCradles{
+      "all-cradles",
+      "series: on every cradle found, and those plugged in while it runs (several --port: on "
+      "those)."};
   QCommandLineOption serialStep{
       "serial-step",
       "write, series: each new pager's serial moves on by N, as the pager number does (a serial "
@@ -1088,7 +1093,37 @@ int SeriesCommand(const Invocation& in)
     Err("series: --count takes a whole number from 1, --step one from 0 to 8");
     return Usage;
   }
-  return Series(in.args[0], n, in.parser.value(in.o.journal), s);
+  const QStringList ports = in.parser.values(in.o.port);
+  const bool all = in.parser.isSet(in.o.allCradles);
+  if (ports.size() < 2 && !all)
+    return Series(in.args[0], n, in.parser.value(in.o.journal), s);
+  // Several cradles at once.
+  if (!options.trace.isEmpty()) {
+    Err("series: --trace records one cradle's link: give one --port");
+    return Usage;
+  }
+  GangOptions gang;
+  gang.input = in.args[0];
+  gang.count = n;
+  gang.step = s;
+  gang.serialStep = options.serialStep;
+  gang.journalPath = in.parser.value(in.o.journal);
+  gang.ports = ports;
+  gang.allCradles = all;
+  gang.tickMs = LinkTickMs();
+  GangHooks hooks;
+  hooks.configure = Configure;
+  hooks.prepare = [&](SettingsForm& form) {
+    if (const Outcome loaded = Load(form, gang.input); !loaded) {
+      SayFailed(loaded, gang.input);
+      return false;
+    }
+    return ApplySets(form);
+  };
+  hooks.say = Say;
+  hooks.err = Err;
+  hooks.logLine = PrintLogLine;
+  return RunGangSeries(gang, hooks);
 }
 
 // A registry entry as a JSON object.
@@ -1307,12 +1342,14 @@ const std::vector<CliCommand>& Commands()
        [](const Invocation& in) { return Verify(in.args[0]); }},
       {"series",
        {{"series FILE [--count N] [--step S] [--journal J.csv] [--port DEV]",
-         "program pager after pager until N or Ctrl+C"}},
+         "program pager after pager until N or Ctrl+C"},
+        {"series FILE --port A --port B ... | --all-cradles",
+         "the same on several cradles at once, each line naming its cradle"}},
        1,
        1,
        {&O::count, &O::step, &O::journal, &O::port, &O::trace, &O::repair, &O::backupDir, &O::set,
         &O::shared, &O::allowShared, &O::json, &O::registry, &O::registryRequired, &O::serialStep,
-        &O::keepSerial},
+        &O::keepSerial, &O::allCradles},
        SeriesCommand},
       {"convert",
        {{"convert IN OUT", "convert between .bin/.eep and .csv"},
@@ -1376,19 +1413,19 @@ CliOptions::CliOptions(QCommandLineParser& parser)
       commands + QStringLiteral("\n") + QString::fromLatin1(kExitCodes));
   const QString last = names.takeLast();
   parser.addPositionalArgument("command", names.join(QStringLiteral(", ")) + " or " + last);
-  parser.addOptions({help,      helpAll,
-                     version,   quiet,
-                     verbose,   port,
-                     trace,     output,
-                     probe,     json,
-                     to,        outputDir,
-                     count,     journal,
-                     step,      repair,
-                     backupDir, set,
-                     shared,    allowShared,
-                     registry,  registryRequired,
-                     event,     serialStep,
-                     keepSerial});
+  parser.addOptions({help,       helpAll,
+                     version,    quiet,
+                     verbose,    port,
+                     trace,      output,
+                     probe,      json,
+                     to,         outputDir,
+                     count,      journal,
+                     step,       repair,
+                     backupDir,  set,
+                     shared,     allowShared,
+                     registry,   registryRequired,
+                     event,      serialStep,
+                     keepSerial, allCradles});
 }
 
 // Help or version, wherever it stands on the line (up to a "--"), answered
@@ -1497,6 +1534,11 @@ int main(int argc, char** argv)
             .arg(command, args.isEmpty() ? QStringLiteral("none") : args.join(' ')));
     return Usage;
   }
+  // One cradle per command, but for a series.
+  if (parser.values(o.port).size() > 1 && command != QLatin1String("series")) {
+    Err(QStringLiteral("%1 takes one --port (see --help)").arg(command));
+    return Usage;
+  }
   // An option the command does not take is a mistake in the script, not
   // something to ignore.
   for (const QCommandLineOption* option : {&o.port,
@@ -1518,7 +1560,8 @@ int main(int argc, char** argv)
                                            &o.registryRequired,
                                            &o.event,
                                            &o.serialStep,
-                                           &o.keepSerial}) {
+                                           &o.keepSerial,
+                                           &o.allCradles}) {
     const bool takes = std::any_of(c.options.begin(), c.options.end(),
                                    [&](auto member) { return &(o.*member) == option; });
     if (!takes && parser.isSet(*option)) {

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <unistd.h>
 
-bool SeriesJournal::Open(const QString& path, QString* reason)
+bool SeriesJournal::Open(const QString& path, QString* reason, bool withCradle)
 {
   if (!OpenForAppend(path, file_, reason))
     return false;
@@ -18,6 +18,8 @@ bool SeriesJournal::Open(const QString& path, QString* reason)
   for (int n = 1; n <= 8; ++n)
     header << QStringLiteral("address %1").arg(n);
   header << "outcome";
+  if (withCradle)
+    header << "cradle";
   return Write(header.join(',').toUtf8() + "\r\n", reason);
 }
 

@@ -10,9 +10,11 @@
 
 class SeriesJournal {
 public:
-  // Opens (or makes) the journal and writes its header into an empty one;
-  // false with the reason when it cannot be written. Only a regular file.
-  bool Open(const QString& path, QString* reason);
+  // Opens (or makes) the journal and writes its header into an empty one
+  // (with a last column naming each pager's cradle, for a series on
+  // several); false with the reason when it cannot be written. Only a
+  // regular file.
+  bool Open(const QString& path, QString* reason, bool withCradle = false);
   bool IsOpen() const { return file_.isOpen(); }
   // One pager's line, each cell as a spreadsheet must read it; false with
   // the reason when it did not reach the disk.

@@ -175,8 +175,15 @@ bool PortDiscovery::watch_serialTimer()
   }
   case AwaitingAnswer:
     if (link_.EndProbe()) {
-      if (log_)
+      if (log_) {
         log_(LogMessages[MsgCradleConnected]);
+        // The window programs on one cradle: which, when there are more.
+        if (ListedPortCount() > 1)
+          log_(QStringLiteral("Using the cradle on %1 of the %2 cradle ports connected "
+                              "(pagerprog-cli series --all-cradles programs on all of them).")
+                   .arg(QString::fromStdString(image_.CradlePortName))
+                   .arg(ListedPortCount()));
+      }
       ProbeState = Settled;
     } else {
       link_.ClosePort();

@@ -85,6 +85,10 @@ const std::vector<std::vector<const char*>>& Migrations()
           " source TEXT PRIMARY KEY, event_id {int64} NOT NULL REFERENCES events (id))",
           "CREATE INDEX events_by_backup_file ON events (backup_file)",
       },
+      // Which cradle of the desk, once a series runs on several.
+      {
+          "ALTER TABLE events ADD COLUMN cradle TEXT NOT NULL DEFAULT ''",
+      },
   };
   return steps;
 }
@@ -104,11 +108,13 @@ RegistryEntry EntryOf(const QSqlQuery& q)
   e.pagerNumber = q.value(7).toString();
   e.reason = q.value(8).toString();
   e.backupFile = q.value(9).toString();
+  e.cradle = q.value(10).toString();
   return e;
 }
 
 constexpr const char* kEntryColumns = "e.id, e.kind, e.result, e.at_utc, e.desk, e.serial_before,"
-                                      " e.serial, e.pager_number, e.reason, e.backup_file";
+                                      " e.serial, e.pager_number, e.reason, e.backup_file,"
+                                      " e.cradle";
 
 } // namespace
 
@@ -395,8 +401,9 @@ Outcome Registry::Store(const RegistryEvent& event, const QString& serialBefore,
       connection_,
       QStringLiteral("INSERT INTO events (%1at_utc, desk, program_version, kind, result, reason,"
                      " serial_before, serial, firmware, pager_number, backup_file, image_read,"
-                     " image_written) VALUES (%2:at, :desk, :version, :kind, :result, :reason,"
-                     " :serial_before, :serial, :firmware, :number, :backup, :read, :written)"
+                     " image_written, cradle) VALUES (%2:at, :desk, :version, :kind, :result,"
+                     " :reason, :serial_before, :serial, :firmware, :number, :backup, :read,"
+                     " :written, :cradle)"
                      " RETURNING id")
           .arg(idValue.isEmpty() ? QString() : QStringLiteral("id, "),
                idValue.isEmpty() ? QString() : idValue + QStringLiteral(", ")));
@@ -415,6 +422,7 @@ Outcome Registry::Store(const RegistryEvent& event, const QString& serialBefore,
   insert.bindValue(QStringLiteral(":backup"), Text(event.backupFile));
   insert.bindValue(QStringLiteral(":read"), event.imageRead);
   insert.bindValue(QStringLiteral(":written"), event.imageWritten);
+  insert.bindValue(QStringLiteral(":cradle"), Text(event.cradle));
   if (!insert.exec() || !insert.next())
     return fail(insert.lastError());
   const qint64 eventId = insert.value(0).toLongLong();

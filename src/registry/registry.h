@@ -25,8 +25,9 @@ struct RegistryEvent {
   enum class Result { Done, Failed }; // a write is done when written and verified
   Kind kind = Kind::Read;
   Result result = Result::Done;
-  QDateTime at; // UTC
-  QString desk; // host name and user, "host/user"
+  QDateTime at;   // UTC
+  QString desk;   // host name and user, "host/user"
+  QString cradle; // which of the desk's cradles ("2 ttyUSB1"), when several
   QString programVersion;
   QString firmware; // "3.0"
   QString pagerNumber;
@@ -57,6 +58,7 @@ struct RegistryEntry {
   QString pagerNumber;
   QString reason;
   QString backupFile;
+  QString cradle;
   std::vector<AddressRow> rows;
 };
 
@@ -69,7 +71,7 @@ QString ThisDesk();
 class Registry {
 public:
   // The schema this program writes; a database of a newer one is refused.
-  static constexpr int kSchemaVersion = 2;
+  static constexpr int kSchemaVersion = 3;
 
   // Opens the registry at `location`: a postgresql:// URL (a server several
   // desks share), else an SQLite file, made (with its folder) when missing.

@@ -263,6 +263,7 @@ void PagerSession::Remember(RegistryEvent::Kind kind, RegistryEvent::Result resu
   event.result = result;
   event.at = QDateTime::currentDateTimeUtc();
   event.desk = Desk;
+  event.cradle = Cradle;
   event.programVersion = ProgramVersion;
   event.firmware = QStringLiteral("%1.%2").arg(LastIdentity.major).arg(LastIdentity.minor);
   event.pagerNumber = f_.edit("TxtPagerNumber")->text();

@@ -115,6 +115,8 @@ public:
   // it ends).
   Registry* PagerRegistry = nullptr;
   QString Desk;
+  // The cradle the records name ("2 ttyUSB1"; empty: the one cradle).
+  QString Cradle;
   QString ProgramVersion;
   void RecordPending();
   // With the registry required, a write whose guard or record cannot run

@@ -40,6 +40,7 @@
 #include <filesystem>
 #include <optional>
 #include <random>
+#include <set>
 #include <sys/stat.h>
 
 namespace {
@@ -584,6 +585,131 @@ TEST(Cli, ASeriesKilledAtAnyMomentLeavesTheRegistryWhole)
     EXPECT_TRUE(std::any_of(history.begin(), history.end(), [](const RegistryEntry& e) {
       return e.kind == RegistryEvent::Kind::Write && e.result == RegistryEvent::Result::Done;
     }));
+  }
+}
+
+// Reads a journal: its lines after the header, cells split at commas
+// (the cells of these tests hold none).
+std::vector<QStringList> JournalLines(const QString& path)
+{
+  std::vector<QStringList> lines;
+  const QStringList all = QString::fromUtf8(ReadAll(path)).split("\r\n", Qt::SkipEmptyParts);
+  for (qsizetype i = 1; i < all.size(); ++i)
+    lines.push_back(all[i].split(','));
+  return lines;
+}
+
+// Several cradles at once: every pager gets a number and addresses of its
+// own, in the order the pagers were accepted, whichever cradle they sat
+// in; a failed pager's set goes to the next pager; a cradle that goes away
+// mid-write stops nothing else. Every line names its cradle.
+TEST(Cli, ASeriesOnSeveralCradlesHandsOutEachSetOnce)
+{
+  struct Case {
+    const char* what;
+    std::vector<std::vector<std::string>> cradles; // a simulator each
+    int code;
+    int failedLines;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"three cradles", {{"--cradles", "3"}}, 0, 0, "[3 "},
+      {"a pager fails",
+       {{"--first-cradle", "1", "--series-fail", "1"}, {"--first-cradle", "2"}},
+       1,
+       1,
+       "Pager 1 failed: "},
+      {"a cradle gone mid-write",
+       {{"--first-cradle", "1", "--hangup-after", "8"},
+        {"--first-cradle", "2"},
+        {"--first-cradle", "3"}},
+       0,
+       0,
+       "is gone during the write"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir dir;
+    std::vector<std::unique_ptr<SimProcess>> sims;
+    QStringList args{"series",
+                     kFixture,
+                     "--count",
+                     "6",
+                     "--step",
+                     "8",
+                     "--allow-shared",
+                     "--journal",
+                     dir.filePath("j.csv"),
+                     "--registry",
+                     dir.filePath("registry.sqlite")};
+    for (const auto& simArgs : c.cradles) {
+      std::vector<std::string> all = simArgs;
+      all.push_back("--series");
+      sims.push_back(std::make_unique<SimProcess>(all));
+      for (const std::string& path : sims.back()->paths())
+        args << "--port" << QString::fromStdString(path);
+    }
+    const CliRun r = Cli(args);
+    EXPECT_EQ(r.code, c.code) << r.err.toStdString();
+    EXPECT_TRUE((r.out + r.err).contains(c.says)) << (r.out + r.err).toStdString();
+    for (const QString& line : r.out.split('\n', Qt::SkipEmptyParts))
+      EXPECT_TRUE(line.startsWith('[') || line.contains(" programmed, ")) << line.toStdString();
+    // Done pagers: numbers 1..6 each once, the addresses of their number.
+    std::set<int> numbers;
+    int failed = 0;
+    for (const QStringList& cells : JournalLines(dir.filePath("j.csv"))) {
+      ASSERT_EQ(cells.size(), 13) << cells.join(',').toStdString();
+      if (cells[11] != "ok") {
+        ++failed;
+        continue;
+      }
+      const int number = cells[1].toInt();
+      EXPECT_TRUE(numbers.insert(number).second) << "number " << number << " twice";
+      EXPECT_EQ(cells[3].toInt(), 2004000 + 8 * (number - 1)) << "pager " << number;
+      EXPECT_TRUE(cells[12].startsWith(QLatin1Char('1')) || cells[12].startsWith('2') ||
+                  cells[12].startsWith('3'));
+    }
+    // Six pagers handled: a failed one counts, and its set went on.
+    EXPECT_EQ(failed, c.failedLines);
+    std::set<int> expected;
+    for (int n = 1; n <= 6 - c.failedLines; ++n)
+      expected.insert(n);
+    EXPECT_EQ(numbers, expected);
+    // The registry names each pager's cradle.
+    QString error;
+    auto registry = Registry::Open(dir.filePath("registry.sqlite"), &error);
+    ASSERT_NE(registry, nullptr) << error.toStdString();
+    for (const RegistryEntry& e : registry->Find(QString()))
+      EXPECT_FALSE(e.cradle.isEmpty()) << e.serial.toStdString();
+  }
+}
+
+// Ctrl+C stops every running transfer as Stop does, and the series ends
+// with 130.
+TEST(Cli, CtrlCStopsTheSeriesOnEveryCradle)
+{
+  SimProcess sim({"--cradles", "3", "--series", "--delay", "30"});
+  QStringList args{"series", kFixture, "--allow-shared"};
+  for (const std::string& path : sim.paths())
+    args << "--port" << QString::fromStdString(path);
+  QProcess cli;
+  cli.setProcessEnvironment(CliEnvironment());
+  cli.start(PAGERPROG_CLI, args);
+  QByteArray out;
+  while (out.count("writing.") < 3 && cli.waitForReadyRead(20000))
+    out += cli.readAllStandardOutput();
+  ASSERT_EQ(out.count("writing."), 3) << out.toStdString();
+  kill(pid_t(cli.processId()), SIGINT);
+  ASSERT_TRUE(cli.waitForFinished(20000));
+  EXPECT_EQ(cli.exitCode(), 130);
+  const QString err = QString::fromLocal8Bit(cli.readAllStandardError());
+  for (int cradle = 1; cradle <= 3; ++cradle) {
+    const QRegularExpression cancelled(
+        QStringLiteral("^\\[%1 [^\\]]+\\] %2$")
+            .arg(cradle)
+            .arg(QRegularExpression::escape(LogMessages[MsgCancelled])),
+        QRegularExpression::MultilineOption);
+    EXPECT_TRUE(cancelled.match(err).hasMatch()) << cradle << ": " << err.toStdString();
   }
 }
 

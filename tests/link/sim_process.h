@@ -3,9 +3,11 @@
 // Runs the cradle simulator with switches and reads the device path it
 // prints first. Killed when the object goes.
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <string>
 #include <sys/wait.h>
@@ -60,13 +62,21 @@ public:
       _exit(127);
     }
     close(out[1]);
+    // One path a line, one line a cradle (--cradles N).
+    size_t cradles = 1;
+    for (size_t i = 0; i + 1 < args.size(); ++i)
+      if (args[i] == "--cradles")
+        cradles = size_t(std::max(1, std::atoi(args[i + 1].c_str())));
     FILE* stream = fdopen(out[0], "r");
     char line[256] = {};
-    if (stream && std::fgets(line, sizeof line, stream)) {
-      path_ = line;
-      while (!path_.empty() && (path_.back() == '\n' || path_.back() == '\r'))
-        path_.pop_back();
+    while (stream && paths_.size() < cradles && std::fgets(line, sizeof line, stream)) {
+      std::string path = line;
+      while (!path.empty() && (path.back() == '\n' || path.back() == '\r'))
+        path.pop_back();
+      paths_.push_back(path);
     }
+    if (!paths_.empty())
+      path_ = paths_.front();
     if (stream)
       std::fclose(stream);
   }
@@ -80,6 +90,8 @@ public:
   }
 
   const std::string& path() const { return path_; }
+  // Every cradle's path, in order.
+  const std::vector<std::string>& paths() const { return paths_; }
 
   // True once the simulator has exited by itself.
   bool Exited()
@@ -95,4 +107,5 @@ public:
 private:
   pid_t pid_ = -1;
   std::string path_;
+  std::vector<std::string> paths_;
 };

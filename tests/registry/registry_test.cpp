@@ -163,9 +163,10 @@ TEST_P(RegistryTest, AnOlderSchemaIsBroughtUpKeepingItsRecords)
 {
   ASSERT_TRUE(Recorded(*registry, Write(Image("OLD", {}), Image("KEPT", {{1, 2004000, true}}))));
   registry.reset();
-  // What the second version added, taken away again.
-  for (const char* undo : {"DROP TABLE imported", "DROP INDEX events_by_backup_file",
-                           "UPDATE schema_version SET version = 1"})
+  // What the later versions added, taken away again.
+  for (const char* undo :
+       {"ALTER TABLE events DROP COLUMN cradle", "DROP TABLE imported",
+        "DROP INDEX events_by_backup_file", "UPDATE schema_version SET version = 1"})
     ASSERT_TRUE(Raw(QString::fromLatin1(undo)).isValid()) << undo;
   registry = Registry::Open(path, &error);
   ASSERT_NE(registry, nullptr) << error.toStdString();

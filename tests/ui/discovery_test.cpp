@@ -103,7 +103,11 @@ TEST_F(Discovery, OfTwoPortsOnlyTheSecondAnswers)
   d().watch_serialTimer();
   EXPECT_EQ(fake->opened, (std::vector<std::string>{"/dev/ttyUSB0", "/dev/ttyUSB1"}));
   EXPECT_EQ(Remembered(), "/dev/ttyUSB1");
-  EXPECT_EQ(Log().last(), LogMessages[MsgCradleConnected]);
+  // With more than one cradle port, the log says which one is used.
+  const QStringList log = Log();
+  EXPECT_EQ(log.value(log.size() - 2), LogMessages[MsgCradleConnected]);
+  EXPECT_TRUE(log.last().startsWith("Using the cradle on /dev/ttyUSB1 of the 2 cradle ports"))
+      << log.last().toStdString();
 }
 
 TEST_F(Discovery, APortThatDidNotAnswerIsNotOpenedAgainUntilADeviceChange)
