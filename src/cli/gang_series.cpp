@@ -7,6 +7,7 @@
 #include "image/image_map.h"
 #include "image/value_text.h"
 #include "link/port_discovery.h"
+#include "registry/registry.h"
 #include "settings/field_names.h"
 #include "settings/settings_form.h"
 
@@ -17,6 +18,7 @@
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QTimer>
+#include <QUuid>
 
 #include <memory>
 #include <optional>
@@ -77,6 +79,8 @@ private:
   int failed_ = 0;
   bool ending_ = false; // no new pager is taken; the running ones finish
   int relistTicks_ = 0;
+  // Names this series' reservations in a shared registry.
+  QString seriesId_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
 };
 
 void Gang::SayAt(const Station& s, const QString& text, QJsonObject fields)
@@ -105,6 +109,7 @@ bool Gang::AddStation(const QString& port, bool probeNow)
   // The allocator moves the serial on; the session keeps the pager's own
   // when told to.
   cradle.session().SerialStep = 0;
+  cradle.session().SeriesId = seriesId_;
   cradle.session().Cradle = s->label.mid(1, s->label.size() - 2);
   const QString label = s->label;
   cradle.echo = [this, label](const QString& line) { h_.logLine(label + QLatin1Char(' ') + line); };
@@ -167,8 +172,27 @@ void Gang::Waiting(Station& s)
     s.state = Station::State::Idle;
     return;
   }
-  // The next set goes to the pager accepted first, in whichever cradle.
+  // The next set goes to the pager accepted first, in whichever cradle;
+  // with a registry, a set another desk's series has reserved is passed
+  // over.
   s.set = allocator_->Take();
+  if (Registry* registry = cradle.session().PagerRegistry) {
+    for (int tries = 0; tries < 1000; ++tries) {
+      std::vector<uint32_t> addresses;
+      for (const QString& address : s.set->addresses)
+        if (bool number = false; address.trimmed().toUInt(&number), number)
+          addresses.push_back(address.trimmed().toUInt());
+      QString error;
+      if (registry->Reserve(addresses, seriesId_, cradle.session().Desk, &error))
+        break;
+      if (!error.isEmpty()) {
+        // A help, not a gate, unless required: the guard decides then.
+        h_.logLine(s.label + QLatin1Char(' ') + error);
+        break;
+      }
+      s.set = allocator_->Take();
+    }
+  }
   Fields& f = s.form->fields();
   tk::SetText(f.edit("TxtPagerNumber"), QString::number(s.set->number));
   for (int n = 1; n <= names::kRows; ++n)
@@ -394,6 +418,9 @@ int Gang::Run()
   tick.stop();
   for (auto& s : stations_)
     s->cradle->CommandEnded(); // a stopped write's record is made too
+  // What was handed out and not written is free again.
+  if (Registry* registry = stations_.front()->cradle->session().PagerRegistry)
+    registry->Release(seriesId_);
   h_.say(QStringLiteral("%1 programmed, %2 failed.").arg(programmed_).arg(failed_),
          {{"event", "summary"}, {"programmed", programmed_}, {"failed", failed_}});
   return failed_ == 0 ? kOk : kFailed;

@@ -89,6 +89,13 @@ const std::vector<std::vector<const char*>>& Migrations()
       {
           "ALTER TABLE events ADD COLUMN cradle TEXT NOT NULL DEFAULT ''",
       },
+      // Addresses a running series handed out and has yet to write, so
+      // that two desks never hand out the same.
+      {
+          "CREATE TABLE reservations ("
+          " address {int64} PRIMARY KEY, series TEXT NOT NULL, desk TEXT NOT NULL,"
+          " at_utc TEXT NOT NULL)",
+      },
   };
   return steps;
 }
@@ -506,6 +513,89 @@ Outcome Registry::MarkShared(uint32_t address, const QString& desk, bool shared)
   if (!q.exec())
     return Outcome::Failure(Failed(q.lastError().text()));
   return Outcome::Success();
+}
+
+namespace {
+
+QString UtcText(const QDateTime& at)
+{
+  return at.toUTC().toString(Qt::ISODateWithMs);
+}
+
+} // namespace
+
+bool Registry::Reserve(const std::vector<uint32_t>& addresses, const QString& series,
+                       const QString& desk, QString* error)
+{
+  QSqlDatabase db = Db(connection_);
+  if (!db.transaction()) {
+    *error = Failed(db.lastError().text());
+    return false;
+  }
+  auto fail = [&](const QSqlError& e) {
+    db.rollback();
+    *error = Failed(e.text());
+    return false;
+  };
+  // A lapsed reservation is nobody's (the same text form sorts by time).
+  QSqlQuery lapse =
+      Prepared(connection_, QStringLiteral("DELETE FROM reservations WHERE at_utc < :before"));
+  lapse.bindValue(QStringLiteral(":before"),
+                  UtcText(QDateTime::currentDateTimeUtc().addSecs(-3600 * kReservationHours)));
+  if (!lapse.exec())
+    return fail(lapse.lastError());
+  // Each address taken unless someone has it; a second series waits here
+  // for the first one's transaction, then finds its rows.
+  QSqlQuery take = Prepared(
+      connection_, QStringLiteral("INSERT INTO reservations (address, series, desk, at_utc)"
+                                  " VALUES (:a, :s, :d, :at) ON CONFLICT (address) DO NOTHING"));
+  QSqlQuery whose =
+      Prepared(connection_, QStringLiteral("SELECT series FROM reservations WHERE address = :a"));
+  const QString now = UtcText(QDateTime::currentDateTimeUtc());
+  for (const uint32_t address : addresses) {
+    take.bindValue(QStringLiteral(":a"), qint64(address));
+    take.bindValue(QStringLiteral(":s"), series);
+    take.bindValue(QStringLiteral(":d"), Text(desk));
+    take.bindValue(QStringLiteral(":at"), now);
+    if (!take.exec())
+      return fail(take.lastError());
+    whose.bindValue(QStringLiteral(":a"), qint64(address));
+    if (!whose.exec() || !whose.next())
+      return fail(whose.lastError());
+    if (whose.value(0).toString() != series) {
+      db.rollback();
+      return false;
+    }
+  }
+  if (!db.commit())
+    return fail(db.lastError());
+  return true;
+}
+
+void Registry::Release(const QString& series)
+{
+  QSqlQuery q = Prepared(connection_, QStringLiteral("DELETE FROM reservations WHERE series = :s"));
+  q.bindValue(QStringLiteral(":s"), series);
+  q.exec();
+}
+
+std::optional<AddressHolder> Registry::ReservedElsewhere(uint32_t address,
+                                                         const QString& series) const
+{
+  QSqlQuery q = Prepared(connection_,
+                         QStringLiteral("SELECT desk, at_utc FROM reservations WHERE address = :a"
+                                        " AND series <> :s AND at_utc >= :since"));
+  q.bindValue(QStringLiteral(":a"), qint64(address));
+  q.bindValue(QStringLiteral(":s"), series);
+  q.bindValue(QStringLiteral(":since"),
+              UtcText(QDateTime::currentDateTimeUtc().addSecs(-3600 * kReservationHours)));
+  if (!q.exec() || !q.next())
+    return std::nullopt;
+  AddressHolder holder;
+  holder.desk = q.value(0).toString();
+  holder.at = QDateTime::fromString(q.value(1).toString(), Qt::ISODateWithMs);
+  holder.reserved = true;
+  return holder;
 }
 
 bool Registry::CanRecord(QString* error) const

@@ -38,12 +38,14 @@ struct RegistryEvent {
   std::array<int, 8> steps{};
 };
 
-// The pager holding an address now.
+// The pager holding an address now, or the series that reserved it for
+// a pager it is about to write (`reserved`: no serial yet).
 struct AddressHolder {
   QString serial;
   QDateTime at;
   QString desk;
   qint64 event = 0;
+  bool reserved = false;
 };
 
 // One recorded event as the history and the search show it.
@@ -71,7 +73,7 @@ QString ThisDesk();
 class Registry {
 public:
   // The schema this program writes; a database of a newer one is refused.
-  static constexpr int kSchemaVersion = 3;
+  static constexpr int kSchemaVersion = 4;
 
   // Opens the registry at `location`: a postgresql:// URL (a server several
   // desks share), else an SQLite file, made (with its folder) when missing.
@@ -102,6 +104,18 @@ public:
   // `error` gets the reason when the lookup could not run.
   std::optional<AddressHolder> HolderOf(uint32_t address, const QString& serial,
                                         QString* error = nullptr) const;
+  // Reserves addresses for a series' next pager, all or none, in one
+  // transaction: false (nothing reserved) when another series holds one
+  // of them. Reservations older than kReservationHours lapse: a series
+  // killed never blocks an address for long.
+  static constexpr int kReservationHours = 12;
+  bool Reserve(const std::vector<uint32_t>& addresses, const QString& series, const QString& desk,
+               QString* error);
+  // A series' reservations, given up as it ends.
+  void Release(const QString& series);
+  // The series other than `series` that reserved `address`, if any.
+  std::optional<AddressHolder> ReservedElsewhere(uint32_t address, const QString& series) const;
+
   // Whether a record could be written now (the file writable and not
   // locked past the time-out; the server up); the reason when not.
   bool CanRecord(QString* error) const;

@@ -150,6 +150,10 @@ QByteArray ImageBytes(const uint8_t* image)
 
 QString HeldAddressText(const HeldAddress& held)
 {
+  if (held.holder.reserved)
+    return QStringLiteral("Address %1 is reserved by a series at %2 (since %3).")
+        .arg(held.address)
+        .arg(held.holder.desk, held.holder.at.toLocalTime().toString(QStringLiteral("HH:mm")));
   return QStringLiteral("Address %1 is on pager %2 (written %3 at %4).")
       .arg(held.address)
       .arg(held.holder.serial, held.holder.at.toString(QStringLiteral("yyyy-MM-dd")),
@@ -189,6 +193,9 @@ bool PagerSession::GuardAddresses()
     QString lookupFailed;
     if (auto holder = PagerRegistry->HolderOf(row.address, serial, &lookupFailed))
       held.push_back({row.address, *holder});
+    // Handed out by another desk's series for a pager it is about to write.
+    else if (auto series = PagerRegistry->ReservedElsewhere(row.address, SeriesId))
+      held.push_back({row.address, *series});
     if (!lookupFailed.isEmpty()) {
       if (RegistryRequired)
         return refuse(lookupFailed);

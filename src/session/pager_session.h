@@ -117,6 +117,9 @@ public:
   QString Desk;
   // The cradle the records name ("2 ttyUSB1"; empty: the one cradle).
   QString Cradle;
+  // The series this session writes for: its own reservations are no
+  // conflict to the guard (empty: none).
+  QString SeriesId;
   QString ProgramVersion;
   void RecordPending();
   // With the registry required, a write whose guard or record cannot run

@@ -517,10 +517,14 @@ TEST(Cli, TwoSeriesAtOnceRecordIntoOneRegistry)
                 QString::fromStdString(sim->path()), "--registry", registryFile});
     series.push_back(std::move(cli));
   }
+  // What both said, for a failure's report.
+  std::string said;
   for (auto& cli : series) {
     ASSERT_TRUE(cli->waitForFinished(60000));
-    EXPECT_EQ(cli->exitCode(), 0) << cli->readAllStandardError().toStdString();
+    said += cli->readAllStandardOutput().toStdString() + cli->readAllStandardError().toStdString();
+    EXPECT_EQ(cli->exitCode(), 0) << said;
   }
+  SCOPED_TRACE(said);
   QString error;
   auto registry = Registry::Open(registryFile, &error);
   ASSERT_NE(registry, nullptr) << error.toStdString();
@@ -682,6 +686,65 @@ TEST(Cli, ASeriesOnSeveralCradlesHandsOutEachSetOnce)
     for (const RegistryEntry& e : registry->Find(QString()))
       EXPECT_FALSE(e.cradle.isEmpty()) << e.serial.toStdString();
   }
+}
+
+// Two desks' series on one registry at once (two processes, two cradles
+// each): no address is handed to pagers of both, as each set is reserved
+// in the registry before its pager is written.
+TEST(Cli, TwoDesksOnOneRegistryNeverHandOutTheSameAddress)
+{
+  QTemporaryDir dir;
+  const QString registryFile = dir.filePath("registry.sqlite");
+  SimProcess deskA({"--cradles", "2", "--first-cradle", "1", "--series"});
+  SimProcess deskB({"--cradles", "2", "--first-cradle", "3", "--series"});
+  std::vector<std::unique_ptr<QProcess>> series;
+  for (const auto& [sim, journal] : {std::pair{&deskA, "a.csv"}, std::pair{&deskB, "b.csv"}}) {
+    QStringList args{"series",
+                     kFixture,
+                     "--count",
+                     "4",
+                     "--step",
+                     "8",
+                     "--allow-shared",
+                     "--journal",
+                     dir.filePath(journal),
+                     "--registry",
+                     registryFile};
+    for (const std::string& path : sim->paths())
+      args << "--port" << QString::fromStdString(path);
+    auto cli = std::make_unique<QProcess>();
+    cli->setProcessEnvironment(CliEnvironment());
+    cli->start(PAGERPROG_CLI, args);
+    series.push_back(std::move(cli));
+  }
+  std::string said;
+  for (auto& cli : series) {
+    ASSERT_TRUE(cli->waitForFinished(60000));
+    said += cli->readAllStandardOutput().toStdString() + cli->readAllStandardError().toStdString();
+    EXPECT_EQ(cli->exitCode(), 0) << said;
+  }
+  SCOPED_TRACE(said);
+  std::set<QString> desk[2];
+  for (int d = 0; d < 2; ++d) {
+    const auto lines = JournalLines(dir.filePath(d == 0 ? "a.csv" : "b.csv"));
+    EXPECT_EQ(lines.size(), 4u);
+    for (const QStringList& cells : lines)
+      for (int column = 3; column <= 10; ++column)
+        desk[d].insert(cells[column]);
+  }
+  for (const QString& address : desk[0])
+    EXPECT_EQ(desk[1].count(address), 0u) << address.toStdString() << " on both desks";
+  // Each series gave its reservations up as it ended.
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "reservations");
+    db.setDatabaseName(registryFile);
+    ASSERT_TRUE(db.open());
+    QSqlQuery left(db);
+    ASSERT_TRUE(left.exec("SELECT COUNT(*) FROM reservations") && left.next());
+    EXPECT_EQ(left.value(0).toInt(), 0);
+    db.close();
+  }
+  QSqlDatabase::removeDatabase("reservations");
 }
 
 // Ctrl+C stops every running transfer as Stop does, and the series ends

@@ -165,7 +165,7 @@ TEST_P(RegistryTest, AnOlderSchemaIsBroughtUpKeepingItsRecords)
   registry.reset();
   // What the later versions added, taken away again.
   for (const char* undo :
-       {"ALTER TABLE events DROP COLUMN cradle", "DROP TABLE imported",
+       {"DROP TABLE reservations", "ALTER TABLE events DROP COLUMN cradle", "DROP TABLE imported",
         "DROP INDEX events_by_backup_file", "UPDATE schema_version SET version = 1"})
     ASSERT_TRUE(Raw(QString::fromLatin1(undo)).isValid()) << undo;
   registry = Registry::Open(path, &error);
@@ -336,6 +336,32 @@ TEST_P(RegistryTest, TheSerialsPagersHoldAndThoseSeveralShare)
     }
     EXPECT_EQ(registry->SerialsOnSeveralPagers(), s.several);
   }
+}
+
+// A series reserves a set all or none; another series sees it reserved
+// (the guard too) until it is released.
+TEST_P(RegistryTest, ReservationsKeepASetToOneSeries)
+{
+  QString failure;
+  ASSERT_TRUE(
+      registry->Reserve({100, 108}, QStringLiteral("A"), QStringLiteral("desk-1"), &failure))
+      << failure.toStdString();
+  EXPECT_TRUE(
+      registry->Reserve({100, 108}, QStringLiteral("A"), QStringLiteral("desk-1"), &failure))
+      << "its own again";
+  EXPECT_FALSE(
+      registry->Reserve({116, 108}, QStringLiteral("B"), QStringLiteral("desk-2"), &failure));
+  EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+  EXPECT_FALSE(registry->ReservedElsewhere(116, QStringLiteral("A")).has_value())
+      << "all or none: 116 was not kept for B";
+  const auto seen = registry->ReservedElsewhere(108, QStringLiteral("B"));
+  ASSERT_TRUE(seen.has_value());
+  EXPECT_TRUE(seen->reserved);
+  EXPECT_EQ(seen->desk, "desk-1");
+  EXPECT_FALSE(registry->ReservedElsewhere(108, QStringLiteral("A")).has_value());
+  registry->Release(QStringLiteral("A"));
+  EXPECT_TRUE(
+      registry->Reserve({116, 108}, QStringLiteral("B"), QStringLiteral("desk-2"), &failure));
 }
 
 TEST_P(RegistryTest, FindMatchesSerialAddressAndNameAsTyped)
