@@ -10,8 +10,10 @@
 #include "link/serial_port.h"
 #include "pty.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -150,4 +152,34 @@ TEST(LinkThreads, ARingOverrunIsSurvived)
   EXPECT_TRUE(rig.TickUntil([&] { return rig.link.FramesDispatched() >= before + 200; }));
   stream.Stop();
   rig.link.ClosePort();
+}
+
+// Several cradles in one program: a link each, every receive thread
+// filling its own ring, all ticked from the one thread, as a series on
+// several cradles runs them. Under ThreadSanitizer this proves the receive
+// threads share nothing.
+TEST(LinkThreads, FourLinksTickedFromOneThread)
+{
+  std::vector<std::unique_ptr<Rig>> rigs;
+  std::vector<std::unique_ptr<Stream>> streams;
+  for (int i = 0; i < 4; ++i) {
+    rigs.push_back(std::make_unique<Rig>());
+    ASSERT_TRUE(rigs.back()->link.OpenPort(rigs.back()->pty.path));
+    streams.push_back(std::make_unique<Stream>(rigs.back()->pty.master));
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  auto allDone = [&] {
+    return std::all_of(rigs.begin(), rigs.end(),
+                       [](const auto& r) { return r->link.FramesDispatched() >= 200; });
+  };
+  while (!allDone() && std::chrono::steady_clock::now() < deadline) {
+    for (auto& r : rigs)
+      r->link.Tick();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_TRUE(allDone());
+  for (auto& s : streams)
+    s->Stop();
+  for (auto& r : rigs)
+    r->link.ClosePort();
 }
