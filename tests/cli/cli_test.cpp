@@ -499,6 +499,25 @@ TEST(Cli, SerialsThatTellPagersApart)
   }
 }
 
+// Runs the command lines at once, each a process of its own, and waits for
+// all: each must end with 0. What they said, for a failure's report.
+std::string RunAtOnce(const std::vector<QStringList>& commands)
+{
+  std::vector<std::unique_ptr<QProcess>> running;
+  for (const QStringList& args : commands) {
+    running.push_back(std::make_unique<QProcess>());
+    running.back()->setProcessEnvironment(CliEnvironment());
+    running.back()->start(PAGERPROG_CLI, args);
+  }
+  std::string said;
+  for (auto& cli : running) {
+    EXPECT_TRUE(cli->waitForFinished(60000));
+    said += cli->readAllStandardOutput().toStdString() + cli->readAllStandardError().toStdString();
+    EXPECT_EQ(cli->exitCode(), 0) << said;
+  }
+  return said;
+}
+
 // Two series at once, each with its own cradle, recording into one
 // registry file: every pager of both is recorded.
 TEST(Cli, TwoSeriesAtOnceRecordIntoOneRegistry)
@@ -507,24 +526,12 @@ TEST(Cli, TwoSeriesAtOnceRecordIntoOneRegistry)
   const QString registryFile = dir.filePath("registry.sqlite");
   SimProcess simA({"--series"});
   SimProcess simB({"--series"});
-  std::vector<std::unique_ptr<QProcess>> series;
-  for (const auto& [sim, first] : {std::pair{&simA, 1000}, std::pair{&simB, 2000}}) {
-    auto cli = std::make_unique<QProcess>();
-    cli->setProcessEnvironment(CliEnvironment());
-    cli->start(PAGERPROG_CLI,
-               {"series", kFixture, "--count", "3", "--allow-shared", "--serial-step", "1", "--set",
-                QStringLiteral("serial=%1").arg(first), "--port",
-                QString::fromStdString(sim->path()), "--registry", registryFile});
-    series.push_back(std::move(cli));
-  }
-  // What both said, for a failure's report.
-  std::string said;
-  for (auto& cli : series) {
-    ASSERT_TRUE(cli->waitForFinished(60000));
-    said += cli->readAllStandardOutput().toStdString() + cli->readAllStandardError().toStdString();
-    EXPECT_EQ(cli->exitCode(), 0) << said;
-  }
-  SCOPED_TRACE(said);
+  std::vector<QStringList> series;
+  for (const auto& [sim, first] : {std::pair{&simA, 1000}, std::pair{&simB, 2000}})
+    series.push_back({"series", kFixture, "--count", "3", "--allow-shared", "--serial-step", "1",
+                      "--set", QStringLiteral("serial=%1").arg(first), "--port",
+                      QString::fromStdString(sim->path()), "--registry", registryFile});
+  SCOPED_TRACE(RunAtOnce(series));
   QString error;
   auto registry = Registry::Open(registryFile, &error);
   ASSERT_NE(registry, nullptr) << error.toStdString();
@@ -697,7 +704,7 @@ TEST(Cli, TwoDesksOnOneRegistryNeverHandOutTheSameAddress)
   const QString registryFile = dir.filePath("registry.sqlite");
   SimProcess deskA({"--cradles", "2", "--first-cradle", "1", "--series"});
   SimProcess deskB({"--cradles", "2", "--first-cradle", "3", "--series"});
-  std::vector<std::unique_ptr<QProcess>> series;
+  std::vector<QStringList> series;
   for (const auto& [sim, journal] : {std::pair{&deskA, "a.csv"}, std::pair{&deskB, "b.csv"}}) {
     QStringList args{"series",
                      kFixture,
@@ -712,18 +719,9 @@ TEST(Cli, TwoDesksOnOneRegistryNeverHandOutTheSameAddress)
                      registryFile};
     for (const std::string& path : sim->paths())
       args << "--port" << QString::fromStdString(path);
-    auto cli = std::make_unique<QProcess>();
-    cli->setProcessEnvironment(CliEnvironment());
-    cli->start(PAGERPROG_CLI, args);
-    series.push_back(std::move(cli));
+    series.push_back(args);
   }
-  std::string said;
-  for (auto& cli : series) {
-    ASSERT_TRUE(cli->waitForFinished(60000));
-    said += cli->readAllStandardOutput().toStdString() + cli->readAllStandardError().toStdString();
-    EXPECT_EQ(cli->exitCode(), 0) << said;
-  }
-  SCOPED_TRACE(said);
+  SCOPED_TRACE(RunAtOnce(series));
   std::set<QString> desk[2];
   for (int d = 0; d < 2; ++d) {
     const auto lines = JournalLines(dir.filePath(d == 0 ? "a.csv" : "b.csv"));
