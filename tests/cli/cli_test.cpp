@@ -599,6 +599,14 @@ TEST(Cli, ASeriesKilledAtAnyMomentLeavesTheRegistryWhole)
   }
 }
 
+// Reads standard output of a running program until it holds `text`.
+bool WaitForOutput(QProcess& cli, QByteArray& out, const QByteArray& text)
+{
+  while (!out.contains(text) && cli.waitForReadyRead(20000))
+    out += cli.readAllStandardOutput();
+  return out.contains(text);
+}
+
 // Reads a journal: its lines after the header, cells split at commas
 // (the cells of these tests hold none).
 std::vector<QStringList> JournalLines(const QString& path)
@@ -629,7 +637,7 @@ TEST(Cli, ASeriesOnSeveralCradlesHandsOutEachSetOnce)
        {{"--first-cradle", "1", "--series-fail", "1"}, {"--first-cradle", "2"}},
        1,
        1,
-       "Pager 1 failed: "},
+       "[1 "},
       {"a cradle gone mid-write",
        {{"--first-cradle", "1", "--hangup-after", "8"},
         {"--first-cradle", "2"},
@@ -663,6 +671,13 @@ TEST(Cli, ASeriesOnSeveralCradlesHandsOutEachSetOnce)
     const CliRun r = Cli(args);
     EXPECT_EQ(r.code, c.code) << r.err.toStdString();
     EXPECT_TRUE((r.out + r.err).contains(c.says)) << (r.out + r.err).toStdString();
+    // A failure is said by the cradle whose pager failed (the first).
+    if (c.failedLines > 0) {
+      static const QRegularExpression failedLine(
+          QStringLiteral("^\\[1 [^\\]]+\\] Pager \\d+ failed: "),
+          QRegularExpression::MultilineOption);
+      EXPECT_TRUE(failedLine.match(r.out).hasMatch()) << r.out.toStdString();
+    }
     for (const QString& line : r.out.split('\n', Qt::SkipEmptyParts))
       EXPECT_TRUE(line.startsWith('[') || line.contains(" programmed, ")) << line.toStdString();
     // Done pagers: numbers 1..6 each once, the addresses of their number.
@@ -743,6 +758,40 @@ TEST(Cli, TwoDesksOnOneRegistryNeverHandOutTheSameAddress)
     db.close();
   }
   QSqlDatabase::removeDatabase("reservations");
+}
+
+// --all-cradles takes every cradle listed; a cradle that goes away and
+// comes back on its port joins the series again.
+TEST(Cli, EveryCradleFoundAndACradleThatComesBack)
+{
+  QTemporaryDir dir;
+  const std::string back = dir.filePath("back").toStdString();
+  std::optional<SimProcess> first;
+  auto startFirst = [&](const std::vector<std::string>& args) {
+    first.emplace(args);
+    std::filesystem::remove(back);
+    std::filesystem::create_symlink(first->path(), back);
+  };
+  // The first cradle drops its line after the probe and a poll.
+  startFirst({"--first-cradle", "1", "--absent", "--hangup-after", "2"});
+  SimProcess second({"--first-cradle", "2", "--series", "--delay", "20"});
+  QProcess cli;
+  cli.setProcessEnvironment(
+      CliEnvironment(QByteArray(back.c_str()) + ":" + QByteArray(second.path().c_str())));
+  cli.start(PAGERPROG_CLI, {"series", kFixture, "--allow-shared", "--all-cradles", "--step", "8"});
+  QByteArray out;
+  ASSERT_TRUE(WaitForOutput(cli, out, "is gone; waiting for it to come back")) << out.toStdString();
+  startFirst({"--first-cradle", "1", "--series"});
+  ASSERT_TRUE(WaitForOutput(cli, out, "The cradle is back.")) << out.toStdString();
+  static const QRegularExpression backProgrammed(
+      QStringLiteral("\\[1 back\\] Pager \\d+ programmed"));
+  while (!backProgrammed.match(QString::fromLatin1(out)).hasMatch() && cli.waitForReadyRead(20000))
+    out += cli.readAllStandardOutput();
+  EXPECT_TRUE(backProgrammed.match(QString::fromLatin1(out)).hasMatch()) << out.toStdString();
+  EXPECT_TRUE(out.contains("] Pager 1 programmed")) << out.toStdString();
+  kill(pid_t(cli.processId()), SIGINT);
+  ASSERT_TRUE(cli.waitForFinished(20000));
+  EXPECT_EQ(cli.exitCode(), 130);
 }
 
 // Ctrl+C stops every running transfer as Stop does, and the series ends
@@ -1073,14 +1122,6 @@ TEST(Cli, OutsideTextIsShownEscapedAndRecordedInert)
   EXPECT_TRUE(converted.err.contains("Loaded data from " + dir.path() +
                                      "/a\\x1b]0;X\\x07\\x0aSaved data to x.csv\n"))
       << converted.err.toStdString();
-}
-
-// Reads standard output of a running program until it holds `text`.
-bool WaitForOutput(QProcess& cli, QByteArray& out, const QByteArray& text)
-{
-  while (!out.contains(text) && cli.waitForReadyRead(20000))
-    out += cli.readAllStandardOutput();
-  return out.contains(text);
 }
 
 // A series through a pipe: each line reaches it when printed. Its cradle
