@@ -40,6 +40,7 @@
 #include <QSaveFile>
 #include <QSerialPortInfo>
 #include <QSet>
+#include <QUuid>
 
 #include <algorithm>
 #include <cerrno>
@@ -865,6 +866,19 @@ int Series(const QString& input, int count, const QString& journalPath, int step
   if (const int code = Connected(cradle); code != Ok)
     return code;
   QLineEdit* number = f.edit("TxtPagerNumber");
+  // This series' reservations in the registry, given up however it ends.
+  Registry* registry = cradle.session().PagerRegistry;
+  const QString seriesId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+  cradle.session().SeriesId = seriesId;
+  struct ReleaseAtEnd {
+    Registry* registry;
+    const QString& series;
+    ~ReleaseAtEnd()
+    {
+      if (registry)
+        registry->Release(series);
+    }
+  } release{registry, seriesId};
   const auto waitForCradle = [&] {
     Say(QStringLiteral("The cradle on %1 is gone; waiting for it to come back (Ctrl+C ends "
                        "the series).")
@@ -897,6 +911,29 @@ int Series(const QString& input, int count, const QString& journalPath, int step
       if (!cradle.WaitForRemoval(-1) && !cradle.CradleGone())
         break;
       continue;
+    }
+    // With a registry, this pager's addresses are reserved for it first, so
+    // that another desk's series on the same registry never hands them out
+    // too; a set such a series holds is passed over as if handed out.
+    for (int tries = 0; registry && tries < 1000; ++tries) {
+      std::vector<uint32_t> wanted;
+      for (int n = 1; n <= 8; ++n)
+        if (bool digits = false;
+            f.edit(QStringLiteral("address%1").arg(n))->text().toUInt(&digits), digits)
+          wanted.push_back(f.edit(QStringLiteral("address%1").arg(n))->text().toUInt());
+      QString error;
+      if (registry->Reserve(wanted, seriesId, ThisDesk(), &error) || !error.isEmpty() ||
+          step == 0) {
+        if (!error.isEmpty())
+          PrintLogLine(error);
+        break; // reserved; or the guard says what stands in the way
+      }
+      for (int n = 1; n <= 8; ++n) {
+        QLineEdit* address = f.edit(QStringLiteral("address%1").arg(n));
+        if (bool digits = false; address->text().toUInt(&digits), digits)
+          tk::SetText(address, QString::number(address->text().toUInt() + uint(step)));
+      }
+      tk::SetText(number, QString::number(tk::StrToInt(number->text()) + 1));
     }
     // What this pager gets, kept to be given to the next one if it fails.
     QStringList addresses;

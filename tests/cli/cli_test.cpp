@@ -715,49 +715,52 @@ TEST(Cli, ASeriesOnSeveralCradlesHandsOutEachSetOnce)
 // in the registry before its pager is written.
 TEST(Cli, TwoDesksOnOneRegistryNeverHandOutTheSameAddress)
 {
-  QTemporaryDir dir;
-  const QString registryFile = dir.filePath("registry.sqlite");
-  SimProcess deskA({"--cradles", "2", "--first-cradle", "1", "--series"});
-  SimProcess deskB({"--cradles", "2", "--first-cradle", "3", "--series"});
-  std::vector<QStringList> series;
-  for (const auto& [sim, journal] : {std::pair{&deskA, "a.csv"}, std::pair{&deskB, "b.csv"}}) {
-    QStringList args{"series",
-                     kFixture,
-                     "--count",
-                     "4",
-                     "--step",
-                     "8",
-                     "--allow-shared",
-                     "--journal",
-                     dir.filePath(journal),
-                     "--registry",
-                     registryFile};
-    for (const std::string& path : sim->paths())
-      args << "--port" << QString::fromStdString(path);
-    series.push_back(args);
+  for (const int cradles : {2, 1}) {
+    SCOPED_TRACE(std::to_string(cradles) + " cradles a desk");
+    QTemporaryDir dir;
+    const QString registryFile = dir.filePath("registry.sqlite");
+    SimProcess deskA({"--cradles", std::to_string(cradles), "--first-cradle", "1", "--series"});
+    SimProcess deskB({"--cradles", std::to_string(cradles), "--first-cradle", "3", "--series"});
+    std::vector<QStringList> series;
+    for (const auto& [sim, journal] : {std::pair{&deskA, "a.csv"}, std::pair{&deskB, "b.csv"}}) {
+      QStringList args{"series",
+                       kFixture,
+                       "--count",
+                       "4",
+                       "--step",
+                       "8",
+                       "--allow-shared",
+                       "--journal",
+                       dir.filePath(journal),
+                       "--registry",
+                       registryFile};
+      for (const std::string& path : sim->paths())
+        args << "--port" << QString::fromStdString(path);
+      series.push_back(args);
+    }
+    SCOPED_TRACE(RunAtOnce(series));
+    std::set<QString> desk[2];
+    for (int d = 0; d < 2; ++d) {
+      const auto lines = JournalLines(dir.filePath(d == 0 ? "a.csv" : "b.csv"));
+      EXPECT_EQ(lines.size(), 4u);
+      for (const QStringList& cells : lines)
+        for (int column = 3; column <= 10; ++column)
+          desk[d].insert(cells[column]);
+    }
+    for (const QString& address : desk[0])
+      EXPECT_EQ(desk[1].count(address), 0u) << address.toStdString() << " on both desks";
+    // Each series gave its reservations up as it ended.
+    {
+      QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "reservations");
+      db.setDatabaseName(registryFile);
+      ASSERT_TRUE(db.open());
+      QSqlQuery left(db);
+      ASSERT_TRUE(left.exec("SELECT COUNT(*) FROM reservations") && left.next());
+      EXPECT_EQ(left.value(0).toInt(), 0);
+      db.close();
+    }
+    QSqlDatabase::removeDatabase("reservations");
   }
-  SCOPED_TRACE(RunAtOnce(series));
-  std::set<QString> desk[2];
-  for (int d = 0; d < 2; ++d) {
-    const auto lines = JournalLines(dir.filePath(d == 0 ? "a.csv" : "b.csv"));
-    EXPECT_EQ(lines.size(), 4u);
-    for (const QStringList& cells : lines)
-      for (int column = 3; column <= 10; ++column)
-        desk[d].insert(cells[column]);
-  }
-  for (const QString& address : desk[0])
-    EXPECT_EQ(desk[1].count(address), 0u) << address.toStdString() << " on both desks";
-  // Each series gave its reservations up as it ended.
-  {
-    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "reservations");
-    db.setDatabaseName(registryFile);
-    ASSERT_TRUE(db.open());
-    QSqlQuery left(db);
-    ASSERT_TRUE(left.exec("SELECT COUNT(*) FROM reservations") && left.next());
-    EXPECT_EQ(left.value(0).toInt(), 0);
-    db.close();
-  }
-  QSqlDatabase::removeDatabase("reservations");
 }
 
 // --all-cradles takes every cradle listed; a cradle that goes away and
