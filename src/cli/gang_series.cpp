@@ -241,6 +241,15 @@ void Gang::Written(Station& s)
       ending_ = true;
     }
   }
+  // Required, the registry's record is as binding as the journal's.
+  if (o_.registryRequired && !cradle.session().RecordFailure().isEmpty()) {
+    h_.err(QStringLiteral("%1 Pager %2 (serial %3) was %4 but is not in the pager registry. "
+                          "Series stopped.")
+               .arg(s.label, number, serial.isEmpty() ? QStringLiteral("unknown") : serial,
+                    ok ? QStringLiteral("programmed") : QStringLiteral("not programmed")));
+    ++failed_;
+    ending_ = true;
+  }
   if (ok) {
     ++programmed_;
     SayAt(s,

@@ -16,13 +16,14 @@ class CradleSession;
 class SettingsForm;
 
 struct GangOptions {
-  QString input;           // the settings file every pager gets
-  int count = 0;           // pagers to handle; 0: until Ctrl+C
-  int step = 0;            // each address moves on by this per pager
-  int serialStep = 0;      // the serial moves on by this per pager
-  QString journalPath;     // a line per pager, with its cradle
-  QStringList ports;       // the cradles' ports
-  bool allCradles = false; // and every cradle found, now and later
+  QString input;                 // the settings file every pager gets
+  int count = 0;                 // pagers to handle; 0: until Ctrl+C
+  int step = 0;                  // each address moves on by this per pager
+  int serialStep = 0;            // the serial moves on by this per pager
+  QString journalPath;           // a line per pager, with its cradle
+  QStringList ports;             // the cradles' ports
+  bool allCradles = false;       // and every cradle found, now and later
+  bool registryRequired = false; // a pager not recorded stops the series
   int tickMs = 40;
 };
 

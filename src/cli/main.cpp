@@ -1147,6 +1147,7 @@ int SeriesCommand(const Invocation& in)
   gang.journalPath = in.parser.value(in.o.journal);
   gang.ports = ports;
   gang.allCradles = all;
+  gang.registryRequired = options.registryRequired;
   gang.tickMs = LinkTickMs();
   GangHooks hooks;
   hooks.configure = Configure;
