@@ -100,7 +100,8 @@ QString RegistryEntriesModel::Text(const RegistryEntry& e, int column) const
     case 4:
       return e.pagerNumber;
     case 5:
-      return e.desk;
+      // Which of the desk's cradles, when a series ran on several.
+      return e.cradle.isEmpty() ? e.desk : QStringLiteral("%1 [%2]").arg(e.desk, e.cradle);
     default:
       return e.reason.isEmpty() ? e.backupFile : e.reason;
     }

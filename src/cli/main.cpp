@@ -1181,6 +1181,7 @@ QJsonObject EntryJson(const RegistryEntry& e)
       {"result", e.result == RegistryEvent::Result::Done ? "done" : "failed"},
       {"at", e.at.toString(Qt::ISODateWithMs)},
       {"desk", e.desk},
+      {"cradle", e.cradle},
       {"serialBefore", e.serialBefore},
       {"serial", e.serial},
       {"pagerNumber", e.pagerNumber},

@@ -707,6 +707,10 @@ TEST(Cli, ASeriesOnSeveralCradlesHandsOutEachSetOnce)
     ASSERT_NE(registry, nullptr) << error.toStdString();
     for (const RegistryEntry& e : registry->Find(QString()))
       EXPECT_FALSE(e.cradle.isEmpty()) << e.serial.toStdString();
+    const CliRun listed =
+        Cli({"registry", "list", "--json", "--registry", dir.filePath("registry.sqlite")});
+    static const QRegularExpression named(QStringLiteral("\"cradle\":\"[1-3] "));
+    EXPECT_TRUE(named.match(listed.out).hasMatch()) << listed.out.toStdString();
   }
 }
 
