@@ -87,6 +87,15 @@ CliRun Cli(const QStringList& args, const QByteArray& extraPorts = {}, int tickM
 
 const QString kFixture = QStringLiteral(PAGERPROG_TEST_DATA "/defaults.csv");
 
+// Sends a signal to a program while it runs. One that has ended has no
+// process id (0), and kill(0, ...) would signal this test's whole process
+// group, the test runner with it.
+void Signal(QProcess& program, int signal)
+{
+  if (const qint64 pid = program.processId(); pid > 0)
+    kill(pid_t(pid), signal);
+}
+
 } // namespace
 
 TEST(Cli, UsageHelpAndVersion)
@@ -570,7 +579,7 @@ TEST(Cli, ASeriesKilledAtAnyMomentLeavesTheRegistryWhole)
     while (out.count('\n') < lines && cli.waitForReadyRead(20000))
       out += cli.readAllStandardOutput();
     QThread::usleep(random() % 400000);
-    kill(pid_t(cli.processId()), SIGKILL);
+    Signal(cli, SIGKILL);
     cli.waitForFinished(20000);
     out += cli.readAllStandardOutput();
     static const QRegularExpression said(QStringLiteral("programmed \\(serial ([0-9]+)"));
@@ -796,7 +805,7 @@ TEST(Cli, EveryCradleFoundAndACradleThatComesBack)
     out += cli.readAllStandardOutput();
   EXPECT_TRUE(backProgrammed.match(QString::fromLatin1(out)).hasMatch()) << out.toStdString();
   EXPECT_TRUE(out.contains("] Pager 1 programmed")) << out.toStdString();
-  kill(pid_t(cli.processId()), SIGINT);
+  Signal(cli, SIGINT);
   ASSERT_TRUE(cli.waitForFinished(20000));
   EXPECT_EQ(cli.exitCode(), 130);
 }
@@ -816,7 +825,7 @@ TEST(Cli, CtrlCStopsTheSeriesOnEveryCradle)
   while (out.count("writing.") < 3 && cli.waitForReadyRead(20000))
     out += cli.readAllStandardOutput();
   ASSERT_EQ(out.count("writing."), 3) << out.toStdString();
-  kill(pid_t(cli.processId()), SIGINT);
+  Signal(cli, SIGINT);
   ASSERT_TRUE(cli.waitForFinished(20000));
   EXPECT_EQ(cli.exitCode(), 130);
   const QString err = QString::fromLocal8Bit(cli.readAllStandardError());
@@ -1169,7 +1178,7 @@ TEST(Cli, ASeriesTalksThroughAPipeAndWaitsForItsCradle)
                 {"series", kFixture, "--count", "3", "--port", QString::fromStdString(cradle)});
   out.clear();
   ASSERT_TRUE(WaitForOutput(waiting, out, "Put pager 1 in the cradle.\n"));
-  kill(pid_t(waiting.processId()), SIGINT);
+  Signal(waiting, SIGINT);
   ASSERT_TRUE(waiting.waitForFinished(20000));
   EXPECT_EQ(waiting.exitCode(), 130);
 }
@@ -1188,7 +1197,7 @@ TEST(Cli, CtrlCStopsAWrite)
   while (!err.contains("Write to Pager...") && cli.waitForReadyRead(20000))
     err += cli.readAllStandardError();
   ASSERT_TRUE(err.contains("Write to Pager...")) << err.toStdString();
-  kill(pid_t(cli.processId()), SIGINT);
+  Signal(cli, SIGINT);
   ASSERT_TRUE(cli.waitForFinished(20000));
   err += cli.readAllStandardError();
   EXPECT_EQ(cli.exitCode(), 130);
