@@ -4,12 +4,14 @@
 
 #include <QAtomicInt>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QSysInfo>
+#include <QThread>
 #include <QVariant>
 
 #include <algorithm>
@@ -247,7 +249,19 @@ std::unique_ptr<Registry> Registry::OpenFile(const QString& path, QString* error
   // state; the references between tables are enforced.
   for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA foreign_keys=ON"}) {
     QSqlQuery query(db);
-    if (!query.exec(QString::fromLatin1(pragma))) {
+    // Turning a new file to WAL needs it alone: when another program makes
+    // the same file at this moment, SQLite says "locked" at once rather
+    // than waiting. Tried again for up to the same 5 s as every wait.
+    QElapsedTimer waited;
+    waited.start();
+    bool done = query.exec(QString::fromLatin1(pragma));
+    while (!done && waited.elapsed() < 5000 &&
+           (query.lastError().nativeErrorCode() == QLatin1String("5") ||
+            query.lastError().nativeErrorCode() == QLatin1String("6"))) {
+      QThread::msleep(20);
+      done = query.exec(QString::fromLatin1(pragma));
+    }
+    if (!done) {
       *error = registry->Failed(query.lastError().text());
       return nullptr;
     }

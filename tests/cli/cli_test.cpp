@@ -61,10 +61,14 @@ QProcessEnvironment CliEnvironment(const QByteArray& extraPorts = {}, int tickMs
   env.insert("PAGERPROG_TICK_MS", QString::number(tickMs));
   // The backups of the tests' writes stay out of the user's own.
   env.insert("XDG_DATA_HOME", QDir::temp().filePath("pagerprog-cli-tests"));
-  // A pager registry of each test's own: the runs of one test share it.
-  env.insert("PAGERPROG_REGISTRY",
-             QDir::temp().filePath(QStringLiteral("pagerprog-cli-tests/registry-%1.sqlite")
-                                       .arg(QCoreApplication::applicationPid())));
+  // A pager registry of each test's own: the runs of one test share it. A
+  // process id alone is reused by later processes (and runs), whose
+  // registry would then hold this one's pagers: the start time too.
+  static const QString registry =
+      QDir::temp().filePath(QStringLiteral("pagerprog-cli-tests/registry-%1-%2.sqlite")
+                                .arg(QCoreApplication::applicationPid())
+                                .arg(QDateTime::currentMSecsSinceEpoch()));
+  env.insert("PAGERPROG_REGISTRY", registry);
   return env;
 }
 
