@@ -340,11 +340,8 @@ void PagersView::LoadClick()
       if (events_.EntryAt(row)->result == RegistryEvent::Result::Done)
         candidates.push_back(events_.EntryAt(row));
   for (const RegistryEntry* e : candidates) {
-    const auto images = registry->Images(e->id);
-    if (!images)
-      continue;
-    const QByteArray& image = images->second.size() == 1024 ? images->second : images->first;
-    if (image.size() != 1024)
+    const QByteArray image = registry->HeldImage(e->id);
+    if (image.isEmpty())
       continue;
     host_.load(image,
                QStringLiteral("the pager registry (%1, event %2)").arg(e->serial).arg(e->id));

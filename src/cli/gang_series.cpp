@@ -178,12 +178,9 @@ void Gang::Waiting(Station& s)
   s.set = allocator_->Take();
   if (Registry* registry = cradle.session().PagerRegistry) {
     for (int tries = 0; tries < 1000; ++tries) {
-      std::vector<uint32_t> addresses;
-      for (const QString& address : s.set->addresses)
-        if (bool number = false; address.trimmed().toUInt(&number), number)
-          addresses.push_back(address.trimmed().toUInt());
       QString error;
-      if (registry->Reserve(addresses, seriesId_, cradle.session().Desk, &error))
+      if (registry->Reserve(AddressNumbers(s.set->addresses), seriesId_, cradle.session().Desk,
+                            &error))
         break;
       if (!error.isEmpty()) {
         // A help, not a gate, unless required: the guard decides then.

@@ -9,6 +9,7 @@
 #include "cli/cradle_session.h"
 #include "cli/gang_series.h"
 #include "cli/progress_line.h"
+#include "cli/series_allocator.h"
 #include "cli/series_journal.h"
 #include "cli/set_field.h"
 #include "cli/settings_listing.h"
@@ -916,14 +917,12 @@ int Series(const QString& input, int count, const QString& journalPath, int step
     // that another desk's series on the same registry never hands them out
     // too; a set such a series holds is passed over as if handed out.
     for (int tries = 0; registry && tries < 1000; ++tries) {
-      std::vector<uint32_t> wanted;
+      std::array<QString, 8> texts;
       for (int n = 1; n <= 8; ++n)
-        if (bool digits = false;
-            f.edit(QStringLiteral("address%1").arg(n))->text().toUInt(&digits), digits)
-          wanted.push_back(f.edit(QStringLiteral("address%1").arg(n))->text().toUInt());
+        texts[size_t(n - 1)] = f.edit(QStringLiteral("address%1").arg(n))->text();
       QString error;
-      if (registry->Reserve(wanted, seriesId, ThisDesk(), &error) || !error.isEmpty() ||
-          step == 0) {
+      if (registry->Reserve(AddressNumbers(texts), seriesId, ThisDesk(), &error) ||
+          !error.isEmpty() || step == 0) {
         if (!error.isEmpty())
           PrintLogLine(error);
         break; // reserved; or the guard says what stands in the way
@@ -1231,8 +1230,8 @@ QByteArray ImageOf(const Registry& registry, const std::vector<RegistryEntry>& h
   for (const RegistryEntry& e : history) {
     if (event ? e.id != *event : e.result != RegistryEvent::Result::Done)
       continue;
-    if (const auto images = registry.Images(e.id))
-      return images->second.size() == 1024 ? images->second : images->first;
+    if (QByteArray image = registry.HeldImage(e.id); !image.isEmpty())
+      return image;
   }
   return {};
 }

@@ -23,6 +23,15 @@ QString MovedOn(const QString& text, qint64 by)
 
 } // namespace
 
+std::vector<uint32_t> AddressNumbers(const std::array<QString, 8>& addresses)
+{
+  std::vector<uint32_t> numbers;
+  for (const QString& address : addresses)
+    if (bool number = false; address.trimmed().toUInt(&number), number)
+      numbers.push_back(address.trimmed().toUInt());
+  return numbers;
+}
+
 SeriesAllocator::SeriesAllocator(int numberBefore, const std::array<QString, 8>& addresses,
                                  const std::array<int, 8>& steps, const QString& serial,
                                  int serialStep)

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 struct PagerSet {
@@ -15,6 +16,10 @@ struct PagerSet {
   std::array<QString, 8> addresses; // as the address fields hold them
   QString serial;                   // empty: the form's own is kept
 };
+
+// The addresses of a set that are numbers (an empty row holds none), as
+// the registry reserves them.
+std::vector<uint32_t> AddressNumbers(const std::array<QString, 8>& addresses);
 
 class SeriesAllocator {
 public:

@@ -49,6 +49,12 @@ const uint8_t* Bytes(const QByteArray& image)
   return reinterpret_cast<const uint8_t*>(image.constData());
 }
 
+// Times are kept as UTC text of one form, which sorts as the times do.
+QString UtcText(const QDateTime& at)
+{
+  return at.toUTC().toString(Qt::ISODateWithMs);
+}
+
 // Text columns hold text, never NULL: an empty text stays an empty text.
 QString Text(const QString& text)
 {
@@ -430,7 +436,7 @@ Outcome Registry::Store(const RegistryEvent& event, const QString& serialBefore,
                idValue.isEmpty() ? QString() : idValue + QStringLiteral(", ")));
   if (!source.isEmpty())
     insert.bindValue(QStringLiteral(":id"), importedId);
-  insert.bindValue(QStringLiteral(":at"), event.at.toUTC().toString(Qt::ISODateWithMs));
+  insert.bindValue(QStringLiteral(":at"), UtcText(event.at));
   insert.bindValue(QStringLiteral(":desk"), Text(event.desk));
   insert.bindValue(QStringLiteral(":version"), Text(event.programVersion));
   insert.bindValue(QStringLiteral(":kind"), KindText(event.kind));
@@ -521,22 +527,13 @@ Outcome Registry::MarkShared(uint32_t address, const QString& desk, bool shared)
              : QStringLiteral("DELETE FROM shared_addresses WHERE address = :address"));
   q.bindValue(QStringLiteral(":address"), qint64(address));
   if (shared) {
-    q.bindValue(QStringLiteral(":at"), QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
+    q.bindValue(QStringLiteral(":at"), UtcText(QDateTime::currentDateTimeUtc()));
     q.bindValue(QStringLiteral(":desk"), Text(desk));
   }
   if (!q.exec())
     return Outcome::Failure(Failed(q.lastError().text()));
   return Outcome::Success();
 }
-
-namespace {
-
-QString UtcText(const QDateTime& at)
-{
-  return at.toUTC().toString(Qt::ISODateWithMs);
-}
-
-} // namespace
 
 bool Registry::Reserve(const std::vector<uint32_t>& addresses, const QString& series,
                        const QString& desk, QString* error)
@@ -752,4 +749,13 @@ std::optional<std::pair<QByteArray, QByteArray>> Registry::Images(qint64 event) 
   if (!q.exec() || !q.next())
     return std::nullopt;
   return std::make_pair(q.value(0).toByteArray(), q.value(1).toByteArray());
+}
+
+QByteArray Registry::HeldImage(qint64 event) const
+{
+  const auto images = Images(event);
+  if (!images)
+    return {};
+  const QByteArray& held = images->second.size() == 1024 ? images->second : images->first;
+  return held.size() == 1024 ? held : QByteArray();
 }

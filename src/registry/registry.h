@@ -138,6 +138,9 @@ public:
   std::vector<RegistryEntry> Find(const QString& text, int limit = -1) const;
   // The images of one event: as read, and as written.
   std::optional<std::pair<QByteArray, QByteArray>> Images(qint64 event) const;
+  // The image the pager held after one event: as written, else as read;
+  // empty when the event kept no whole image.
+  QByteArray HeldImage(qint64 event) const;
 
   // The file, or the server's URL without its password.
   const QString& Path() const { return path_; }
