@@ -1,7 +1,8 @@
 // The floor for pagerprog's start-up: a bare Qt window with a tab widget
 // holding as many line edits, drop-downs (with the same items) and check
 // boxes as the field table has, in grids, and nothing else: no rules, no
-// log, no link, no report. bench/startup.sh times it beside pagerprog.
+// log, no link, no report. bench/startup.sh times it beside pagerprog, at
+// its own size and at pagerprog's.
 
 #include "app/shown_probe.h"
 #include "settings/field_table.h"
@@ -27,6 +28,8 @@ int main(int argc, char** argv)
     grids[i] = new QGridLayout(page);
     tabs->addTab(page, QStringLiteral("Page %1").arg(i + 1));
   }
+  const QStringList size = qEnvironmentVariable("PAGERPROG_BENCH_SIZE").split(QLatin1Char('x'));
+  const int perRow = size.size() == 2 ? 6 : 8;
   int placed = 0;
   for (const FieldDescriptor& d : FieldTable()) {
     QWidget* w = nullptr;
@@ -47,13 +50,18 @@ int main(int argc, char** argv)
     default:
       continue;
     }
-    // Spread over the pages in rows of eight.
+    // Spread over the pages in rows of eight (six when opened at a size
+    // given: narrow enough for pagerprog's).
     QGridLayout* grid = grids[placed % 4];
     const int n = placed / 4;
-    grid->addWidget(w, n / 8, n % 8);
+    grid->addWidget(w, n / perRow, n % perRow);
     ++placed;
   }
   window.setCentralWidget(tabs);
+  // PAGERPROG_BENCH_SIZE=WxH: opened at that size (pagerprog's), for the
+  // floor of a first frame of as many pixels.
+  if (size.size() == 2)
+    window.resize(size[0].toInt(), size[1].toInt());
   window.show();
   if (qEnvironmentVariableIsSet("PAGERPROG_BENCH"))
     window.windowHandle()->installEventFilter(new ShownProbe(&window));

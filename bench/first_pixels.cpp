@@ -1,8 +1,8 @@
 // Starts a program and reports when its first pixels reach the screen: the
 // first X Damage report on a top-level window it made. Prints
 // "start_ns N" (just before the program was started) and "pixels_ns N"
-// (wall clock), then ends the program; the program's own output (its
-// expose mark) passes through. Used by bench/startup.sh.
+// (wall clock) and "size WxH" (of the window drawn), then ends the
+// program; the program's own output (its expose mark) passes through. Used by bench/startup.sh.
 // Usage: first_pixels PROGRAM [ARGS...]
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <ctime>
 #include <poll.h>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -57,6 +58,7 @@ int main(int argc, char** argv)
     _exit(127);
   }
   long long pixels = 0;
+  std::string size; // of the window drawn
   const long long deadline = start + 20'000'000'000LL;
   while (pixels == 0 && NowNs() < deadline) {
     while (pixels == 0 && XPending(display) > 0) {
@@ -68,8 +70,12 @@ int main(int argc, char** argv)
         XFlush(display);
       } else if (event.type == damageEvent + XDamageNotify) {
         const auto& damage = reinterpret_cast<const XDamageNotifyEvent&>(event);
-        if (damage.geometry.width >= kSmallest && damage.geometry.height >= kSmallest)
+        if (damage.geometry.width >= kSmallest && damage.geometry.height >= kSmallest) {
           pixels = NowNs();
+          XWindowAttributes window{};
+          if (XGetWindowAttributes(display, damage.drawable, &window))
+            size = std::to_string(window.width) + "x" + std::to_string(window.height);
+        }
       }
     }
     pollfd in{ConnectionNumber(display), POLLIN, 0};
@@ -83,6 +89,6 @@ int main(int argc, char** argv)
     std::fputs("first_pixels: no pixels drawn\n", stderr);
     return 1;
   }
-  std::printf("start_ns %lld\npixels_ns %lld\n", start, pixels);
+  std::printf("start_ns %lld\npixels_ns %lld\nsize %s\n", start, pixels, size.c_str());
   return 0;
 }

@@ -2,7 +2,8 @@
 # Time from process start to the main window's first pixels on the display
 # (the first X Damage report on it; the first expose as a second figure),
 # and peak resident memory, for pagerprog and for a bare Qt window with as
-# many fields (the floor the toolkit sets), alternately in one run under
+# many fields (the floor the toolkit sets), the bare window also opened at
+# pagerprog's size (a first frame of as many pixels), alternately in one run under
 # one virtual display and one session bus. Prints the medians and ratios.
 # A second pagerprog (another build, to compare with) is timed in turn
 # with them when given.
@@ -21,16 +22,21 @@ export XDG_CONFIG_HOME=$config # no remembered window place
 
 dbus-run-session -- xvfb-run -a -s "-screen 0 1366x768x24" bash -c '
   runs=$1
-  time_one() { # program: prints "pixels_ms expose_ms rss"
+  time_one() { # program: prints "pixels_ms expose_ms rss WxH"
     local out start pixels shown rss
     out=$(PAGERPROG_BENCH=stay ./build-bench/first_pixels "$1" 2>/dev/null)
     start=$(sed -n "s/^start_ns //p" <<<"$out")
     pixels=$(sed -n "s/^pixels_ns //p" <<<"$out")
     shown=$(sed -n "s/^shown_ns //p" <<<"$out")
     rss=$(sed -n "s/^peak_rss_kib //p" <<<"$out")
-    echo "$(( (pixels - start) / 100000 )) $(( (shown - start) / 100000 )) $rss"
+    size=$(sed -n "s/^size //p" <<<"$out")
+    echo "$(( (pixels - start) / 100000 )) $(( (shown - start) / 100000 )) $rss $size"
   }
-  time_one ./build-bench/pagerprog >/dev/null; time_one ./build-bench/bare_window >/dev/null # warm the caches
+  # Warm the caches; pagerprog'"'"'s first window size is the size of the
+  # second bare window (the first frame'"'"'s cost grows with its pixels).
+  size=$(time_one ./build-bench/pagerprog | cut -d" " -f4)
+  time_one ./build-bench/bare_window >/dev/null
+  PAGERPROG_BENCH_SIZE=$size time_one ./build-bench/bare_window >/dev/null
   if [[ -n $2 ]]; then time_one "$2" >/dev/null; fi
   # A program ended right after its first frame leaves the X server
   # and the bus work to finish (its last image, its window and connection
@@ -41,6 +47,7 @@ dbus-run-session -- xvfb-run -a -s "-screen 0 1366x768x24" bash -c '
   for i in $(seq "$runs"); do
     settle; echo "pagerprog $(time_one ./build-bench/pagerprog)"
     settle; echo "bare $(time_one ./build-bench/bare_window)"
+    settle; echo "same $(PAGERPROG_BENCH_SIZE=$size time_one ./build-bench/bare_window)"
     if [[ -n $2 ]]; then settle; echo "other $(time_one "$2")"; fi
   done
 ' _ "$runs" "$other" | awk '
@@ -51,6 +58,9 @@ dbus-run-session -- xvfb-run -a -s "-screen 0 1366x768x24" bash -c '
   # Times come in tenths of a millisecond.
   $1 == "pagerprog" { p[++np] = $2 / 10; pe[np] = $3 / 10; if ($4 > prss) prss = $4 }
   $1 == "bare" { b[++nb] = $2 / 10; be[nb] = $3 / 10; if ($4 > brss) brss = $4 }
+  $1 == "same" { q[++nq] = $2 / 10; qe[nq] = $3 / 10; qsize = $5 }
+  $1 == "pagerprog" { psize = $5 }
+  $1 == "bare" { bsize = $5 }
   $1 == "other" { o[++no] = $2 / 10; oe[no] = $3 / 10; if ($4 > orss) orss = $4 }
   END {
     mp = median(p, np); mb = median(b, nb); mpe = median(pe, np); mbe = median(be, nb)
@@ -58,7 +68,10 @@ dbus-run-session -- xvfb-run -a -s "-screen 0 1366x768x24" bash -c '
       mo = median(o, no); moe = median(oe, no)
       printf "other pagerprog: first pixels %.1f ms (ratio %.2f), first expose %.1f ms (ratio %.2f), peak RSS %.1f MiB\n", mo, mo / mb, moe, moe / mbe, orss / 1024
     }
+    mq = median(q, nq); mqe = median(qe, nq)
+    printf "window sizes: pagerprog %s, bare window %s, the same at pagerprog'"'"'s size %s\n", psize, bsize, qsize
     printf "first pixels: pagerprog %.1f ms, bare window %.1f ms, ratio %.2f (runs %d and %d)\n", mp, mb, mp / mb, np, nb
-    printf "first expose: pagerprog %.1f ms, bare window %.1f ms, ratio %.2f\n", mpe, mbe, mpe / mbe
+    printf "first pixels, bare window at pagerprog'"'"'s size: %.1f ms, ratio %.2f (runs %d)\n", mq, mp / mq, nq
+    printf "first expose: pagerprog %.1f ms, bare window %.1f ms, ratio %.2f; at pagerprog'"'"'s size %.1f ms, ratio %.2f\n", mpe, mbe, mpe / mbe, mqe, mpe / mqe
     printf "peak RSS: pagerprog %.1f MiB, bare window %.1f MiB\n", prss / 1024, brss / 1024
   }'

@@ -1,6 +1,6 @@
 #include "app/application.h"
 
-#include "app/deferred_icon_style.h"
+#include "app/quick_start_style.h"
 #include "base/toolkit.h"
 #include "base/version.h"
 
@@ -11,7 +11,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
   // Keeps the style chosen, with the menu bar's arrow read when drawn. A
   // style sheet wraps the style in its own; that case stays as it is.
   if (styleSheet().isEmpty())
-    setStyle(new DeferredIconStyle(style()));
+    setStyle(new QuickStartStyle(style()));
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)

@@ -17,9 +17,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPixmapCache>
 #include <QProxyStyle>
 #include <QScrollArea>
 #include <QSettings>
@@ -569,6 +571,36 @@ TEST(StartUpOrder, TheMenuBarArrowIsTheStylesOwnWhenDrawn)
     drawn[direction == Qt::RightToLeft] = arrow->icon().pixmap(16).toImage();
   }
   EXPECT_NE(drawn[0], drawn[1]) << "the two directions draw the same arrow";
+}
+
+// Fusion's group box frame, a picture, is read without loading the image
+// plug-ins (some milliseconds before the first frame), and drawn as the
+// style itself draws it.
+TEST(StartUpOrder, TheGroupBoxFrameIsReadWithoutTheImagePlugIns)
+{
+  const auto* proxy = qobject_cast<const QProxyStyle*>(QApplication::style());
+  ASSERT_NE(proxy, nullptr);
+  if (proxy->baseStyle()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
+    GTEST_SKIP() << "the style is not Fusion";
+  const auto plugInsLoaded = [] {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/imageformats/");
+  };
+  ASSERT_FALSE(plugInsLoaded()) << "a picture was read before the test";
+  const QString title = QStringLiteral("Folder");
+  QGroupBox box(title);
+  box.resize(160, 90);
+  const QImage drawn = box.grab().toImage();
+  EXPECT_FALSE(plugInsLoaded());
+
+  // The plain style reads the picture itself, through the plug-ins.
+  QPixmapCache::clear();
+  const std::unique_ptr<QStyle> plain(QStyleFactory::create(QStringLiteral("fusion")));
+  QGroupBox same(title);
+  same.setStyle(plain.get());
+  same.resize(box.size());
+  EXPECT_EQ(same.grab().toImage(), drawn);
+  EXPECT_TRUE(plugInsLoaded()) << "what the test watches for is not seen";
 }
 
 // A read replaces every setting: changes not saved are asked about first;

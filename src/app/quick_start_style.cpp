@@ -1,11 +1,16 @@
-#include "app/deferred_icon_style.h"
+#include "app/quick_start_style.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QIconEngine>
+#include <QImageReader>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QPointer>
 #include <QStyleOption>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 
@@ -63,10 +68,57 @@ private:
   std::shared_ptr<Shared> shared_;
 };
 
+// A number as QPixmap's cache keys spell it: each byte in memory order,
+// low digit first.
+template <typename T> QString KeyDigits(T value)
+{
+  static constexpr char digits[] = "0123456789abcdef";
+  QString text;
+  const auto* byte = reinterpret_cast<const unsigned char*>(&value);
+  for (std::size_t i = 0; i < sizeof value; ++i) {
+    text += QLatin1Char(digits[byte[i] & 0xf]);
+    text += QLatin1Char(digits[byte[i] >> 4]);
+  }
+  return text;
+}
+
 } // namespace
 
-QIcon DeferredIconStyle::standardIcon(StandardPixmap icon, const QStyleOption* option,
-                                      const QWidget* widget) const
+bool CachePngPictureForLoadByName(const QString& path)
+{
+  const QFileInfo info(path);
+  QImageReader reader(path, "png");
+  // With the format given and detection off, no plug-in is loaded unless
+  // one claims PNG for itself.
+  reader.setAutoDetectImageFormat(false);
+  const QImage picture = reader.read();
+  if (picture.isNull())
+    return false;
+  // The key QPixmap's loading by name looks up first: the path, the file's
+  // time and size, and the kind of pixmap (0, the ordinary one). Were it
+  // ever to differ, the loading reads the picture itself as before: the same
+  // picture, only slower (a test watches for that).
+  constexpr unsigned ordinaryPixmap = 0;
+  const QString key = QStringLiteral("qt_pixmap") + info.absoluteFilePath() +
+                      KeyDigits(static_cast<unsigned>(info.lastModified().toSecsSinceEpoch())) +
+                      KeyDigits(static_cast<quint64>(info.size())) + KeyDigits(ordinaryPixmap);
+  return QPixmapCache::insert(key, QPixmap::fromImage(picture));
+}
+
+void QuickStartStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
+                                    QPainter* painter, const QWidget* widget) const
+{
+  if (element == PE_FrameGroupBox && !groupBoxFrameRead_) {
+    groupBoxFrameRead_ = true;
+    if (baseStyle()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0)
+      CachePngPictureForLoadByName(
+          QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png"));
+  }
+  QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+QIcon QuickStartStyle::standardIcon(StandardPixmap icon, const QStyleOption* option,
+                                    const QWidget* widget) const
 {
   if (icon != SP_ToolBarHorizontalExtensionButton && icon != SP_ToolBarVerticalExtensionButton)
     return QProxyStyle::standardIcon(icon, option, widget);
