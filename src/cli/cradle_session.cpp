@@ -32,7 +32,6 @@ CradleSession::CradleSession(SettingsForm& form, int tickMs)
           echo(line);
       },
       SettingsForm::LogView::None);
-  form_.Unseen();
 }
 
 CradleSession::~CradleSession()

@@ -20,6 +20,7 @@ class SettingsForm;
 class CradleSession : public SessionHost {
 public:
   // tickMs: the link's tick period; every wait below is a count of ticks.
+  // The form is best made FormUse::Unseen: nobody sees it.
   explicit CradleSession(SettingsForm& form, int tickMs = PagerLink::kTickMs);
   ~CradleSession() override;
 

@@ -96,7 +96,7 @@ bool Gang::AddStation(const QString& port, bool probeNow)
   s->index = int(stations_.size()) + 1;
   s->port = port;
   s->label = QStringLiteral("[%1 %2]").arg(s->index).arg(QFileInfo(port).fileName());
-  s->form = std::make_unique<SettingsForm>();
+  s->form = std::make_unique<SettingsForm>(FormUse::Unseen);
   if (!h_.prepare(*s->form))
     return false;
   Fields& f = s->form->fields();

@@ -48,12 +48,14 @@
 #include <csignal>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <numeric>
 #include <optional>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -95,6 +97,18 @@ QString RegistryLocation()
 // The pager registry of the run, owned by main (closed before the
 // application object goes); opened by the first command that needs it.
 std::unique_ptr<Registry>* registryOwner = nullptr;
+
+// The command's forms, none of them ever seen, owned by main and kept
+// until the process ends, which frees them at once: taking a form's
+// hundreds of widgets apart one by one would only cost time. A sanitized
+// build, which ends normally for its leak check, frees them before the
+// application object goes.
+std::vector<std::unique_ptr<SettingsForm>>* formsOwner = nullptr;
+
+SettingsForm& CommandForm()
+{
+  return *formsOwner->emplace_back(std::make_unique<SettingsForm>(FormUse::Unseen));
+}
 
 // A transfer's progress on the terminal, when standard error is one.
 ProgressLine progressLine;
@@ -224,7 +238,6 @@ QString Described(const Outcome& failure, const QString& path)
 void EchoLog(SettingsForm& form)
 {
   form.SetLogSink(PrintLogLine, SettingsForm::LogView::None);
-  form.Unseen();
 }
 
 // Loads a settings file by its extension into the form. The loads open
@@ -315,7 +328,7 @@ int Convert(const QStringList& args, const QString& to, const QString& outputDir
       Err(QStringLiteral("convert: %1 is not a .bin, .eep or .csv file").arg(args[1]));
       return Usage;
     }
-    SettingsForm form;
+    SettingsForm& form = CommandForm();
     EchoLog(form);
     if (const Outcome loaded = Load(form, args[0]); !loaded) {
       SayFailed(loaded, args[0]);
@@ -371,7 +384,7 @@ int Convert(const QStringList& args, const QString& to, const QString& outputDir
   int failures = 0;
   // One form for all, put back to its fresh state before each file: the
   // same as a new form per file, without building one each time.
-  SettingsForm form;
+  SettingsForm& form = CommandForm();
   EchoLog(form);
   const auto fresh = form.Capture();
   // The outputs are written without waiting for the disk and committed a
@@ -423,7 +436,7 @@ int Convert(const QStringList& args, const QString& to, const QString& outputDir
 
 int Show(const QString& path, bool json)
 {
-  SettingsForm form;
+  SettingsForm& form = CommandForm();
   EchoLog(form);
   if (const Outcome loaded = Load(form, path); !loaded) {
     SayFailed(loaded, path);
@@ -488,8 +501,8 @@ int Compare(SettingsForm& first, SettingsForm& second, Sides sides = Sides::TwoF
 
 int Diff(const QString& a, const QString& b)
 {
-  SettingsForm first;
-  SettingsForm second;
+  SettingsForm& first = CommandForm();
+  SettingsForm& second = CommandForm();
   EchoLog(first);
   EchoLog(second);
   for (auto [form, path] : {std::pair{&first, a}, std::pair{&second, b}})
@@ -536,7 +549,7 @@ int Ports(bool probe)
     QJsonObject entry{{"port", port}, {"identity", identity}};
     QString found; // what a probe found
     if (probe) {
-      SettingsForm form;
+      SettingsForm& form = CommandForm();
       CradleSession cradle(form, LinkTickMs());
       QString reason;
       if (!cradle.Connect(port, &reason)) {
@@ -707,7 +720,7 @@ int Read(const QString& output)
     SayFailed(possible, output);
     return Failed;
   }
-  SettingsForm form;
+  SettingsForm& form = CommandForm();
   CradleSession cradle(form, LinkTickMs());
   Configure(cradle);
   if (const int code = ReadPager(cradle, Failed); code != Ok)
@@ -754,13 +767,13 @@ bool ApplySets(SettingsForm& form)
 // could not be read, 3 no cradle or no pager.
 int Verify(const QString& input)
 {
-  SettingsForm file;
+  SettingsForm& file = CommandForm();
   EchoLog(file);
   if (const Outcome loaded = Load(file, input); !loaded) {
     SayFailed(loaded, input);
     return Usage;
   }
-  SettingsForm pager;
+  SettingsForm& pager = CommandForm();
   CradleSession cradle(pager, LinkTickMs());
   Configure(cradle);
   // A pager that cannot be read leaves nothing to compare: trouble, as diff
@@ -784,7 +797,7 @@ int Verify(const QString& input)
 
 int Write(const QString& input)
 {
-  SettingsForm form;
+  SettingsForm& form = CommandForm();
   CradleSession cradle(form, LinkTickMs());
   Configure(cradle);
   // Nothing reaches the pager unless the file passes its checks.
@@ -841,7 +854,7 @@ QString WriteFailure(const CradleSession& cradle)
 // not start, and one that loses it stops.
 int Series(const QString& input, int count, const QString& journalPath, int step)
 {
-  SettingsForm form;
+  SettingsForm& form = CommandForm();
   Fields& f = form.fields();
   CradleSession cradle(form, LinkTickMs());
   Configure(cradle);
@@ -1502,8 +1515,11 @@ int main(int argc, char** argv)
   if (const int answered = AnswerHelpOrVersion(argc, argv); answered >= 0)
     return answered;
   IgnoreRelativeXdgDirectories();
-  // No window is shown and no display is needed.
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // No window is shown, no display is needed and no text is ever measured:
+  // the minimal platform, whose font database is empty, spares every run
+  // loading the system's fonts (fontconfig's configuration, the font
+  // files), which only a display needs.
+  qputenv("QT_QPA_PLATFORM", "minimal");
   // A terminal over SSH or a script may have no runtime folder; the one Qt
   // would fall back to, made beforehand, spares every run its warning.
   if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
@@ -1515,6 +1531,8 @@ int main(int argc, char** argv)
   QApplication app(argc, argv);
   std::unique_ptr<Registry> registry;
   registryOwner = &registry;
+  std::vector<std::unique_ptr<SettingsForm>> forms;
+  formsOwner = &forms;
   QApplication::setApplicationName("pagerprog");
   QApplication::setApplicationVersion(QString::fromLatin1(ProgramVersion));
   std::signal(SIGINT, OnInterrupt);
@@ -1610,10 +1628,10 @@ int main(int argc, char** argv)
   }
   const int code = Guard([&] { return c.run(Invocation{parser, o, args}); });
   const int result = CradleSession::StopRequested() ? Interrupted : code;
-  // The command's ports and files are closed; what is left to free the
-  // process end frees, and the offscreen platform's teardown would first
-  // load fontconfig's whole configuration only to let it go. A sanitized
-  // build ends normally, so its leak check runs.
+  // The command's ports and files are closed; what is left to free, the
+  // process end frees at once, without the toolkit's teardown taking it
+  // apart piece by piece. A sanitized build ends normally, so its leak
+  // check runs.
   FlushPending();
   std::fflush(stdout);
   std::fflush(stderr);

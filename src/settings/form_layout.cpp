@@ -110,24 +110,31 @@ private:
   }
 };
 
-QWidget* MakeControl(const FieldDescriptor& d, FontBook& fonts)
+QWidget* MakeControl(const FieldDescriptor& d, FontBook& fonts, FormUse use)
 {
+  const bool shown = use == FormUse::Shown;
   QWidget* w = nullptr;
   switch (d.kind) {
   case FieldKind::Text: {
     // Limit and font first, the text last: each of them lays the text out
-    // again, which costs nothing while it is empty.
+    // again, which costs nothing while it is empty. A field that echoes
+    // nothing has no display text to lay out at all.
     auto* edit = new QLineEdit;
+    if (!shown)
+      edit->setEchoMode(QLineEdit::NoEcho);
     tk::SetMaxLength(edit, d.maxLength);
     edit->setReadOnly(d.flags & ReadOnly);
-    fonts.Apply(edit, d.font);
+    if (shown)
+      fonts.Apply(edit, d.font);
     tk::SetText(edit, d.text);
     // After the text, which stands as the table has it.
     if (d.flags & UpperCase)
       tk::SetUpperCase(edit);
     // Wide enough for the longest permitted text, no wider.
-    const int chars = std::max(d.maxLength, 2);
-    edit->setFixedWidth(fonts.PerChar(edit, d.font) * chars + 14);
+    if (shown) {
+      const int chars = std::max(d.maxLength, 2);
+      edit->setFixedWidth(fonts.PerChar(edit, d.font) * chars + 14);
+    }
     w = edit;
     break;
   }
@@ -135,7 +142,8 @@ QWidget* MakeControl(const FieldDescriptor& d, FontBook& fonts)
     auto* list = new FieldList;
     list->addItems(d.items);
     list->setCurrentIndex(d.index);
-    fonts.Apply(list, d.font);
+    if (shown)
+      fonts.Apply(list, d.font);
     if (d.flags & ShowAllItems)
       list->setMaxVisibleItems(int(d.items.size()));
     w = list;
@@ -149,7 +157,8 @@ QWidget* MakeControl(const FieldDescriptor& d, FontBook& fonts)
   }
   case FieldKind::Label: {
     auto* label = new QLabel(d.text);
-    fonts.Apply(label, d.font);
+    if (shown)
+      fonts.Apply(label, d.font);
     if (d.font == FieldFont::Notice)
       SetTextColor(label, QPalette::WindowText, Qt::red);
     w = label;
@@ -256,8 +265,9 @@ QWidget* Page(const QString& name, QWidget*& content)
 
 } // namespace
 
-FormParts BuildFormLayout(Fields& fields)
+FormParts BuildFormLayout(Fields& fields, FormUse use)
 {
+  const bool shown = use == FormUse::Shown;
   FormParts parts;
   QMap<Area, QGridLayout*> grids;
 
@@ -278,10 +288,12 @@ FormParts BuildFormLayout(Fields& fields)
   parts.pages = new QTabWidget;
   parts.pages->setObjectName("PageControl1");
   parts.pages->setTabPosition(QTabWidget::West);
-  parts.pagesAndLog = new PagesAndLog;
-  parts.pagesAndLog->setObjectName("pagesAndLog");
-  parts.pagesAndLog->setChildrenCollapsible(false);
-  column->addWidget(parts.pagesAndLog);
+  if (shown) {
+    parts.pagesAndLog = new PagesAndLog;
+    parts.pagesAndLog->setObjectName("pagesAndLog");
+    parts.pagesAndLog->setChildrenCollapsible(false);
+    column->addWidget(parts.pagesAndLog);
+  }
 
   QWidget* addressesContent = nullptr;
   QWidget* addresses = Page("TabSheet1", addressesContent);
@@ -369,7 +381,7 @@ FormParts BuildFormLayout(Fields& fields)
   QMap<Area, int> currentRow;
   QMap<Area, int> nextRow;
   for (const FieldDescriptor& d : FieldTable()) {
-    QWidget* w = MakeControl(d, fonts);
+    QWidget* w = MakeControl(d, fonts, use);
     fields.add(w);
     if (d.kind == FieldKind::Log) {
       auto* log = static_cast<QPlainTextEdit*>(w);
@@ -415,10 +427,15 @@ FormParts BuildFormLayout(Fields& fields)
   // The splitter takes the pages and the log once their fields are in:
   // it asks for their sizes as it takes them, and the pages' scroll areas
   // would keep what their still empty content asked for.
-  parts.pagesAndLog->addWidget(parts.pages);
-  parts.pagesAndLog->addWidget(logArea);
-  parts.pagesAndLog->setStretchFactor(0, 1);
-  parts.pagesAndLog->setStretchFactor(1, 0);
+  if (shown) {
+    parts.pagesAndLog->addWidget(parts.pages);
+    parts.pagesAndLog->addWidget(logArea);
+    parts.pagesAndLog->setStretchFactor(0, 1);
+    parts.pagesAndLog->setStretchFactor(1, 0);
+  } else {
+    column->addWidget(parts.pages);
+    column->addWidget(logArea);
+  }
   // The log's announcer: an alert for assistive technology, no room on the
   // screen and out of every layout, so that a line costs no relayout.
   static const bool alertsMade = [] {

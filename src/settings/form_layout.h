@@ -2,6 +2,8 @@
 
 // Builds the settings form's controls from the field table into their grids.
 
+#include <cstdint>
+
 class Fields;
 class QGroupBox;
 class QProgressBar;
@@ -24,6 +26,15 @@ struct FormParts {
 // Tab indexes of the page control, in the order the tabs stand.
 enum PageIndex { PageAddresses = 0, PageFolders = 1, PageSettings = 2, PageHardware = 3 };
 
+// A form in a window, or one no one ever sees (the command line's): its
+// text fields echo nothing, no font of its own is set, no width is
+// measured, and there is no divide between the pages and the log (which
+// asks every page for its size), so no text is laid out or measured while
+// it is built or changed. What its controls hold, and every rule, is the
+// same.
+enum class FormUse : uint8_t { Shown, Unseen };
+
 // Creates every control of the field table with its default, registers it
-// in `fields` and lays it out; returns the containers the window keeps.
-FormParts BuildFormLayout(Fields& fields);
+// in `fields` and lays it out; returns the containers the window keeps
+// (no divide for an unseen form).
+FormParts BuildFormLayout(Fields& fields, FormUse use = FormUse::Shown);

@@ -12,9 +12,9 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 
-SettingsForm::SettingsForm()
+SettingsForm::SettingsForm(FormUse use)
 {
-  parts_ = BuildFormLayout(fields_);
+  parts_ = BuildFormLayout(fields_, use);
   view_ = parts_.central;
   parts_.pages->setCurrentIndex(PageSettings);
   BindEditingRules(fields_);
@@ -41,14 +41,6 @@ void SettingsForm::SetLogSink(std::function<void(const QString&)> sink, LogView 
     fields_.setLog(nullptr);
     fields_.setAnnouncer(nullptr);
   }
-}
-
-void SettingsForm::Unseen()
-{
-  // A field that echoes nothing has no display text to lay out.
-  for (QWidget* w : fields_.controls())
-    if (auto* edit = qobject_cast<QLineEdit*>(w))
-      edit->setEchoMode(QLineEdit::NoEcho);
 }
 
 // The separator of the user's locale: a number in the C form that does not

@@ -15,7 +15,9 @@
 
 class SettingsForm {
 public:
-  SettingsForm();
+  // A form for a window, or one nobody ever sees (FormUse::Unseen: the
+  // command line's), which is quicker to build and to change.
+  explicit SettingsForm(FormUse use = FormUse::Shown);
   ~SettingsForm();
   SettingsForm(const SettingsForm&) = delete;
   SettingsForm& operator=(const SettingsForm&) = delete;
@@ -34,11 +36,6 @@ public:
   // memory stays flat however many lines a long run logs.
   enum class LogView : uint8_t { Kept, None };
   void SetLogSink(std::function<void(const QString&)> sink, LogView view = LogView::Kept);
-
-  // For a form nobody sees (the command line): its text fields no longer
-  // lay their text out for display, which is most of the work of every
-  // change. What they hold, and every rule, stays as it is.
-  void Unseen();
 
   // Everything the form holds: each control's value, items, limits, enabled
   // and hidden state, the run's values and the image buffer. Put back into

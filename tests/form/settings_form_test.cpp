@@ -17,13 +17,22 @@
 
 #include <gtest/gtest.h>
 
-TEST(SettingsFormAlone, LoadsExportsAndSavesWithoutAWindow)
+// A form for a window and one nobody sees (the command line's) hold and
+// write the same.
+class SettingsFormUses : public ::testing::TestWithParam<FormUse> {};
+
+INSTANTIATE_TEST_SUITE_P(Uses, SettingsFormUses, ::testing::Values(FormUse::Shown, FormUse::Unseen),
+                         [](const ::testing::TestParamInfo<FormUse>& info) {
+                           return info.param == FormUse::Shown ? "Shown" : "Unseen";
+                         });
+
+TEST_P(SettingsFormUses, LoadsExportsAndSavesWithoutAWindow)
 {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const auto path = [&](const char* name) { return dir.filePath(name); };
 
-  SettingsForm form;
+  SettingsForm form(GetParam());
   QStringList sunk;
   form.SetLogSink([&](const QString& line) { sunk << line; });
   EXPECT_FALSE(form.view()->isVisible());
@@ -44,7 +53,7 @@ TEST(SettingsFormAlone, LoadsExportsAndSavesWithoutAWindow)
   ASSERT_TRUE(ExportCsvFile(form.fields(), path("busy.csv")).ok);
 
   // ...come back whole in fresh forms.
-  SettingsForm fromImage;
+  SettingsForm fromImage(GetParam());
   const Outcome loaded = LoadBinaryFile(fromImage.fields(), path("busy.bin"));
   EXPECT_TRUE(loaded.ok);
   EXPECT_EQ(loaded.line, LogMessages[MsgLoadedDataFrom] + path("busy.bin"));
@@ -52,7 +61,7 @@ TEST(SettingsFormAlone, LoadsExportsAndSavesWithoutAWindow)
   ASSERT_TRUE(SaveBinaryFile(fromImage.fields(), path("again.bin")).ok);
   EXPECT_EQ(ReadAll(path("again.bin")), ReadAll(path("busy.bin")));
 
-  SettingsForm fromCsv;
+  SettingsForm fromCsv(GetParam());
   EXPECT_TRUE(ImportCsvFile(fromCsv.fields(), path("busy.csv")).ok);
   ASSERT_TRUE(ExportCsvFile(fromCsv.fields(), path("again.csv")).ok);
   EXPECT_EQ(ReadAll(path("again.csv")), ReadAll(path("busy.csv")));
