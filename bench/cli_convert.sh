@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # pagerprog-cli's speed and memory: start-up beside its floors, and batch
 # conversions of 1,000 and 10,000 images in one process.
-# Usage: bench/cli_convert.sh [runs] [CLI]
-#   runs: start-ups of each program, interleaved, median reported (15)
-#   CLI:  another pagerprog-cli to measure (an older build, for before and
-#         after); the floors and the test files come from this tree.
+# Usage: bench/cli_convert.sh [runs] [OTHER_CLI]
+#   runs:      start-ups of each program, interleaved, median reported (15)
+#   OTHER_CLI: another pagerprog-cli (an older build) timed side by side
+#              with this tree's, against the same floors and files.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-15}
 bash scripts/install-deps.sh
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DPAGERPROG_TESTS=OFF >/dev/null
 cmake --build build-bench --target pagerprog-cli cli_floor >/dev/null
-cli=${2:-$PWD/build-bench/pagerprog-cli}
+cli=$PWD/build-bench/pagerprog-cli
+other=${2:+$(realpath "$2")}
 floor=$PWD/build-bench/cli_floor
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -24,6 +25,7 @@ export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$work}
 # Start-ups, interleaved so that each program meets the same machine.
 declare -A took
 names=(core version widgets show convert)
+if [[ -n $other ]]; then names+=(other_version other_show other_convert); fi
 for ((r = 0; r < runs; r++)); do
   for name in "${names[@]}"; do
     case $name in
@@ -32,6 +34,9 @@ for ((r = 0; r < runs; r++)); do
     widgets) cmd=("$floor" widgets) ;;
     show) cmd=("$cli" show "$work/seed.bin") ;;
     convert) cmd=("$cli" -q convert "$work/seed.bin" "$work/one.csv") ;;
+    other_version) cmd=("$other" --version) ;;
+    other_show) cmd=("$other" show "$work/seed.bin") ;;
+    other_convert) cmd=("$other" -q convert "$work/seed.bin" "$work/one.csv") ;;
     esac
     s=$(date +%s%N)
     "${cmd[@]}" >/dev/null 2>&1
@@ -48,14 +53,25 @@ printf 'start-up, median of %d (ms): Qt Core hello %s, --version %s (%sx); offsc
   "$runs" "$m_core" "$m_version" "$(div "$m_version" "$m_core")" \
   "$m_widgets" "$m_show" "$(div "$m_show" "$m_widgets")" \
   "$m_convert" "$(div "$m_convert" "$m_widgets")"
+if [[ -n $other ]]; then
+  printf 'the other build, same runs (ms): --version %s (%sx), show %s (%sx), convert %s (%sx)\n' \
+    "$m_other_version" "$(div "$m_other_version" "$m_core")" \
+    "$m_other_show" "$(div "$m_other_show" "$m_widgets")" \
+    "$m_other_convert" "$(div "$m_other_convert" "$m_widgets")"
+fi
 
 # Batches: one process each way, time and peak memory.
 for files in 1000 10000; do
-  rm -rf "$work/bin" "$work/csv"
-  mkdir -p "$work/bin" "$work/csv"
+  rm -rf "$work/bin"
+  mkdir -p "$work/bin"
   for i in $(seq -w 1 "$files"); do ln "$work/seed.bin" "$work/bin/p$i.bin"; done
-  /usr/bin/time -f '%e %M' -o "$work/t" "$cli" -q convert --to csv --output-dir "$work/csv" "$work"/bin/*.bin
-  read -r seconds kib <"$work/t"
-  printf 'batch of %5d, bin to csv: %6.2f s  %7s files/s  peak %s MiB\n' \
-    "$files" "$seconds" "$(div "$files" "$seconds")" "$(div "$kib" 1024)"
+  for build in "$cli" ${other:+"$other"}; do
+    rm -rf "$work/csv"
+    mkdir -p "$work/csv"
+    /usr/bin/time -f '%e %M' -o "$work/t" "$build" -q convert --to csv --output-dir "$work/csv" "$work"/bin/*.bin
+    read -r seconds kib <"$work/t"
+    printf '%s batch of %5d, bin to csv: %6.2f s  %7s files/s  peak %s MiB\n' \
+      "$([[ $build == "$cli" ]] && echo this || echo other)" \
+      "$files" "$seconds" "$(div "$files" "$seconds")" "$(div "$kib" 1024)"
+  done
 done

@@ -295,8 +295,12 @@ FormParts BuildFormLayout(Fields& fields, FormUse use)
     column->addWidget(parts.pagesAndLog);
   }
 
+  // Each page is a tab before anything is put in it: the first tab added
+  // becomes the current page and is laid out at once, which costs nothing
+  // while it is empty.
   QWidget* addressesContent = nullptr;
   QWidget* addresses = Page("TabSheet1", addressesContent);
+  parts.pages->addTab(addresses, "Addresses");
   {
     auto* outer = new QVBoxLayout(addressesContent);
     auto* box = new QGroupBox("Addresses");
@@ -313,6 +317,7 @@ FormParts BuildFormLayout(Fields& fields, FormUse use)
 
   QWidget* foldersContent = nullptr;
   QWidget* folders = Page("TabSheet4", foldersContent);
+  parts.pages->addTab(folders, "Folders");
   {
     auto* outer = new QVBoxLayout(foldersContent);
     outer->addWidget(Group("GroupFolders", "Folders", grids[Area::Folders]));
@@ -321,6 +326,7 @@ FormParts BuildFormLayout(Fields& fields, FormUse use)
 
   QWidget* settingsContent = nullptr;
   QWidget* settings = Page("TabSheet2", settingsContent);
+  parts.pages->addTab(settings, "Settings");
   {
     auto* outer = new QHBoxLayout(settingsContent);
     auto* left = new QVBoxLayout;
@@ -342,6 +348,7 @@ FormParts BuildFormLayout(Fields& fields, FormUse use)
 
   QWidget* hardwareContent = nullptr;
   QWidget* hardware = Page("TabSheet3", hardwareContent);
+  parts.pages->addTab(hardware, "Hardware");
   {
     auto* grid = new QGridLayout(hardwareContent);
     parts.hwPll = Group("hw_pll", "PLL", grids[Area::HwPll]);
@@ -362,11 +369,6 @@ FormParts BuildFormLayout(Fields& fields, FormUse use)
     for (QGroupBox* group : page->findChildren<QGroupBox*>())
       fields.add(group);
   }
-
-  parts.pages->addTab(addresses, "Addresses");
-  parts.pages->addTab(folders, "Folders");
-  parts.pages->addTab(settings, "Settings");
-  parts.pages->addTab(hardware, "Hardware");
 
   // The log, with the transfer progress lying over its upper part.
   auto* logArea = new QWidget;

@@ -16,7 +16,10 @@ SettingsForm::SettingsForm(FormUse use)
 {
   parts_ = BuildFormLayout(fields_, use);
   view_ = parts_.central;
-  parts_.pages->setCurrentIndex(PageSettings);
+  // The page a window opens on, laid out as it is made current; an unseen
+  // form spares that.
+  if (use == FormUse::Shown)
+    parts_.pages->setCurrentIndex(PageSettings);
   BindEditingRules(fields_);
   ChooseDecimalSeparator();
   // Stored in the image and the files, never shown.
