@@ -14,12 +14,19 @@
 #include <QTemporaryDir>
 
 #include <cstring>
+#include <ostream>
 
 #include <gtest/gtest.h>
 
 // A form for a window and one nobody sees (the command line's) hold and
 // write the same.
 class SettingsFormUses : public ::testing::TestWithParam<FormUse> {};
+
+// Named in the test list, not shown as a byte.
+void PrintTo(FormUse use, std::ostream* out)
+{
+  *out << (use == FormUse::Shown ? "Shown" : "Unseen");
+}
 
 INSTANTIATE_TEST_SUITE_P(Uses, SettingsFormUses, ::testing::Values(FormUse::Shown, FormUse::Unseen),
                          [](const ::testing::TestParamInfo<FormUse>& info) {
