@@ -76,12 +76,15 @@ bool LinkTrace::Open(const QString& path, QString* reason, const QString& port)
   if (!OpenForAppend(path, file_, reason))
     return false;
   path_ = path;
+  // Runs appended to one file are told apart by this line, which is the
+  // trace's time 0 however long it took to make.
+  const QString started =
+      QStringLiteral("trace started %1 by %2 %3, port %4")
+          .arg(QDateTime::currentDateTimeUtc().toString(Qt::ISODate),
+               QString::fromLocal8Bit(program_invocation_short_name),
+               QString::fromLatin1(AboutText), port.isEmpty() ? QStringLiteral("closed") : port);
   clock_.start();
-  // Runs appended to one file are told apart by this line.
-  Event(QStringLiteral("trace started %1 by %2 %3, port %4")
-            .arg(QDateTime::currentDateTimeUtc().toString(Qt::ISODate),
-                 QString::fromLocal8Bit(program_invocation_short_name),
-                 QString::fromLatin1(AboutText), port.isEmpty() ? QStringLiteral("closed") : port));
+  Line("port", nullptr, 0, started, 0);
   return IsOpen();
 }
 
@@ -113,11 +116,12 @@ void LinkTrace::Event(const QString& what)
   Line("port", nullptr, 0, what);
 }
 
-void LinkTrace::Line(const char* direction, const uint8_t* bytes, int count, const QString& meaning)
+void LinkTrace::Line(const char* direction, const uint8_t* bytes, int count, const QString& meaning,
+                     qint64 at)
 {
   if (!file_.isOpen())
     return;
-  QByteArray line = QByteArray::number(clock_.elapsed()) + '\t' + direction + '\t';
+  QByteArray line = QByteArray::number(at >= 0 ? at : clock_.elapsed()) + '\t' + direction + '\t';
   for (int i = 0; i < count; ++i) {
     if (i > 0)
       line += ' ';

@@ -39,7 +39,9 @@ public:
   std::function<void(const QString& path, const QString& reason)> onFailure;
 
 private:
-  void Line(const char* direction, const uint8_t* bytes, int count, const QString& meaning);
+  // at: the line's time in ms since the trace started; by default now.
+  void Line(const char* direction, const uint8_t* bytes, int count, const QString& meaning,
+            qint64 at = -1);
 
   QFile file_;
   QString path_;
