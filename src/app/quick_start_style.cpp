@@ -82,9 +82,10 @@ template <typename T> QString KeyDigits(T value)
   return text;
 }
 
-} // namespace
-
-bool CachePngPictureForLoadByName(const QString& path)
+// Reads the PNG picture at path (a file or a resource) with the built-in
+// reader alone and leaves it in the pixmap cache where QPixmap's loading of
+// that path by name finds it.
+void CachePngPictureForLoadByName(const QString& path)
 {
   const QFileInfo info(path);
   QImageReader reader(path, "png");
@@ -93,7 +94,7 @@ bool CachePngPictureForLoadByName(const QString& path)
   reader.setAutoDetectImageFormat(false);
   const QImage picture = reader.read();
   if (picture.isNull())
-    return false;
+    return;
   // The key QPixmap's loading by name looks up first: the path, the file's
   // time and size, and the kind of pixmap (0, the ordinary one). Were it
   // ever to differ, the loading reads the picture itself as before: the same
@@ -102,8 +103,10 @@ bool CachePngPictureForLoadByName(const QString& path)
   const QString key = QStringLiteral("qt_pixmap") + info.absoluteFilePath() +
                       KeyDigits(static_cast<unsigned>(info.lastModified().toSecsSinceEpoch())) +
                       KeyDigits(static_cast<quint64>(info.size())) + KeyDigits(ordinaryPixmap);
-  return QPixmapCache::insert(key, QPixmap::fromImage(picture));
+  QPixmapCache::insert(key, QPixmap::fromImage(picture));
 }
+
+} // namespace
 
 void QuickStartStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
                                     QPainter* painter, const QWidget* widget) const

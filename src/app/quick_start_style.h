@@ -25,8 +25,3 @@ public:
 private:
   mutable bool groupBoxFrameRead_ = false;
 };
-
-// Reads the PNG picture at path (a file or a resource) with the built-in
-// reader alone and leaves it in the pixmap cache where QPixmap's loading of
-// that path by name finds it. False when the picture cannot be read.
-bool CachePngPictureForLoadByName(const QString& path);

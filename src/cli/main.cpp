@@ -900,6 +900,12 @@ int Series(const QString& input, int count, const QString& journalPath, int step
         {{"event", "cradle gone"}, {"port", cradle.PortName()}});
     return cradle.WaitForCradle();
   };
+  const auto addressTexts = [&] {
+    std::array<QString, 8> texts;
+    for (int n = 1; n <= 8; ++n)
+      texts[size_t(n - 1)] = f.edit(QStringLiteral("address%1").arg(n))->text();
+    return texts;
+  };
   int programmed = 0;
   int failed = 0;
   for (int handled = 0; count <= 0 || handled < count;) {
@@ -930,11 +936,8 @@ int Series(const QString& input, int count, const QString& journalPath, int step
     // that another desk's series on the same registry never hands them out
     // too; a set such a series holds is passed over as if handed out.
     for (int tries = 0; registry && tries < 1000; ++tries) {
-      std::array<QString, 8> texts;
-      for (int n = 1; n <= 8; ++n)
-        texts[size_t(n - 1)] = f.edit(QStringLiteral("address%1").arg(n))->text();
       QString error;
-      if (registry->Reserve(AddressNumbers(texts), seriesId, ThisDesk(), &error) ||
+      if (registry->Reserve(AddressNumbers(addressTexts()), seriesId, ThisDesk(), &error) ||
           !error.isEmpty() || step == 0) {
         if (!error.isEmpty())
           PrintLogLine(error);
@@ -948,9 +951,8 @@ int Series(const QString& input, int count, const QString& journalPath, int step
       tk::SetText(number, QString::number(tk::StrToInt(number->text()) + 1));
     }
     // What this pager gets, kept to be given to the next one if it fails.
-    QStringList addresses;
-    for (int n = 1; n <= 8; ++n)
-      addresses << f.edit(QStringLiteral("address%1").arg(n))->text();
+    const std::array<QString, 8> texts = addressTexts();
+    const QStringList addresses(texts.begin(), texts.end());
     const QString numberBefore = number->text();
     QLineEdit* serialField = f.edit("serial");
     const QString serialFieldBefore = serialField->text();

@@ -50,12 +50,14 @@ QFont FontFor(FieldFont kind, const QFont& base)
 
 // Fonts and character widths by kind, looked up once for the whole form
 // rather than for each of its hundreds of controls. A normal control keeps
-// the font it inherits (no font of its own set).
+// the font it inherits (no font of its own set); so does every control of
+// a form nobody sees.
 class FontBook {
 public:
+  explicit FontBook(FormUse use) : apply_(use == FormUse::Shown) {}
   void Apply(QWidget* w, FieldFont kind)
   {
-    if (kind == FieldFont::Normal)
+    if (kind == FieldFont::Normal || !apply_)
       return;
     Entry& e = entries_[int(kind)];
     if (!e.made) {
@@ -82,6 +84,7 @@ private:
     QFont font;
     int perChar = 0;
   };
+  bool apply_;
   Entry entries_[4];
 };
 
@@ -124,8 +127,7 @@ QWidget* MakeControl(const FieldDescriptor& d, FontBook& fonts, FormUse use)
       edit->setEchoMode(QLineEdit::NoEcho);
     tk::SetMaxLength(edit, d.maxLength);
     edit->setReadOnly(d.flags & ReadOnly);
-    if (shown)
-      fonts.Apply(edit, d.font);
+    fonts.Apply(edit, d.font);
     tk::SetText(edit, d.text);
     // After the text, which stands as the table has it.
     if (d.flags & UpperCase)
@@ -142,8 +144,7 @@ QWidget* MakeControl(const FieldDescriptor& d, FontBook& fonts, FormUse use)
     auto* list = new FieldList;
     list->addItems(d.items);
     list->setCurrentIndex(d.index);
-    if (shown)
-      fonts.Apply(list, d.font);
+    fonts.Apply(list, d.font);
     if (d.flags & ShowAllItems)
       list->setMaxVisibleItems(int(d.items.size()));
     w = list;
@@ -157,8 +158,7 @@ QWidget* MakeControl(const FieldDescriptor& d, FontBook& fonts, FormUse use)
   }
   case FieldKind::Label: {
     auto* label = new QLabel(d.text);
-    if (shown)
-      fonts.Apply(label, d.font);
+    fonts.Apply(label, d.font);
     if (d.font == FieldFont::Notice)
       SetTextColor(label, QPalette::WindowText, Qt::red);
     w = label;
@@ -379,7 +379,7 @@ FormParts BuildFormLayout(Fields& fields, FormUse use)
   overlay->setContentsMargins(4, 4, 20, 0);
 
   // Rows of the areas laid out in table order: the row in use and the next free one.
-  FontBook fonts;
+  FontBook fonts(use);
   QMap<Area, int> currentRow;
   QMap<Area, int> nextRow;
   for (const FieldDescriptor& d : FieldTable()) {
