@@ -88,7 +88,9 @@ QString Fields::caption(const QString& name) const
     if (auto* tabs = qobject_cast<QTabWidget*>(p))
       if (const int i = tabs->indexOf(w); i >= 0)
         return tabs->tabText(i);
-  return QString();
+  // A page in no tab widget (an unseen form's) keeps its tab's caption as
+  // its title.
+  return w->windowTitle();
 }
 
 Outcome Fields::FailureSince(quint64 mark) const

@@ -99,6 +99,7 @@ void SetTextColor(QWidget* w, QPalette::ColorRole role, const QColor& color)
 // splitter above it lets the user give it more.
 class LogEdit : public QPlainTextEdit {
 public:
+  using QPlainTextEdit::QPlainTextEdit;
   QSize sizeHint() const override { return {QPlainTextEdit::sizeHint().width(), HeightOf(4)}; }
   QSize minimumSizeHint() const override
   {
@@ -113,7 +114,9 @@ private:
   }
 };
 
-QWidget* MakeControl(const FieldDescriptor& d, FontBook& fonts, FormUse use)
+// Made in the widget that shows it: a control made without one is a window
+// of its own until a layout takes it, and is set up as a window for nothing.
+QWidget* MakeControl(const FieldDescriptor& d, FontBook& fonts, FormUse use, QWidget* parent)
 {
   const bool shown = use == FormUse::Shown;
   QWidget* w = nullptr;
@@ -122,7 +125,7 @@ QWidget* MakeControl(const FieldDescriptor& d, FontBook& fonts, FormUse use)
     // Limit and font first, the text last: each of them lays the text out
     // again, which costs nothing while it is empty. A field that echoes
     // nothing has no display text to lay out at all.
-    auto* edit = new QLineEdit;
+    auto* edit = new QLineEdit(parent);
     if (!shown)
       edit->setEchoMode(QLineEdit::NoEcho);
     tk::SetMaxLength(edit, d.maxLength);
@@ -141,7 +144,7 @@ QWidget* MakeControl(const FieldDescriptor& d, FontBook& fonts, FormUse use)
     break;
   }
   case FieldKind::List: {
-    auto* list = new FieldList;
+    auto* list = new FieldList(parent);
     list->addItems(d.items);
     list->setCurrentIndex(d.index);
     fonts.Apply(list, d.font);
@@ -151,13 +154,13 @@ QWidget* MakeControl(const FieldDescriptor& d, FontBook& fonts, FormUse use)
     break;
   }
   case FieldKind::Check: {
-    auto* box = new QCheckBox(d.text);
+    auto* box = new QCheckBox(d.text, parent);
     box->setChecked(d.checked);
     w = box;
     break;
   }
   case FieldKind::Label: {
-    auto* label = new QLabel(d.text);
+    auto* label = new QLabel(d.text, parent);
     fonts.Apply(label, d.font);
     if (d.font == FieldFont::Notice)
       SetTextColor(label, QPalette::WindowText, Qt::red);
@@ -165,10 +168,10 @@ QWidget* MakeControl(const FieldDescriptor& d, FontBook& fonts, FormUse use)
     break;
   }
   case FieldKind::Button:
-    w = new QPushButton(d.text);
+    w = new QPushButton(d.text, parent);
     break;
   case FieldKind::Progress: {
-    auto* bar = new QProgressBar;
+    auto* bar = new QProgressBar(parent);
     bar->setRange(0, 100);
     bar->setValue(0);
     bar->setTextVisible(false);
@@ -176,7 +179,7 @@ QWidget* MakeControl(const FieldDescriptor& d, FontBook& fonts, FormUse use)
     break;
   }
   case FieldKind::Log: {
-    auto* log = new LogEdit;
+    auto* log = new LogEdit(parent);
     log->setReadOnly(true);
     // A stop of the Tab key, read line by line with the arrow keys; Tab
     // goes on to the next control.
@@ -240,11 +243,18 @@ public:
 };
 
 // A tab page (the tab's widget, named as the tab sheet) holding a scroll
-// area; its controls go into `content`.
-QWidget* Page(const QString& name, QWidget*& content)
+// area; its controls go into `content`. An unseen form's page is a plain
+// widget that holds its controls itself and keeps its tab's caption as its
+// title: nobody switches or scrolls it.
+QWidget* Page(const QString& name, const QString& caption, QWidget*& content, FormUse use)
 {
   auto* page = new QWidget;
   page->setObjectName(name);
+  if (use == FormUse::Unseen) {
+    page->setWindowTitle(caption);
+    content = page;
+    return page;
+  }
   auto* box = new QVBoxLayout(page);
   box->setContentsMargins(0, 0, 0, 0);
   auto* scroller = new PageScroller;
@@ -284,23 +294,31 @@ FormParts BuildFormLayout(Fields& fields, FormUse use)
   column->addWidget(top);
 
   // Page control, tabs on the left, over the log: the pages take the
-  // height the log does not need.
-  parts.pages = new QTabWidget;
-  parts.pages->setObjectName("PageControl1");
-  parts.pages->setTabPosition(QTabWidget::West);
+  // height the log does not need. An unseen form's pages simply stand in
+  // its column.
   if (shown) {
+    parts.pages = new QTabWidget;
+    parts.pages->setObjectName("PageControl1");
+    parts.pages->setTabPosition(QTabWidget::West);
     parts.pagesAndLog = new PagesAndLog;
     parts.pagesAndLog->setObjectName("pagesAndLog");
     parts.pagesAndLog->setChildrenCollapsible(false);
     column->addWidget(parts.pagesAndLog);
   }
-
   // Each page is a tab before anything is put in it: the first tab added
   // becomes the current page and is laid out at once, which costs nothing
   // while it is empty.
+  const auto addPage = [&](const char* name, const char* caption, QWidget*& content) {
+    QWidget* page = Page(QLatin1String(name), QLatin1String(caption), content, use);
+    if (shown)
+      parts.pages->addTab(page, QLatin1String(caption));
+    else
+      column->addWidget(page);
+    return page;
+  };
+
   QWidget* addressesContent = nullptr;
-  QWidget* addresses = Page("TabSheet1", addressesContent);
-  parts.pages->addTab(addresses, "Addresses");
+  QWidget* addresses = addPage("TabSheet1", "Addresses", addressesContent);
   {
     auto* outer = new QVBoxLayout(addressesContent);
     auto* box = new QGroupBox("Addresses");
@@ -316,8 +334,7 @@ FormParts BuildFormLayout(Fields& fields, FormUse use)
   }
 
   QWidget* foldersContent = nullptr;
-  QWidget* folders = Page("TabSheet4", foldersContent);
-  parts.pages->addTab(folders, "Folders");
+  QWidget* folders = addPage("TabSheet4", "Folders", foldersContent);
   {
     auto* outer = new QVBoxLayout(foldersContent);
     outer->addWidget(Group("GroupFolders", "Folders", grids[Area::Folders]));
@@ -325,8 +342,7 @@ FormParts BuildFormLayout(Fields& fields, FormUse use)
   }
 
   QWidget* settingsContent = nullptr;
-  QWidget* settings = Page("TabSheet2", settingsContent);
-  parts.pages->addTab(settings, "Settings");
+  QWidget* settings = addPage("TabSheet2", "Settings", settingsContent);
   {
     auto* outer = new QHBoxLayout(settingsContent);
     auto* left = new QVBoxLayout;
@@ -347,8 +363,7 @@ FormParts BuildFormLayout(Fields& fields, FormUse use)
   }
 
   QWidget* hardwareContent = nullptr;
-  QWidget* hardware = Page("TabSheet3", hardwareContent);
-  parts.pages->addTab(hardware, "Hardware");
+  QWidget* hardware = addPage("TabSheet3", "Hardware", hardwareContent);
   {
     auto* grid = new QGridLayout(hardwareContent);
     parts.hwPll = Group("hw_pll", "PLL", grids[Area::HwPll]);
@@ -383,7 +398,11 @@ FormParts BuildFormLayout(Fields& fields, FormUse use)
   QMap<Area, int> currentRow;
   QMap<Area, int> nextRow;
   for (const FieldDescriptor& d : FieldTable()) {
-    QWidget* w = MakeControl(d, fonts, use);
+    // Nobody reads an unseen form's log: its lines go to the log's sink.
+    if (!shown && d.kind == FieldKind::Log)
+      continue;
+    QGridLayout* grid = grids.value(d.area);
+    QWidget* w = MakeControl(d, fonts, use, grid->parentWidget());
     fields.add(w);
     if (d.kind == FieldKind::Log) {
       auto* log = static_cast<QPlainTextEdit*>(w);
@@ -398,7 +417,6 @@ FormParts BuildFormLayout(Fields& fields, FormUse use)
       continue;
     }
 
-    QGridLayout* grid = grids.value(d.area);
     int row = d.row;
     if (row < 0)
       row = (d.flags & SameRow) ? currentRow.value(d.area) : nextRow.value(d.area);
@@ -409,7 +427,7 @@ FormParts BuildFormLayout(Fields& fields, FormUse use)
     } else {
       // The unit stands right after its field.
       auto* cell = new QHBoxLayout;
-      auto* suffix = new QLabel(d.suffix);
+      auto* suffix = new QLabel(d.suffix, grid->parentWidget());
       suffix->setObjectName(d.suffixName);
       fields.add(suffix);
       cell->addWidget(w);
@@ -418,7 +436,7 @@ FormParts BuildFormLayout(Fields& fields, FormUse use)
       grid->addLayout(cell, row, d.col, 1, d.span);
     }
     if (!d.label.isEmpty()) {
-      auto* label = new QLabel(d.label);
+      auto* label = new QLabel(d.label, grid->parentWidget());
       label->setObjectName(LabelName(d));
       label->setBuddy(w);
       fields.add(label);
@@ -435,24 +453,25 @@ FormParts BuildFormLayout(Fields& fields, FormUse use)
     parts.pagesAndLog->setStretchFactor(0, 1);
     parts.pagesAndLog->setStretchFactor(1, 0);
   } else {
-    column->addWidget(parts.pages);
     column->addWidget(logArea);
   }
   // The log's announcer: an alert for assistive technology, no room on the
   // screen and out of every layout, so that a line costs no relayout.
-  static const bool alertsMade = [] {
-    QAccessible::installFactory([](const QString&, QObject* object) -> QAccessibleInterface* {
-      if (object->objectName() != QLatin1String(kAnnouncerName) || !object->isWidgetType())
-        return nullptr;
-      return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::AlertMessage);
-    });
-    return true;
-  }();
-  Q_UNUSED(alertsMade);
-  auto* announcer = new QWidget(logArea);
-  announcer->setObjectName(kAnnouncerName);
-  announcer->setGeometry(0, 0, 0, 0);
-  fields.setAnnouncer(announcer);
+  if (shown) {
+    static const bool alertsMade = [] {
+      QAccessible::installFactory([](const QString&, QObject* object) -> QAccessibleInterface* {
+        if (object->objectName() != QLatin1String(kAnnouncerName) || !object->isWidgetType())
+          return nullptr;
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::AlertMessage);
+      });
+      return true;
+    }();
+    Q_UNUSED(alertsMade);
+    auto* announcer = new QWidget(logArea);
+    announcer->setObjectName(kAnnouncerName);
+    announcer->setGeometry(0, 0, 0, 0);
+    fields.setAnnouncer(announcer);
+  }
 
   // Controls keep to the top left of their grids.
   for (auto it = grids.cbegin(); it != grids.cend(); ++it) {

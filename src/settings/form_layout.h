@@ -14,7 +14,7 @@ class QWidget;
 
 struct FormParts {
   QWidget* central = nullptr;
-  QTabWidget* pages = nullptr; // PageControl1
+  QTabWidget* pages = nullptr; // PageControl1; none in an unseen form
   // Divides the height between the pages and the log; the user moves it.
   QSplitter* pagesAndLog = nullptr;
   QGroupBox* hwPll = nullptr;
@@ -30,8 +30,9 @@ enum PageIndex { PageAddresses = 0, PageFolders = 1, PageSettings = 2, PageHardw
 // text fields echo nothing, no font of its own is set, no width is
 // measured, and there is no divide between the pages and the log (which
 // asks every page for its size), so no text is laid out or measured while
-// it is built or changed. What its controls hold, and every rule, is the
-// same.
+// it is built or changed. Nor has it what only a viewer uses: no tabs or
+// scroll areas around its pages, no log view (its lines go to the log's
+// sink). What its controls hold, and every rule, is the same.
 enum class FormUse : uint8_t { Shown, Unseen };
 
 // Creates every control of the field table with its default, registers it
