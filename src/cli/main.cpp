@@ -1522,6 +1522,11 @@ int main(int argc, char** argv)
   // loading the system's fonts (fontconfig's configuration, the font
   // files), which only a display needs.
   qputenv("QT_QPA_PLATFORM", "minimal");
+  // Nor is a GLib main loop needed (no dialogs, no desktop integration):
+  // Qt's own wakes once per turn of the loop, where GLib's writes to its
+  // wake-up descriptor for every event posted, and every control made
+  // posts one.
+  qputenv("QT_NO_GLIB", "1");
   // A terminal over SSH or a script may have no runtime folder; the one Qt
   // would fall back to, made beforehand, spares every run its warning.
   if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
