@@ -260,7 +260,9 @@ void SetText(QLineEdit* edit, const QString& text)
     edit->setMaxLength(keep);
   const quint64 mark = reportedErrors;
   edit->setText(value);
-  edit->setMaxLength(keep);
+  // Setting a limit sets the whole text again, even the same limit.
+  if (edit->maxLength() != keep)
+    edit->setMaxLength(keep);
   EndIfReportedSince(mark);
 }
 
