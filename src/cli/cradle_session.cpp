@@ -25,13 +25,11 @@ CradleSession::CradleSession(SettingsForm& form, int tickMs)
 {
   session_.SetLink(link_);
   link_.SetTrace(&trace_);
-  form_.SetLogSink(
-      [this](const QString& line) {
-        lines_ << line;
-        if (echo)
-          echo(line);
-      },
-      SettingsForm::LogView::None);
+  form_.SetLogSink([this](const QString& line) {
+    lines_ << line;
+    if (echo)
+      echo(line);
+  });
 }
 
 CradleSession::~CradleSession()

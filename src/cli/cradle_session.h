@@ -20,7 +20,8 @@ class SettingsForm;
 class CradleSession : public SessionHost {
 public:
   // tickMs: the link's tick period; every wait below is a count of ticks.
-  // The form is best made FormUse::Unseen: nobody sees it.
+  // The form is best made FormUse::Unseen: nobody sees it, and it keeps no
+  // log view, however long the run.
   explicit CradleSession(SettingsForm& form, int tickMs = PagerLink::kTickMs);
   ~CradleSession() override;
 

@@ -237,7 +237,7 @@ QString Described(const Outcome& failure, const QString& path)
 
 void EchoLog(SettingsForm& form)
 {
-  form.SetLogSink(PrintLogLine, SettingsForm::LogView::None);
+  form.SetLogSink(PrintLogLine);
 }
 
 // Loads a settings file by its extension into the form. The loads open

@@ -37,13 +37,9 @@ SettingsForm::~SettingsForm()
     delete view_;
 }
 
-void SettingsForm::SetLogSink(std::function<void(const QString&)> sink, LogView view)
+void SettingsForm::SetLogSink(std::function<void(const QString&)> sink)
 {
   fields_.SetLogSink(std::move(sink));
-  if (view == LogView::None) {
-    fields_.setLog(nullptr);
-    fields_.setAnnouncer(nullptr);
-  }
 }
 
 // The separator of the user's locale: a number in the C form that does not

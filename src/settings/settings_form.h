@@ -31,11 +31,10 @@ public:
   QWidget* view() const { return parts_.central; }
   const FormParts& parts() const { return parts_; }
 
-  // Every log line also goes here (a terminal, a trace), besides the log.
-  // A program with no window keeps no lines at all (LogView::None): its
+  // Every log line also goes here (a terminal, a trace), besides the log
+  // view. An unseen form has no log view and keeps no lines at all: its
   // memory stays flat however many lines a long run logs.
-  enum class LogView : uint8_t { Kept, None };
-  void SetLogSink(std::function<void(const QString&)> sink, LogView view = LogView::Kept);
+  void SetLogSink(std::function<void(const QString&)> sink);
 
   // Everything the form holds: each control's value, items, limits, enabled
   // and hidden state, the run's values and the image buffer. Put back into
