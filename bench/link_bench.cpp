@@ -27,6 +27,7 @@ public:
   bool accepted = false;
   LogMessage last = MsgCradleConnected;
   void LinkNotice(LogMessage message) override { last = message; }
+  void LinkLine(const QString&) override {}
   void PagerAvailable(bool) override {}
   void TransferBusy(bool) override {}
   void TransferProgress(int) override {}

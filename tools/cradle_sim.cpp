@@ -7,6 +7,7 @@
 #include "image/pll_block.h"
 #include "link/frames.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -50,6 +51,9 @@ Faults:
   --verify-failed         report "M" (verify failed) after a stored image
   --no-results            report nothing after the last block
   --junk                  send junk bytes before every answer
+  --babble MS             send a stray byte every MS milliseconds, answering
+                          or not (a faulty adapter: the line never falls
+                          silent)
   --unsolicited-present   send a pager-present frame after the first frame
   --delay MS              wait MS milliseconds before every answer
 Timing:
@@ -91,6 +95,7 @@ struct Options {
   bool junk = false;
   bool unsolicited = false;
   int delayMs = 0;
+  int babbleMs = 0;
   int hangupAfter = -1;
   bool verbose = false;
   bool series = false;
@@ -124,6 +129,7 @@ bool ParseOptions(int argc, char** argv, Options& o)
                                                   {"--remove-during-read", &o.removeDuringRead},
                                                   {"--remove-during-write", &o.removeDuringWrite},
                                                   {"--delay", &o.delayMs},
+                                                  {"--babble", &o.babbleMs},
                                                   {"--hangup-after", &o.hangupAfter},
                                                   {"--series-fail", &o.seriesFail},
                                                   {"--cradles", &o.cradles},
@@ -172,6 +178,10 @@ bool ParseOptions(int argc, char** argv, Options& o)
   }
   if (o.tickMs < 1 || o.tickMs > 40) {
     std::fprintf(stderr, "cradle-sim: --tick-ms takes 1 to 40\n");
+    return false;
+  }
+  if (o.babbleMs < 0) {
+    std::fprintf(stderr, "cradle-sim: --babble takes a period in milliseconds\n");
     return false;
   }
   if (o.cradles < 1 || o.cradle < 1 || o.cradle + o.cradles > 100) {
@@ -373,6 +383,21 @@ private:
       std::fprintf(stderr, "cradle-sim: sent %02X (%d data bytes)\n", command, length);
   }
 
+public:
+  // A stray byte when one is due: never a sync byte, so it makes no frame.
+  void Babble()
+  {
+    if (o_.babbleMs <= 0)
+      return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now < nextBabble_)
+      return;
+    const uint8_t stray = 0x55;
+    Write(&stray, 1);
+    nextBabble_ = now + std::max(std::chrono::milliseconds(1), o_.Scaled(o_.babbleMs));
+  }
+
+private:
   void Write(const uint8_t* bytes, int count)
   {
     while (count > 0) {
@@ -404,6 +429,7 @@ private:
   int pager_ = 1;
   std::chrono::steady_clock::time_point takeOutAt_;
   std::chrono::steady_clock::time_point putInAt_;
+  std::chrono::steady_clock::time_point nextBabble_;
 };
 
 bool LoadImage(const std::string& path, ImageBuffer& buffer)
@@ -453,10 +479,15 @@ int Serve(const Options& options, const Line& line)
 
   FrameParser parser(SimulatorCommand);
   uint8_t buffer[256];
+  // A babbling line is looked at as often as it babbles.
+  int wait = int(options.Scaled(50).count()) + 1;
+  if (options.babbleMs > 0)
+    wait = std::min(wait, std::max(1, int(options.Scaled(options.babbleMs).count())));
   while (true) {
     cradle.Step();
+    cradle.Babble();
     pollfd in{line.master, POLLIN, 0};
-    if (poll(&in, 1, int(options.Scaled(50).count()) + 1) <= 0)
+    if (poll(&in, 1, wait) <= 0)
       continue;
     const ssize_t n = read(line.master, buffer, sizeof buffer);
     if (n <= 0) {

@@ -62,7 +62,7 @@ inline constexpr const char* AppTitle = "M61QX/M62QX Customer Programmer (Vodore
 QString AddressInvalidText(int row);
 
 // Lines of our own beside the fixed texts: why a port cannot be opened, the
-// backup before a write, the link trace.
+// backup before a write, a transfer given up on a busy line, the link trace.
 namespace PortText {
 // %1 the device, %2 its group.
 inline const QString PermissionDenied = QStringLiteral(
@@ -99,6 +99,14 @@ inline const QString ReadFailed = QStringLiteral("the pager could not be read");
 inline const QString CannotShowFolder =
     QStringLiteral("No file manager could show the backups: they are in %1");
 } // namespace BackupText
+
+namespace LinkText {
+// A transfer given up on a line whose bytes never paused long enough for a
+// time-out; %1 the seconds waited. The time-out line follows.
+inline const QString NeverSilent = QStringLiteral(
+    "No answer from the pager for %1 s, though the line from the cradle never fell silent: "
+    "something keeps sending on it (a faulty adapter, or another device on the port).");
+} // namespace LinkText
 
 namespace TraceText {
 // %1 the file.

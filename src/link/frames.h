@@ -78,6 +78,8 @@ public:
 
   // Feeds one byte; true when it completed a frame (then in RxFrame).
   bool Feed(uint8_t b);
+  // Forgets a frame half received: the next byte is hunted for a sync.
+  void Restart() { FrameParserState = ParserState::HuntFirstSync; }
 
   // The frame without its sync bytes: command, length, data, CRC high, low.
   std::array<uint8_t, kMaxData + 4> RxFrame{};

@@ -35,6 +35,12 @@ void PagerLink::SendTxFrame()
 
 bool PagerLink::OpenPort(const std::string& name)
 {
+  // What a closed port left unread, or half a frame of it, is nothing the
+  // next port said (the probe closes one port and opens the next at once).
+  if (!port_.IsOpen()) {
+    ring_.Discard();
+    parser.Restart();
+  }
   const bool opened = port_.OpenPort(name);
   if (Tracing())
     trace_->Event(QStringLiteral("%1 %2").arg(opened ? QStringLiteral("opened")
@@ -64,7 +70,11 @@ void PagerLink::ZeroOutgoing()
 
 void PagerLink::Tick()
 {
-  if (ring_.RxDrained.exchange(false)) {
+  // Bytes are parsed once the driver has no more, and also while it always
+  // has more: a line that never pauses (a babbling adapter, a flood) has
+  // its frames read all the same.
+  const bool drained = ring_.RxDrained.exchange(false);
+  if (drained || !ring_.Empty()) {
     if (Tracing())
       ParseTraced();
     else
@@ -72,6 +82,7 @@ void PagerLink::Tick()
     SilenceTicks = 0;
   }
   TimeOutRules();
+  StepWatch();
 }
 
 void PagerLink::ParseTraced()
@@ -174,6 +185,27 @@ void PagerLink::TimeOutRules()
   }
 }
 
+// The time-out rules count silent periods only; bytes that keep coming,
+// whatever they are, would hold a transfer forever without this bound.
+void PagerLink::StepWatch()
+{
+  const bool reading = state_ == LinkStates::Reading;
+  if (!reading && state_ != LinkStates::Writing)
+    return;
+  if (++StepTicks < kStepTicks)
+    return;
+  const double seconds = kStepTicks * LinkTickMs() / 1000.0;
+  events_.LinkLine(LinkText::NeverSilent.arg(QString::number(seconds, 'f', 1)));
+  TraceEvent(QStringLiteral("transfer given up: no answer in %1 ticks, the line never fell silent")
+                 .arg(kStepTicks));
+  TimedOut = true;
+  if (reading)
+    FinishRead(false);
+  else
+    FinishWrite(false);
+  events_.PagerAvailable(false);
+}
+
 void PagerLink::DispatchFrame()
 {
   if (!FrameCrcValid(parser))
@@ -221,6 +253,10 @@ void PagerLink::DispatchFrame()
       AcknowledgementSteps();
       break;
     case FrameClass::WriteSucceeded:
+      // Once a transfer: a line repeating it moves nothing on.
+      if (!resultsBegun_)
+        StepTicks = 0;
+      resultsBegun_ = true;
       events_.LinkNotice(MsgWriteSucceeded);
       break;
     case FrameClass::WriteFailed:
@@ -281,6 +317,7 @@ void PagerLink::ReadBlockSteps()
   std::memcpy(image_.incoming() + kBlockBytes * (parser.command() & 0x0F), parser.data(),
               kBlockBytes);
   RetryCount = 0;
+  StepTicks = 0;
   events_.TransferProgress(++blocksDone_);
   if (ReadBlockCommand >= kLastReadBlock) {
     FinishRead(true);
@@ -300,8 +337,10 @@ void PagerLink::AcknowledgementSteps()
   }
   // The last block may be acknowledged again (a resend while the pager
   // stores): sixteen blocks are all there is to count.
-  if (blocksDone_ < kBlocks)
+  if (blocksDone_ < kBlocks) {
     ++blocksDone_;
+    StepTicks = 0;
+  }
   events_.TransferProgress(blocksDone_);
   if (WriteBlockCommand >= kLastWriteBlock) {
     // The pager now stores and verifies; its result frames end the write.
@@ -389,9 +428,11 @@ void PagerLink::FinishWrite(bool ok)
 
 void PagerLink::ShowTransferBusy(bool on)
 {
-  if (on)
+  if (on) {
     blocksDone_ = 0;
-  else
+    StepTicks = 0;
+    resultsBegun_ = false;
+  } else
     state_ = LinkStates::Idle;
   RetryCount = on ? 1 : 0;
   events_.TransferBusy(on);

@@ -33,6 +33,8 @@ public:
   virtual ~LinkEvents() = default;
   // One of the fixed log lines.
   virtual void LinkNotice(LogMessage message) = 0;
+  // A line of the program's own, said before the fixed line it explains.
+  virtual void LinkLine(const QString& line) = 0;
   // Whether a pager that may be read and written sits in the cradle.
   virtual void PagerAvailable(bool available) = 0;
   // A transfer began (true) or ended (false).
@@ -60,6 +62,12 @@ public:
   static constexpr uint8_t kSupportedIdentity = 1;
   // Ticks without received bytes before a time-out: 96 x 40 ms = 3.84 s.
   static constexpr int kSilenceTicks = 96;
+  // The most ticks a transfer waits for its next block, acknowledgement or
+  // result, whatever the line does: bytes that never stop keep the silent
+  // period from ever ending, and with it every time-out. One period more
+  // than the longest wait of the time-out rules, so that on a line that
+  // falls silent those rules always act first.
+  static constexpr int kStepTicks = 5 * kSilenceTicks;
   static constexpr uint8_t kLastReadBlock = 0x6F;
   static constexpr uint8_t kLastWriteBlock = 0x7F;
 
@@ -116,6 +124,8 @@ private:
   // Acts on the complete frame in the parser.
   void DispatchFrame();
   void TimeOutRules();
+  // Ends a transfer that has not moved on for kStepTicks.
+  void StepWatch();
   void IdentitySteps();
   void ReadBlockSteps();
   void AcknowledgementSteps();
@@ -149,6 +159,8 @@ private:
   uint8_t SilenceTicks = 0;
   bool TimedOut = false;
   bool SkipNextPoll = false;
+  int StepTicks = 0;          // ticks since the transfer last moved on
+  bool resultsBegun_ = false; // the pager said it stored the image
   uint64_t framesDispatched_ = 0;
 
   FrameParser parser;

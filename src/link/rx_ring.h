@@ -46,4 +46,19 @@ struct RxRing {
     RxReadIndex.store(int16_t((r + 1) % kSize), std::memory_order_release);
     return true;
   }
+
+  // Consumer side: whether anything waits to be read.
+  bool Empty() const
+  {
+    return RxReadIndex.load(std::memory_order_relaxed) ==
+           RxWriteIndex.load(std::memory_order_acquire);
+  }
+
+  // Consumer side, while no receive thread runs: forgets what a closed
+  // port left unread, so that none of it is taken for the next port's.
+  void Discard()
+  {
+    RxReadIndex.store(RxWriteIndex.load(std::memory_order_acquire), std::memory_order_release);
+    RxDrained.store(false);
+  }
 };

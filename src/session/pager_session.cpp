@@ -319,6 +319,11 @@ void PagerSession::LinkNotice(LogMessage message)
   f_.AppendLog(LogMessages[message]);
 }
 
+void PagerSession::LinkLine(const QString& line)
+{
+  f_.AppendLog(line);
+}
+
 void PagerSession::PagerAvailable(bool available)
 {
   host_.SetTransferMenus(available);

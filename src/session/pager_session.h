@@ -131,6 +131,7 @@ public:
   const QString& RecordFailure() const { return recordFailure_; }
 
   void LinkNotice(LogMessage message) override;
+  void LinkLine(const QString& line) override;
   void PagerAvailable(bool available) override;
   void TransferBusy(bool busy) override;
   void TransferProgress(int blocksDone) override;

@@ -48,6 +48,7 @@ private:
 class Events : public LinkEvents {
 public:
   void LinkNotice(LogMessage) override {}
+  void LinkLine(const QString&) override {}
   void PagerAvailable(bool) override {}
   void TransferBusy(bool) override {}
   void TransferProgress(int blocksDone) override
@@ -78,6 +79,11 @@ struct Rig {
   PagerLink link{events, port, ring, image};
   FrameParser shadow;
   uint64_t goodFrames = 0;
+  int transferTicks = 0; // ticks of the running transfer
+
+  // Whatever the line does, each of a write's sixteen blocks and the
+  // pager's result moves on or fails within the step bound.
+  static constexpr int kMostTransferTicks = (kBlocks + 1) * PagerLink::kStepTicks;
 
   // One byte arrives, as the receive thread stores it; a full ring is
   // drained first, so the link sees every byte the shadow sees.
@@ -104,6 +110,24 @@ struct Rig {
     link.Tick();
     if (uint8_t(link.State()) > uint8_t(LinkStates::Writing))
       Fail("a state out of range");
+    const bool transferring =
+        link.State() == LinkStates::Reading || link.State() == LinkStates::Writing;
+    transferTicks = transferring ? transferTicks + 1 : 0;
+    if (transferTicks > kMostTransferTicks)
+      Fail("a transfer that never ends");
+  }
+
+  void StartRead()
+  {
+    transferTicks = 0;
+    link.StartRead();
+  }
+
+  void StartWrite()
+  {
+    transferTicks = 0;
+    SealOutgoingImage(image);
+    link.StartWrite();
   }
 
   void Frame(uint8_t command, const std::vector<uint8_t>& payload, bool goodCrc)
@@ -136,16 +160,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     rig.link.ForceState(LinkStates::Identify);
     break;
   case 2:
-    rig.link.StartRead();
+    rig.StartRead();
     break;
   case 3:
-    SealOutgoingImage(rig.image);
-    rig.link.StartWrite();
+    rig.StartWrite();
     break;
   }
   while (in.more()) {
     const uint8_t op = in.next();
-    switch (op % 9) {
+    switch (op % 10) {
     case 0: {
       for (int n = in.next(); n > 0 && in.more(); --n)
         rig.Arrive(in.next());
@@ -159,7 +182,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
       std::vector<uint8_t> payload;
       for (int i = 0; i < length; ++i)
         payload.push_back(in.next());
-      rig.Frame(command, payload, op % 9 == 1);
+      rig.Frame(command, payload, op % 10 == 1);
       break;
     }
     case 3:
@@ -172,19 +195,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
       break;
     case 5:
       if (rig.link.State() == LinkStates::Idle)
-        rig.link.StartRead();
+        rig.StartRead();
       break;
     case 6:
-      if (rig.link.State() == LinkStates::Idle) {
-        SealOutgoingImage(rig.image);
-        rig.link.StartWrite();
-      }
+      if (rig.link.State() == LinkStates::Idle)
+        rig.StartWrite();
       break;
     case 7:
       rig.link.Cancel();
       break;
     case 8:
       rig.port.WritesRefused = !rig.port.WritesRefused;
+      break;
+    case 9:
+      // A babbling line: a stray byte at every tick of a silent period.
+      for (int n = 0; n <= PagerLink::kSilenceTicks; ++n) {
+        rig.Arrive(0x55);
+        rig.Tick();
+      }
       break;
     }
   }

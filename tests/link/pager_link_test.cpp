@@ -25,6 +25,7 @@ namespace {
 class Recorder : public LinkEvents {
 public:
   std::vector<LogMessage> notices;
+  std::vector<QString> lines; // the program's own
   bool available = false;
   bool busy = false;
   int progress = 0;
@@ -36,6 +37,7 @@ public:
   std::optional<bool> written;
 
   void LinkNotice(LogMessage message) override { notices.push_back(message); }
+  void LinkLine(const QString& line) override { lines.push_back(line); }
   void PagerAvailable(bool on) override { available = on; }
   void TransferBusy(bool on) override { busy = on; }
   void TransferProgress(int blocksDone) override { progress = blocksDone; }
@@ -114,6 +116,39 @@ TEST_F(LinkAlone, IdentifyReadAndWriteThroughTheSimulator)
   EXPECT_EQ(stored, sent) << "the pager holds the image byte for byte";
 }
 
+// A cradle whose line babbles (a stray byte every 20 ms of the real tick,
+// answering or not): its answers are read amid the noise, and when it never
+// answers the read ends after the step bound rather than waiting for a
+// silence that never comes.
+TEST_F(LinkAlone, ABabblingLineIsReadAndItsSilenceNeverAwaited)
+{
+  {
+    SimProcess sim({"--babble", "20"});
+    ASSERT_TRUE(link.OpenPort(sim.path())) << sim.path();
+    link.StartRead();
+    ASSERT_TRUE(Pump([&] { return events.read.has_value(); }));
+    EXPECT_EQ(*events.read, ReadResult::Ok);
+    EXPECT_TRUE(events.lines.empty());
+    link.ClosePort();
+  }
+  events.read.reset();
+  SimProcess sim({"--silent", "--babble", "20"});
+  ASSERT_TRUE(link.OpenPort(sim.path())) << sim.path();
+  link.StartRead();
+  int ticks = 0;
+  ASSERT_TRUE(Pump(
+      [&] {
+        ++ticks;
+        return events.read.has_value();
+      },
+      3 * PagerLink::kStepTicks));
+  EXPECT_EQ(*events.read, ReadResult::Failed);
+  EXPECT_EQ(ticks, PagerLink::kStepTicks);
+  ASSERT_EQ(events.lines.size(), 1u);
+  EXPECT_TRUE(events.lines[0].contains("never fell silent"));
+  EXPECT_EQ(events.notices.back(), MsgReadTimedOut);
+}
+
 // A trace of a full read: one line per frame, in the order the simulator
 // met them, each line as the trace's format says.
 TEST_F(LinkAlone, TheTraceOfAFullReadHasEveryFrameInOrder)
@@ -176,20 +211,30 @@ TEST_F(LinkAlone, TheTraceOfAFullReadHasEveryFrameInOrder)
   EXPECT_TRUE(lines.filter("\tin\t").filter("read block 0x6F").size() == 1);
 }
 
-#include "../ui/fake_port.h"
+namespace {
+
+// The engine on a fake port whose bytes the test puts in the ring, ticked
+// by hand: no thread, no wall clock.
+struct Faked {
+  RxRing ring;
+  FakePort port{ring};
+  ImageBuffer image;
+  Recorder events;
+  PagerLink link{events, port, ring, image};
+};
+
+class LinkAloneFaked : public ::testing::Test, protected Faked {};
+using LinkTraceMeaning = LinkAloneFaked;
+
+} // namespace
 
 // What the trace makes of noise: junk before a frame, a frame with a bad
 // CRC, junk after the last frame, a frame cut across two ticks; nothing at
 // all while no trace is set.
-TEST(LinkTraceMeaning, JunkBadCrcAndSplitFrames)
+TEST_F(LinkTraceMeaning, JunkBadCrcAndSplitFrames)
 {
   const QString path = QString::fromStdString(::testing::TempDir() + "link-trace-noise.txt");
   QFile::remove(path);
-  RxRing ring;
-  FakePort port(ring);
-  ImageBuffer image;
-  Recorder events;
-  PagerLink link(events, port, ring, image);
   port.OpenPort("fake");
   port.Receive(0x31); // untraced: no trace yet
   link.Tick();
@@ -225,13 +270,8 @@ TEST(LinkTraceMeaning, JunkBadCrcAndSplitFrames)
 
 // A repeated acknowledgement of the last block (the cradle answering a
 // resend while the pager stores) is not a seventeenth block.
-TEST(LinkAloneFaked, TheLastBlockAcknowledgedTwiceCountsOnce)
+TEST_F(LinkAloneFaked, TheLastBlockAcknowledgedTwiceCountsOnce)
 {
-  RxRing ring;
-  FakePort port(ring);
-  ImageBuffer image;
-  Recorder events;
-  PagerLink link(events, port, ring, image);
   ASSERT_TRUE(port.OpenPort("fake"));
   SealOutgoingImage(image);
   link.StartWrite();
@@ -247,6 +287,140 @@ TEST(LinkAloneFaked, TheLastBlockAcknowledgedTwiceCountsOnce)
   link.Tick();
   EXPECT_EQ(events.progress, 16);
   EXPECT_EQ(link.State(), LinkStates::Writing) << "still waiting for the pager's results";
+}
+
+namespace {
+
+std::vector<uint8_t> FrameBytes(uint8_t command)
+{
+  TxBuffer frame;
+  BuildFrame(frame, command, nullptr, 0);
+  return {frame.TxFrame.begin(), frame.TxFrame.begin() + frame.TxFrameLength};
+}
+
+} // namespace
+
+// Bytes arrive at every tick, so no silent period ever ends and no time-out
+// rule ever runs: each step of a transfer is still given up after
+// kStepTicks ticks, with a line that says why before the time-out's own. On
+// a quiet line the time-out rules act first, as before.
+TEST(LinkStepBound, ATransferEndsInTicksWhateverTheLineDoes)
+{
+  const std::vector<uint8_t> quiet;
+  const std::vector<uint8_t> stray = {0x55};
+  const std::vector<uint8_t> stored = FrameBytes(AnsWriteSucceeded);
+  const std::vector<uint8_t> lastAck = FrameBytes(AnsLastWriteAck);
+  struct Case {
+    const char* name;
+    bool write;
+    int blocksFirst;           // blocks read or acknowledged before the line turns
+    bool storedFirst;          // the pager said "stored" before
+    std::vector<uint8_t> line; // what arrives at every tick from then on
+    int endsAtTick;            // since the transfer last moved on
+  };
+  const Case cases[] = {
+      {"read, first block, stray bytes", false, 0, false, stray, PagerLink::kStepTicks},
+      {"read, sixth block, stray bytes", false, 5, false, stray, PagerLink::kStepTicks},
+      {"read, first block, quiet", false, 0, false, quiet, 2 * PagerLink::kSilenceTicks},
+      {"write, first block never sent, stray bytes", true, 0, false, stray, PagerLink::kStepTicks},
+      {"write, sixth block, stray bytes", true, 5, false, stray, PagerLink::kStepTicks},
+      {"write, results awaited, stray bytes", true, 16, false, stray, PagerLink::kStepTicks},
+      {"write, results awaited, the last block acknowledged over and over", true, 16, false,
+       lastAck, PagerLink::kStepTicks},
+      {"write, stored, the stored frame over and over", true, 16, true, stored,
+       PagerLink::kStepTicks},
+      {"write, results awaited, quiet", true, 16, false, quiet, 4 * PagerLink::kSilenceTicks},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Faked rig;
+    auto& [ring, port, image, events, link] = rig;
+    ASSERT_TRUE(port.OpenPort("fake"));
+    SealOutgoingImage(image);
+    if (c.write) {
+      link.StartWrite();
+      if (c.blocksFirst > 0)
+        for (int i = 0; i <= PagerLink::kSilenceTicks; ++i)
+          link.Tick(); // the first block goes out at the first time-out
+      for (int n = 0; n < c.blocksFirst; ++n) {
+        port.Receive(uint8_t(AnsFirstWriteAck + n));
+        if (n + 1 < c.blocksFirst || c.storedFirst)
+          link.Tick();
+      }
+      if (c.storedFirst)
+        port.Receive(AnsWriteSucceeded);
+    } else {
+      link.StartRead();
+      for (int n = 0; n < c.blocksFirst; ++n) {
+        port.Receive(uint8_t(AnsFirstReadBlock + n), std::vector<uint8_t>(kBlockBytes));
+        if (n + 1 < c.blocksFirst)
+          link.Tick();
+      }
+    }
+    int ticks = 0;
+    const bool steps = c.blocksFirst > 0 || c.storedFirst; // the last frame is parsed in tick 1
+    while (link.State() != LinkStates::Idle && ticks < 20 * PagerLink::kStepTicks) {
+      if ((ticks > 0 || !steps) && !c.line.empty())
+        port.ReceiveBytes(c.line);
+      link.Tick();
+      if (++ticks == 1)
+        port.TakeCommands(); // the next block's first send
+    }
+    EXPECT_EQ(ticks, c.endsAtTick);
+    EXPECT_EQ(events.progress, c.blocksFirst);
+    EXPECT_EQ(events.notices.back(), c.write ? MsgWriteTimedOut : MsgReadTimedOut);
+    EXPECT_FALSE(events.available) << "a pager is identified again before the next transfer";
+    if (c.line.empty()) {
+      EXPECT_TRUE(events.lines.empty());
+    } else {
+      ASSERT_EQ(events.lines.size(), 1u);
+      EXPECT_TRUE(events.lines[0].contains("never fell silent")) << events.lines[0].toStdString();
+      EXPECT_TRUE(events.lines[0].contains(" 19.2 s")) << "480 ticks of 40 ms";
+      EXPECT_TRUE(port.TakeCommands().empty()) << "no silent period, no resend";
+    }
+  }
+}
+
+// A driver that always has more bytes never says it is drained: what it
+// delivered is parsed all the same.
+TEST_F(LinkAloneFaked, BytesOfALineThatNeverPausesAreParsed)
+{
+  ASSERT_TRUE(link.OpenPort("fake"));
+  link.ForceState(LinkStates::Identify);
+  for (uint8_t b : FrameBytes(AnsPagerPresent))
+    ring.Push(b);
+  ASSERT_FALSE(ring.RxDrained.load());
+  link.Tick();
+  EXPECT_EQ(link.FramesDispatched(), 1u);
+  EXPECT_EQ(port.TakeCommands(), std::vector<uint8_t>{CmdIdentify});
+}
+
+// What a closed port left in the ring, and half a frame of it in the
+// parser, is none of the next port's: the probe closes one port and opens
+// the next in the same step.
+TEST_F(LinkAloneFaked, WhatAClosedPortLeftIsNotTheNextPorts)
+{
+  ASSERT_TRUE(link.OpenPort("first"));
+  link.BeginProbe();
+  port.ReceiveBytes(FrameBytes(AnsPagerPresent)); // unread when the port closes
+  link.ClosePort();
+  ASSERT_TRUE(link.OpenPort("second"));
+  link.BeginProbe();
+  link.Tick();
+  EXPECT_EQ(link.FramesDispatched(), 0u);
+  EXPECT_FALSE(link.EndProbe()) << "the second port said nothing";
+
+  std::vector<uint8_t> half = FrameBytes(AnsPagerAbsent);
+  half.resize(4);
+  port.ReceiveBytes(half);
+  link.Tick(); // half a frame in the parser when the port closes
+  link.ClosePort();
+  ASSERT_TRUE(link.OpenPort("third"));
+  link.BeginProbe();
+  port.ReceiveBytes(FrameBytes(AnsPagerAbsent));
+  link.Tick();
+  EXPECT_EQ(link.FramesDispatched(), 1u) << "the third port's answer, whole";
+  EXPECT_TRUE(link.EndProbe());
 }
 
 // The tick period from the environment: a shorter one for the simulator,
