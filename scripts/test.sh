@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with AddressSanitizer and
 # UndefinedBehaviorSanitizer (any compiler warning an error), runs every
-# test headless, and checks formatting and lint.
+# test headless, runs them all again on the package's Release build, and
+# checks formatting and lint.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -23,11 +24,20 @@ cmake --build build-tsan --target link_tests cradle-sim
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ./build-tsan/tests/link_tests --gtest_brief=1
 
 # Everything, with AddressSanitizer and UndefinedBehaviorSanitizer.
-cd build-test
-ctest --output-on-failure --timeout 300 -j"$(nproc)"
+(cd build-test && ctest --output-on-failure --timeout 300 -j"$(nproc)")
+
+# Everything again on the Release build the package is made from (its
+# flags, its optimiser, no sanitizer's slowness to hide a race behind), in
+# a fresh tree so that no earlier configuration's flags linger.
+rm -rf build-release
+(
+  source scripts/release-flags.sh
+  cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DPAGERPROG_WERROR=ON >/dev/null
+  cmake --build build-release --parallel "$(nproc)"
+)
+(cd build-release && ctest --output-on-failure --timeout 300 -j"$(nproc)")
 
 # The sources as .clang-format lays them out, and no clang-tidy finding.
-cd ..
 bash scripts/lint.sh build-test
 
 # The Debian package: its files, menu entry, metadata and udev rule, and
