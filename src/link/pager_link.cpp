@@ -248,6 +248,15 @@ void PagerLink::DispatchFrame()
     }
     break;
   case LinkStates::Writing:
+    // The pager stores and verifies the image only once it has every
+    // block: a result before that is no pager's, and never a success.
+    if (!lastBlockAcked_ &&
+        (cls == FrameClass::WriteSucceeded || cls == FrameClass::WriteFailed ||
+         cls == FrameClass::VerifySucceeded || cls == FrameClass::VerifyFailed)) {
+      events_.LinkNotice(MsgCommunicationError);
+      FinishWrite(false);
+      break;
+    }
     switch (cls) {
     case FrameClass::WriteAck:
       AcknowledgementSteps();
@@ -346,6 +355,7 @@ void PagerLink::AcknowledgementSteps()
     // The pager now stores and verifies; its result frames end the write.
     events_.LinkNotice(MsgWritingEeprom);
     RetryCount = 0;
+    lastBlockAcked_ = true;
     return;
   }
   ++WriteBlockCommand;
@@ -432,6 +442,7 @@ void PagerLink::ShowTransferBusy(bool on)
     blocksDone_ = 0;
     StepTicks = 0;
     resultsBegun_ = false;
+    lastBlockAcked_ = false;
   } else
     state_ = LinkStates::Idle;
   RetryCount = on ? 1 : 0;

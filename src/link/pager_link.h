@@ -159,8 +159,9 @@ private:
   uint8_t SilenceTicks = 0;
   bool TimedOut = false;
   bool SkipNextPoll = false;
-  int StepTicks = 0;          // ticks since the transfer last moved on
-  bool resultsBegun_ = false; // the pager said it stored the image
+  int StepTicks = 0;            // ticks since the transfer last moved on
+  bool resultsBegun_ = false;   // the pager said it stored the image
+  bool lastBlockAcked_ = false; // the pager has every block of the write
   uint64_t framesDispatched_ = 0;
 
   FrameParser parser;

@@ -381,6 +381,45 @@ TEST(LinkStepBound, ATransferEndsInTicksWhateverTheLineDoes)
   }
 }
 
+// The pager stores and verifies the image once it has every block: a result
+// reported before the last acknowledgement is no pager's, and ends the write
+// as a communication error, never as a success.
+TEST(LinkResults, OnlyAfterTheLastBlockAreResultsTaken)
+{
+  const std::pair<uint8_t, LogMessage> results[] = {{AnsWriteSucceeded, MsgWriteSucceeded},
+                                                    {AnsWriteFailed, MsgCannotWrite},
+                                                    {AnsVerifySucceeded, MsgVerifySucceeded},
+                                                    {AnsVerifyFailed, MsgVerifyFailed}};
+  for (const int acked : {0, 4, 7, 15, 16}) {
+    for (const auto& [result, itsLine] : results) {
+      SCOPED_TRACE(testing::Message() << acked << " blocks acknowledged, then " << int(result));
+      Faked rig;
+      auto& [ring, port, image, events, link] = rig;
+      ASSERT_TRUE(port.OpenPort("fake"));
+      SealOutgoingImage(image);
+      link.StartWrite();
+      for (int i = 0; i <= PagerLink::kSilenceTicks; ++i)
+        link.Tick(); // the first block goes out at the first time-out
+      for (int n = 0; n < acked; ++n) {
+        port.Receive(uint8_t(AnsFirstWriteAck + n));
+        link.Tick();
+      }
+      events.notices.clear();
+      port.Receive(result);
+      link.Tick();
+      if (acked < kBlocks) {
+        EXPECT_EQ(events.notices, (std::vector<LogMessage>{MsgCommunicationError, MsgWriteFailed}));
+        ASSERT_TRUE(events.written.has_value());
+        EXPECT_FALSE(*events.written);
+        EXPECT_EQ(link.State(), LinkStates::Idle);
+      } else {
+        EXPECT_EQ(events.notices.front(), itsLine);
+        EXPECT_EQ(events.written.value_or(false), result == AnsVerifySucceeded);
+      }
+    }
+  }
+}
+
 // A driver that always has more bytes never says it is drained: what it
 // delivered is parsed all the same.
 TEST_F(LinkAloneFaked, BytesOfALineThatNeverPausesAreParsed)
