@@ -65,6 +65,8 @@ Series:
                           taken out ("0" after 300 ms) and the next one put
                           in ("1" 300 ms later), its serial number one up
   --series-fail N         the Nth pager of a series (from 1) fails its store
+  --take-out-after MS     the pager is taken out ("0") MS milliseconds after
+                          it first identified itself, and none is put in
   --hangup-after N        close the line after answering N frames
 Several cradles:
   --cradles N             play N cradles at once, each on a pseudo-terminal
@@ -100,6 +102,7 @@ struct Options {
   bool verbose = false;
   bool series = false;
   int seriesFail = -1;
+  int takeOutAfterMs = -1;
   int tickMs = 40;
   int cradles = 1;
   int cradle = 1; // which of them this process plays (--first-cradle)
@@ -132,6 +135,7 @@ bool ParseOptions(int argc, char** argv, Options& o)
                                                   {"--babble", &o.babbleMs},
                                                   {"--hangup-after", &o.hangupAfter},
                                                   {"--series-fail", &o.seriesFail},
+                                                  {"--take-out-after", &o.takeOutAfterMs},
                                                   {"--cradles", &o.cradles},
                                                   {"--first-cradle", &o.cradle},
                                                   {"--tick-ms", &o.tickMs}};
@@ -286,6 +290,10 @@ public:
     if (c == CmdStatusPoll) {
       Send(o_.absent || !present_ ? AnsPagerAbsent : AnsPagerPresent, nullptr, 0);
     } else if (c == CmdIdentify) {
+      if (o_.takeOutAfterMs >= 0 && !outScheduled_) {
+        outScheduled_ = true;
+        outAt_ = std::chrono::steady_clock::now() + o_.Scaled(o_.takeOutAfterMs);
+      }
       const uint8_t data[3] = {uint8_t(o_.identity), uint8_t(o_.major), uint8_t(o_.minor)};
       Send(AnsIdentity, data, o_.minor >= 0 ? 3 : 2);
     } else if (c >= 0x60 && c <= 0x6F) {
@@ -349,6 +357,11 @@ public:
   // Called between reads of the line: the series' pager changes when due.
   void Step()
   {
+    if (outScheduled_ && present_ && std::chrono::steady_clock::now() >= outAt_) {
+      outScheduled_ = false;
+      present_ = false;
+      Send(AnsPagerAbsent, nullptr, 0);
+    }
     if (!changing_)
       return;
     const auto now = std::chrono::steady_clock::now();
@@ -430,6 +443,8 @@ private:
   std::chrono::steady_clock::time_point takeOutAt_;
   std::chrono::steady_clock::time_point putInAt_;
   std::chrono::steady_clock::time_point nextBabble_;
+  bool outScheduled_ = false;
+  std::chrono::steady_clock::time_point outAt_;
 };
 
 bool LoadImage(const std::string& path, ImageBuffer& buffer)

@@ -283,7 +283,9 @@ CradleSession::PagerWait CradleSession::WaitForPager(int ticks)
 
 bool CradleSession::WaitForRemoval(int ticks)
 {
-  return RunUntil([this] { return !pagerReady_; }, ticks);
+  // Not the transfer menus going off: a refused pager never had them on,
+  // and a time-out turns them off with the pager still in the cradle.
+  return RunUntil([this] { return link_.PagerTakenOut(); }, ticks);
 }
 
 bool CradleSession::Read()

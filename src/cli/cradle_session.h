@@ -57,6 +57,8 @@ public:
   // cradles from one timer and calls Tick() for each at every tick.
   void Tick();
   bool PagerReady() const { return pagerReady_; }
+  // The pager that identified itself last has been taken out.
+  bool PagerTakenOut() const { return link_.PagerTakenOut(); }
   // Asks the cradle at once whether a pager sits in it.
   void AskForPager();
   // A pager identified itself since the last ask and was refused.

@@ -336,7 +336,7 @@ void Gang::Step(Station& s)
     break;
   case Station::State::WaitRemoval:
   case Station::State::Idle:
-    if (!cradle.PagerReady()) {
+    if (cradle.PagerTakenOut()) {
       s.prompted = false;
       s.state = Station::State::WaitPager;
     }

@@ -214,6 +214,8 @@ void PagerLink::DispatchFrame()
   const FrameClass cls = ClassifyFrame(parser.command());
   const bool absent = cls == FrameClass::PagerAbsent;
   const bool present = cls == FrameClass::PagerPresent;
+  if (absent)
+    pagerTakenOut_ = true;
   switch (state_) {
   case LinkStates::Idle:
     if (absent) {
@@ -293,6 +295,7 @@ void PagerLink::DispatchFrame()
 // The identity frame: family code, major and (optional) minor version.
 void PagerLink::IdentitySteps()
 {
+  pagerTakenOut_ = false;
   const uint8_t* data = parser.data();
   const int length = parser.length();
   const uint8_t major = length > 1 ? data[1] : 0;

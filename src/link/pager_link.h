@@ -110,6 +110,9 @@ public:
   void PollNow();
 
   LinkStates State() const { return state_; }
+  // The cradle has said it holds no pager since a pager last identified
+  // itself: the pager accepted or refused then has been taken out.
+  bool PagerTakenOut() const { return pagerTakenOut_; }
   // Puts the engine in a state at the start of a silent period, for tests
   // that start from a given point of the protocol.
   void ForceState(LinkStates state);
@@ -148,6 +151,7 @@ private:
   LinkStates state_ = LinkStates::Idle;
   bool probing_ = false;
   bool probeAnswered_ = false;
+  bool pagerTakenOut_ = false;
   int blocksDone_ = 0;
   LinkTrace* trace_ = nullptr;
   std::vector<uint8_t> rawPending_; // received bytes not yet traced

@@ -910,6 +910,53 @@ TEST(Cli, AnUnsupportedPagerIsSaidAtOnce)
   }
 }
 
+// A pager the program does not know, left in the cradle during a series, is
+// said once, and the series waits for it to be taken out before it asks for
+// the next pager: on one cradle and on several.
+TEST(Cli, AnUnsupportedPagerInASeriesIsSaidOnceUntilTakenOut)
+{
+  struct Case {
+    int cradles;
+    const char* prompt;
+  };
+  const Case cases[] = {{1, "Put pager 1 in the cradle."}, {2, "Put a pager in this cradle."}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cradles);
+    SimProcess sim(
+        {"--cradles", std::to_string(c.cradles), "--identity", "2", "--take-out-after", "2000"});
+    QStringList args{"series", kFixture, "--allow-shared"};
+    for (const std::string& path : sim.paths())
+      args << "--port" << QString::fromStdString(path);
+    QProcess cli;
+    cli.setProcessEnvironment(CliEnvironment());
+    cli.setProcessChannelMode(QProcess::MergedChannels);
+    cli.start(PAGERPROG_CLI, args);
+    // Each cradle asks again once its pager is out.
+    QByteArray out;
+    while (out.count(c.prompt) < 2 * c.cradles && cli.waitForReadyRead(20000))
+      out += cli.readAll();
+    Signal(cli, SIGINT);
+    ASSERT_TRUE(cli.waitForFinished(20000));
+    out += cli.readAll();
+    // What each cradle said, in order: asked (P), refused (N), pager out (D).
+    for (int cradle = 1; cradle <= c.cradles; ++cradle) {
+      const QString label = c.cradles > 1 ? QStringLiteral("[%1 ").arg(cradle) : QString();
+      QString said;
+      for (const QString& line : QString::fromLocal8Bit(out).split('\n')) {
+        if (!line.startsWith(label))
+          continue;
+        if (line.contains(c.prompt))
+          said += 'P';
+        else if (line.contains("This is no pager for this program"))
+          said += 'N';
+        else if (line.contains(LogMessages[MsgPagerDisconnected]))
+          said += 'D';
+      }
+      EXPECT_EQ(said.toStdString(), "PNDP") << cradle << ":\n" << out.toStdString();
+    }
+  }
+}
+
 // A read whose file cannot be saved says so before it reads the pager, and
 // tells no serial number as if all went well.
 TEST(Cli, AReadIntoAFolderThatIsNotThereReadsNothing)
