@@ -71,9 +71,15 @@ void PadAllAddresses(Fields& f)
 
 bool AddressesUnique(const Fields& f)
 {
+  // Compared as numbers: the save and the write pad the texts only after
+  // this test, and 02004008 and 2004008 are one address in the pager.
   QSet<QString> seen;
-  for (int n = 1; n <= kRows; ++n)
-    seen.insert(f.edit(Address(n))->text());
+  for (int n = 1; n <= kRows; ++n) {
+    const QString text = f.edit(Address(n))->text();
+    bool number = false;
+    const qlonglong value = text.toLongLong(&number, 10);
+    seen.insert(number ? QString::number(value) : text);
+  }
   return seen.size() == kRows;
 }
 

@@ -81,9 +81,15 @@ TEST_F(AddressRows, DuplicatesAreReportedOnLeavingEitherField)
   SetAndLeave("address2", "2004008");
   EXPECT_EQ(LogSince(mark).size(), 2);
   EXPECT_TRUE(AddressesUnique(f));
-  // Texts are compared as they stand.
+  // One number, however many zeros stand in front: the save and the write
+  // test before they pad, and the pager would hold it in both rows.
   tk::SetText(f.edit("address2"), "12345");
   tk::SetText(f.edit("address3"), "0012345");
+  EXPECT_FALSE(AddressesUnique(f));
+  tk::SetText(f.edit("address3"), "02004008");
+  tk::SetText(f.edit("address2"), "2004008");
+  EXPECT_FALSE(AddressesUnique(f));
+  tk::SetText(f.edit("address3"), "2004009");
   EXPECT_TRUE(AddressesUnique(f));
 }
 

@@ -167,6 +167,7 @@ TEST_F(BinaryFiles, SaveStopsBeforeTheDialogOnBadAddresses)
   };
   const Case cases[] = {
       {"duplicate", "2004000", {LogMessages[MsgAddressUsed]}},
+      {"duplicate before its zeros are padded", "02004000", {LogMessages[MsgAddressUsed]}},
       {"out of range", "2007665", {}},
       {"empty", "", {}},
   };
