@@ -911,18 +911,36 @@ void TForm1::LoadSettingsFile(const QString& path)
     MarkSettingsUnmodified();
 }
 
+namespace {
+
+// Dropped files are taken as copies, never moved: a source that honours a
+// move deletes its file once the drop is done.
+bool TakeAsCopy(QDropEvent* event)
+{
+  if (!event->mimeData()->hasUrls() || !(event->possibleActions() & Qt::CopyAction))
+    return false;
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
+  return true;
+}
+
+} // namespace
+
 void TForm1::dragEnterEvent(QDragEnterEvent* event)
 {
-  if (event->mimeData()->hasUrls())
-    event->acceptProposedAction();
+  TakeAsCopy(event);
+}
+
+void TForm1::dragMoveEvent(QDragMoveEvent* event)
+{
+  TakeAsCopy(event);
 }
 
 void TForm1::dropEvent(QDropEvent* event)
 {
   const QList<QUrl> urls = event->mimeData()->urls();
-  if (urls.isEmpty())
+  if (urls.isEmpty() || !TakeAsCopy(event))
     return;
-  event->acceptProposedAction();
   // Only the first dropped file is taken, its path whole: a path cut short
   // would name another file.
   const QString path = urls.first().toLocalFile();

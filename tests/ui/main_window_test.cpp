@@ -230,6 +230,37 @@ TEST(DroppedFiles, OnlyTheFirstReachesTheLoaderWithItsWholePath)
     EXPECT_FALSE(form.fields().widget(name)->acceptDrops()) << name;
 }
 
+// A drop is a copy whatever its source proposes: a file manager that
+// honours a move would delete the user's file. A source that allows no copy
+// is refused.
+TEST(DroppedFiles, AreTakenAsCopiesOnly)
+{
+  RecordingForm form;
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile("/tmp/a.bin")});
+  const Qt::DropActions copyOrMove = Qt::CopyAction | Qt::MoveAction;
+  QDragEnterEvent enter(QPoint(10, 10), copyOrMove, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&form, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  EXPECT_EQ(enter.dropAction(), Qt::CopyAction);
+  QDragMoveEvent move(QPoint(12, 12), copyOrMove, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&form, &move);
+  EXPECT_EQ(move.dropAction(), Qt::CopyAction);
+  QDropEvent drop(QPointF(12, 12), copyOrMove, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&form, &drop);
+  EXPECT_TRUE(drop.isAccepted());
+  EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
+  EXPECT_EQ(form.loads, QStringList{"/tmp/a.bin"});
+
+  QDragEnterEvent moveOnly(QPoint(10, 10), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&form, &moveOnly);
+  EXPECT_FALSE(moveOnly.isAccepted());
+  QDropEvent moved(QPointF(12, 12), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&form, &moved);
+  EXPECT_FALSE(moved.isAccepted());
+  EXPECT_EQ(form.loads.size(), 1) << "nothing loaded from a move";
+}
+
 TEST(Window, ResizableMaximisableAndAsksForNoMoreThanALaptopScreen)
 {
   // A first start: no place remembered.
