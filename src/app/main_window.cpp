@@ -668,11 +668,10 @@ void TForm1::PreviewClick()
   report_->Fill(fields_);
   // The preview runs its own loop; the link's timers go on meanwhile.
   QPrinter printer(QPrinter::HighResolution);
-  printer.setPageSize(QPageSize(QPageSize::A4));
-  printer.setPageOrientation(QPageLayout::Portrait);
+  report_->SetUpPrinter(printer);
   QPrintPreviewDialog preview(&printer, this);
   preview.setObjectName("ReportPreview");
-  preview.setWindowTitle("M61QX/M62QX Customer Programmer");
+  preview.setWindowTitle(report_->title());
   connect(&preview, &QPrintPreviewDialog::paintRequested, this,
           [this](QPrinter* target) { report_->Print(*target); });
   preview.exec();

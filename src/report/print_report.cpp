@@ -11,6 +11,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrinter>
 
 #include <stdexcept>
 
@@ -550,6 +551,13 @@ void TPrintReport::Print(QPagedPaintDevice& device) const
   PaintPage(painter, page);
 }
 
+void TPrintReport::SetUpPrinter(QPrinter& printer) const
+{
+  printer.setPageSize(QPageSize(QPageSize::A4));
+  printer.setPageOrientation(QPageLayout::Portrait);
+  printer.setDocName(title_);
+}
+
 bool TPrintReport::WritePdf(const QString& path) const
 {
   QPdfWriter pdf(path);
@@ -557,7 +565,7 @@ bool TPrintReport::WritePdf(const QString& path) const
   pdf.setPageOrientation(QPageLayout::Portrait);
   pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
   pdf.setResolution(96);
-  pdf.setTitle("M61QX/M62QX Customer Programmer");
+  pdf.setTitle(title_);
   QPainter painter;
   if (!painter.begin(&pdf))
     return false;

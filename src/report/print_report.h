@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QWidget>
 
+class QPrinter;
+
 class Fields;
 class QLabel;
 class QPainter;
@@ -36,6 +38,10 @@ public:
   void Print(QPagedPaintDevice& device) const;
   // Writes the page as a one-page A4 PDF; false when it cannot.
   bool WritePdf(const QString& path) const;
+  // A4 portrait, and the report's title as the document's name: the title
+  // of a PDF printed from the preview.
+  void SetUpPrinter(QPrinter& printer) const;
+  const QString& title() const { return title_; }
 
 private:
   // The page's parts, each from its top; each returns where the next begins.

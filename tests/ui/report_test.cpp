@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalBlocker>
@@ -161,21 +162,34 @@ TEST_F(Report, ThePageIsOneVectorA4PageWithItsText)
     EXPECT_TRUE(words.contains(expected)) << expected;
 }
 
+// The preview, and a PDF printed from it: a page with the report's title.
 TEST_F(Report, PreviewPaintsThePageAndReturnsWhenClosed)
 {
   form.SetPrintReport(&report);
   tk::SetText(f.edit("serial"), "SN777777");
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath("printed.pdf");
   bool painted = false;
   QTimer::singleShot(0, [&] {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (auto* preview = qobject_cast<QPrintPreviewDialog*>(w)) {
         painted = preview->isVisible();
+        QPrinter* printer = preview->printer();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        report.Print(*printer);
         preview->reject();
       }
   });
   form.PreviewClick();
   EXPECT_TRUE(painted);
   EXPECT_EQ(Label("TxtSerial"), "SN777777");
+  QProcess info;
+  info.start("pdfinfo", {pdf});
+  ASSERT_TRUE(info.waitForFinished(20000));
+  const QString details = QString::fromUtf8(info.readAllStandardOutput());
+  EXPECT_TRUE(details.contains(QRegularExpression("Title:\\s+M61QX/M62QX Customer Programmer\\n")))
+      << details.toStdString();
 }
 
 // Every field at its widest: no text is cut, no label leaves the rules'
