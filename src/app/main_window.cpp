@@ -852,6 +852,8 @@ bool TForm1::StartLinkTrace(const QString& path)
     AppendLog(TraceText::Failed.arg(path, reason));
     return false;
   }
+  if (!trace_.IsOpen())
+    return false; // stopped at its first line, which onFailure has said
   RecordLinkTrace->setChecked(true);
   AppendLog(TraceText::Recording.arg(path));
   return true;

@@ -154,13 +154,16 @@ void Out(const QString& text)
   PrintLine(stdout, text);
 }
 
-// A JSON value on one line of standard output. Control characters are
-// escaped as JSON escapes them, those QJsonDocument leaves raw (DEL and
-// the C1 controls) too: the output stays safe on a terminal.
-void PrintJson(const QJsonDocument& document)
+// A JSON value on standard output (on one line unless indented). Control
+// characters are escaped as JSON escapes them, those QJsonDocument leaves
+// raw (DEL and the C1 controls) too: the output stays safe on a terminal.
+void PrintJson(const QJsonDocument& document,
+               QJsonDocument::JsonFormat format = QJsonDocument::Compact)
 {
   EndProgressLine();
-  const QString text = QString::fromUtf8(document.toJson(QJsonDocument::Compact));
+  QString text = QString::fromUtf8(document.toJson(format));
+  if (text.endsWith(QLatin1Char('\n')))
+    text.chop(1);
   QString safe;
   safe.reserve(text.size());
   for (const QChar c : text) {
@@ -452,7 +455,7 @@ int Show(const QString& path, bool json)
       groups[l.group].insert(l.name, l.value);
     for (const auto& [group, values] : groups)
       all.insert(group, values);
-    std::fprintf(stdout, "%s", QJsonDocument(all).toJson(QJsonDocument::Indented).constData());
+    PrintJson(QJsonDocument(all), QJsonDocument::Indented);
     return Ok;
   }
   QString group;

@@ -84,8 +84,11 @@ bool LinkTrace::Open(const QString& path, QString* reason, const QString& port)
                QString::fromLocal8Bit(program_invocation_short_name),
                QString::fromLatin1(AboutText), port.isEmpty() ? QStringLiteral("closed") : port);
   clock_.start();
+  // A file that takes not even this line (a full disk) stops the trace as
+  // any line would: onFailure says so with the reason, and what was to be
+  // traced goes on without it.
   Line("port", nullptr, 0, started, 0);
-  return IsOpen();
+  return true;
 }
 
 void LinkTrace::Close()

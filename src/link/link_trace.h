@@ -21,7 +21,8 @@ public:
   // Appends to the file from now on, beginning with a line that says when
   // (UTC), which program and version, and which port (`port`, empty while
   // none is open); false, with the reason, when it cannot be opened. Only
-  // a regular file is taken, and never waited on.
+  // a regular file is taken, and never waited on. A file opened that takes
+  // not even the first line is closed again through onFailure.
   bool Open(const QString& path, QString* reason = nullptr, const QString& port = {});
   void Close();
   bool IsOpen() const { return file_.isOpen(); }

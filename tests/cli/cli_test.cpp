@@ -1179,6 +1179,17 @@ TEST(Cli, OutsideTextIsShownEscapedAndRecordedInert)
   ASSERT_GE(lines.size(), 2);
   EXPECT_TRUE(lines[1].contains(",\"'=1+2,\"\"\x1b]\",")) << lines[1].toStdString();
 
+  // A C1 control (CSI, U+009B) from an image, in the JSON of every command.
+  const char c1[8] = {'S', 'N', '\x9b', '2', 'J', '0', '0', '1'};
+  std::copy(c1, c1 + 8, buffer.outgoing() + 1);
+  SealOutgoingImage(buffer);
+  WriteAll(dir.filePath("c1.bin"),
+           QByteArray(reinterpret_cast<const char*>(buffer.outgoing()), 1024));
+  const CliRun shown = Cli({"show", "--json", dir.filePath("c1.bin")});
+  EXPECT_EQ(shown.code, 0) << shown.err.toStdString();
+  EXPECT_FALSE(shown.out.contains(QChar(0x9B))) << shown.out.toStdString();
+  EXPECT_TRUE(shown.out.contains("\"SN\\u009b2J001\"")) << shown.out.toStdString();
+
   // A file name that would set the title and forge a log line.
   const QString odd = dir.filePath("a\x1b]0;X\x07\nSaved data to x.csv");
   QFile::copy(kFixture, odd);
@@ -1321,20 +1332,29 @@ TEST(Cli, PortsListAndProbe)
 
 // A trace that can no longer be written (a full disk) is said, and the
 // read goes on.
+// Full in the middle of the read, or before the trace's first line: the
+// trace stops with its reason, and the read goes on.
 TEST(Cli, ATraceThatCannotBeWrittenIsSaidAndTheReadGoesOn)
 {
-  QTemporaryDir dir;
-  SimProcess sim({});
-  const QString trace = dir.filePath("trace.txt");
-  CliRun run;
-  WithDiskFullAfter(1100, [&] {
-    run = Cli({"read", "-o", dir.filePath("x.bin"), "--trace", trace, "--port",
-               QString::fromStdString(sim.path())});
-  });
-  EXPECT_EQ(run.code, 0) << run.err.toStdString();
-  EXPECT_TRUE(run.err.contains("Link trace stopped: cannot write " + trace))
-      << run.err.toStdString();
-  EXPECT_EQ(ReadAll(dir.filePath("x.bin")).size(), 1024);
+  for (const int earlier : {0, 1100}) {
+    SCOPED_TRACE(earlier);
+    QTemporaryDir dir;
+    SimProcess sim({});
+    const QString trace = dir.filePath("trace.txt");
+    WriteAll(trace, QByteArray(earlier, '#'));
+    CliRun run;
+    WithDiskFullAfter(1100, [&] {
+      run = Cli({"read", "-o", dir.filePath("x.bin"), "--trace", trace, "--port",
+                 QString::fromStdString(sim.path())});
+    });
+    EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_TRUE(QRegularExpression("Link trace stopped: cannot write " +
+                                   QRegularExpression::escape(trace) + " \\([^)]+\\)\\.")
+                    .match(run.err)
+                    .hasMatch())
+        << run.err.toStdString();
+    EXPECT_EQ(ReadAll(dir.filePath("x.bin")).size(), 1024);
+  }
 }
 
 // On a terminal, the progress line names what runs and is ended before
