@@ -481,7 +481,12 @@ void TForm1::BuildSerialControls()
   line->addWidget(KeepSerial);
   line->addSpacing(12);
   line->addWidget(notice, 1);
-  // The notice is hidden between transfers: the room stays empty then.
+  // The notice is hidden between transfers: the room stays empty then, and
+  // as high as the notice, so that the pages below keep their height when
+  // a transfer shows it.
+  QSizePolicy keepRoom = notice->sizePolicy();
+  keepRoom.setRetainSizeWhenHidden(true);
+  notice->setSizePolicy(keepRoom);
   line->addStretch(1);
   SerialStep->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   grid->addLayout(line, row, col, rows, cols);

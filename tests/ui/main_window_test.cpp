@@ -473,3 +473,17 @@ TEST(Window, TheLogKeepsTheNewestLinesWithinItsBound)
   EXPECT_EQ(lines.last(), QString::number(Fields::kLogLinesKept + 4));
   EXPECT_EQ(lines.first(), "5");
 }
+
+// The transfer notice beside the pager number takes its room from the
+// start: the pages below keep their height (no scroll bars appear) while a
+// transfer shows it.
+TEST_F(ShownForm, TheTransferNoticeLeavesThePagesTheirHeight)
+{
+  QWidget* notice = f.widget("LblInfoRWPager");
+  ASSERT_FALSE(notice->isVisible());
+  QCoreApplication::processEvents();
+  const int before = form.PageControl1->height();
+  notice->setVisible(true);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(form.PageControl1->height(), before);
+}
