@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Screenshots of a read from the simulated cradle, under a virtual display:
-# tools/demo.sh BUILD_DIR OUT_DIR. Needs xdotool and imagemagick (installed
+# Screenshots of a read and a write to the simulated cradle, under a virtual
+# display: tools/demo.sh BUILD_DIR OUT_DIR. Needs xdotool and imagemagick (installed
 # here on demand; not needed to build or test).
 set -euo pipefail
 build=${1:-build} out=${2:-docs}
@@ -19,8 +19,10 @@ xvfb-run -a -s "-screen 0 1366x768x24" bash -c '
   xdotool key --window "$id" alt+r
   sleep 2
   import -window "$id" "$out/reading.png"
-  sleep 5
-  import -window "$id" "$out/after-read.png"
+  sleep 5  # the read ends; then a write, which reads the pager first
+  xdotool key --window "$id" alt+w
+  sleep 16
+  import -window "$id" "$out/after-write.png"
   kill $app $sim
 ' _ "$build" "$out"
-echo "saved $out/reading.png and $out/after-read.png"
+echo "saved $out/reading.png and $out/after-write.png"
