@@ -206,7 +206,17 @@ enum class OwnLine : uint8_t { OnSuccess, Later };
 Outcome Held(const std::function<Outcome()>& operation, OwnLine own = OwnLine::OnSuccess)
 {
   held.emplace();
-  Outcome outcome = operation();
+  Outcome outcome = Outcome::Failure();
+  try {
+    outcome = operation();
+  } catch (...) {
+    // A number that is no number ends the operation: its lines so far are
+    // said, and the error after them, once, by the guard around it.
+    if (!options.quiet)
+      pending += *held;
+    held.reset();
+    throw;
+  }
   QStringList lines = std::move(*held);
   held.reset();
   if (!outcome || own == OwnLine::Later)

@@ -213,26 +213,39 @@ QString FrequencyText(const QString& column, QChar separator)
 
 // A number or code cut to its width: used when it passes its test (then the
 // field's rule, if any, runs), else replaced by the fallback.
+enum class Cell : uint8_t {
+  Hex,    // a code of hexadecimal digits, taken as it stands
+  Code,   // a code of decimal digits, taken as it stands
+  Number, // read as a number: the blanks the test allows are dropped
+};
+
 struct CodedField {
   const char* name;
   int width;
-  bool hex;
+  Cell cell;
   const char* fallback;
   void (*rule)(Fields&);
 };
 
 const CodedField kCodedFields[] = {
-    {"tonepatternA", 4, true, "FFFC", nullptr},
-    {"tonepatternB", 4, true, "CFFC", nullptr},
-    {"tonepatternC", 4, true, "CCC0", nullptr},
-    {"tonepatternD", 4, true, "CCCC", nullptr}, // not the field's default
-    {"tonepatternPon", 4, true, "A000", nullptr},
-    {"tonepatternLcell", 4, true, "8000", nullptr},
-    {"tonepatternUcall", 4, true, "D1B1", nullptr},
-    {"lcdholdtime", 3, false, "005", LcdHoldTimeChange},
-    {"contrast", 2, false, "10", [](Fields& f) { ContrastExit(f); }},
-    {"rangetime", 3, false, "30", RangeTimeExit},
-    {"password", 4, false, "9530", nullptr},
+    {"tonepatternA", 4, Cell::Hex, "FFFC", nullptr},
+    {"tonepatternB", 4, Cell::Hex, "CFFC", nullptr},
+    {"tonepatternC", 4, Cell::Hex, "CCC0", nullptr},
+    {"tonepatternD", 4, Cell::Hex, "CCCC", nullptr}, // not the field's default
+    {"tonepatternPon", 4, Cell::Hex, "A000", nullptr},
+    {"tonepatternLcell", 4, Cell::Hex, "8000", nullptr},
+    {"tonepatternUcall", 4, Cell::Hex, "D1B1", nullptr},
+    // The hold-time rule reads the number: an empty cell, which the digit
+    // test lets pass, is no number and ends the import as a conversion
+    // error does, rather than reaching the encoder of a later save or write.
+    {"lcdholdtime", 3, Cell::Number, "005",
+     [](Fields& f) {
+       tk::StrToInt(f.edit("lcdholdtime")->text());
+       LcdHoldTimeChange(f);
+     }},
+    {"contrast", 2, Cell::Number, "10", [](Fields& f) { ContrastExit(f); }},
+    {"rangetime", 3, Cell::Number, "30", RangeTimeExit},
+    {"password", 4, Cell::Code, "9530", nullptr},
 };
 
 void ImportSetting(Fields& f, const QString& name, const QString& column)
@@ -251,11 +264,11 @@ void ImportSetting(Fields& f, const QString& name, const QString& column)
   for (const CodedField& coded : kCodedFields) {
     if (name != QLatin1String(coded.name))
       continue;
-    // Used without the blanks the digit test allows around it: the rules
-    // that read the number take digits only.
+    // A number is used without the blanks the digit test allows around it
+    // (the rules that read it take digits only); a code as it stands.
     const QString cut = column.left(coded.width);
-    if (coded.hex ? AllHexDigits(cut) : AllDigits(cut)) {
-      SetText(f, name, CsvTrimmed(cut));
+    if (coded.cell == Cell::Hex ? AllHexDigits(cut) : AllDigits(cut)) {
+      SetText(f, name, coded.cell == Cell::Number ? CsvTrimmed(cut) : cut);
       if (coded.rule)
         coded.rule(f);
     } else {

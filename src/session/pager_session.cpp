@@ -82,7 +82,11 @@ void PagerSession::WriteToPagerClick()
   // after sealing.
   channelfreqExit(f_);
   std::fill_n(f_.image.outgoing(), imagemap::kImageSize, uint8_t(0));
-  if (!EncodeImage(f_))
+  // A field that must hold a number and holds none ends the write here, as
+  // a refusal, said by the error report: this may run inside the link's
+  // tick (after the read), which no exception may leave.
+  bool encoded = false;
+  if (!tk::Guarded([&] { encoded = EncodeImage(f_).ok; }) || !encoded)
     return EndWrite(WriteEnd::Refused);
   SealOutgoingImage(f_.image);
   if (!GuardAddresses())

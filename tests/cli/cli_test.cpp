@@ -185,6 +185,9 @@ TEST(Cli, BadInputsSayWhyAndWriteNothing)
   QByteArray noContrast = ReadAll(kFixture);
   noContrast.replace("LCD contrast:,10,", "LCD contrast:,,");
   WriteAll(dir.filePath("no-contrast.csv"), noContrast);
+  QByteArray noHoldTime = ReadAll(kFixture);
+  noHoldTime.replace("LCD hold time:,20,", "LCD hold time:,,");
+  WriteAll(dir.filePath("no-hold-time.csv"), noHoldTime);
   // Each failure once, as one line: the file, what went wrong, and the
   // system's reason where there is one; the same with -q.
   struct Case {
@@ -206,6 +209,9 @@ TEST(Cli, BadInputsSayWhyAndWriteNothing)
       // Reported when loaded, refused when saved: said once.
       {dir.filePath("no-contrast.csv"), dir.filePath("out.bin"),
        dir.filePath("out.bin") + ": Please enter a valid number!"},
+      // A number no number ends the load with the conversion's reason.
+      {dir.filePath("no-hold-time.csv"), dir.filePath("out.bin"),
+       dir.filePath("no-hold-time.csv") + ": '' is not a valid integer value"},
   };
   for (const Case& c : cases) {
     for (const QStringList& quiet : {QStringList{}, QStringList{"-q"}}) {
@@ -213,8 +219,8 @@ TEST(Cli, BadInputsSayWhyAndWriteNothing)
       const CliRun run = Cli(quiet + QStringList{"convert", c.in, c.out});
       EXPECT_EQ(run.code, 1);
       EXPECT_TRUE(run.err.contains(c.says)) << run.err.toStdString();
-      for (const char* failure :
-           {"Load failed", "Save failed", "File corrupted", "Please enter a valid number!"})
+      for (const char* failure : {"Load failed", "Save failed", "File corrupted",
+                                  "Please enter a valid number!", "not a valid integer value"})
         EXPECT_LE(run.err.count(failure), 1) << run.err.toStdString();
       EXPECT_FALSE(QFile::exists(c.out)) << "no output, not even a part of one";
     }

@@ -236,6 +236,9 @@ TEST_F(CsvFiles, ValuesThatCannotBeUsedTakeTheirFallbacks)
       {63, "Numeric char. set:,0-9 ABCDE'SP',", "numset", "1"},
       {70, "Hand programming:,Yes,Passcode::,123456,", "password", "1234"},
       {70, "Hand programming:,Yes,Passcode::,12a4,", "password", "9530"},
+      // Codes are taken as they stand, blanks and all; numbers without them.
+      {41, "Tone patterns:,A:, AB ,B:,CFFC,C:,CCC0,D:,264C,,,,,", "tonepatternA", " AB "},
+      {70, "Hand programming:,Yes,Passcode::, 12 ,", "password", " 12 "},
       {4, "Name,,Bob, Jr,,,Alpha1,,,,,,,,,", "Capcode1Name", "Bob"},
       {4, "Name,,Bob, Jr,,,Alpha1,,,,,,,,,", "Capcode1ToneA", ""},
   };
@@ -387,6 +390,13 @@ TEST_F(CsvFiles, AConversionErrorEndsTheImport)
   EXPECT_FALSE(outcome.ok);
   EXPECT_EQ(outcome.line, reports.messages.last());
   EXPECT_EQ(reports.messages.size(), 2) << "one report for each import";
+
+  // An empty hold time passes the digit test, and its rule reads it.
+  WriteAll(Path("empty.csv"), WithLine(DefaultsFixture(), 43, "LCD hold time:,,LCD ON:,Disabled,"));
+  const Outcome empty = ImportCsvFile(form.fields(), Path("empty.csv"));
+  EXPECT_FALSE(empty.ok);
+  EXPECT_EQ(empty.line, "'' is not a valid integer value");
+  EXPECT_EQ(reports.messages.size(), 3);
 }
 
 // An empty contrast (or BS1, BS3) has its line, but a CSV file can hold it

@@ -782,6 +782,27 @@ TEST_F(Transfers, RefusalsBeforeAnythingIsSent)
   EXPECT_TRUE(fake->written.empty());
 }
 
+// A field that must hold a number and holds none ends the write after its
+// read, inside the link's tick: reported once, nothing sent, the command
+// ended as a refusal, and no exception leaves the tick.
+TEST_F(Transfers, ANumberThatIsNoNumberEndsTheWriteAfterItsRead)
+{
+  std::vector<QString> reports;
+  const tk::ErrorReporter previous =
+      tk::SetErrorReporter([&](const QString& m) { reports.push_back(m); });
+  form.Repair1->setChecked(true);
+  Connect();
+  tk::SetText(f.edit("lcdholdtime"), "");
+  RepairWrite();
+  EXPECT_EQ(reports, std::vector<QString>{"'' is not a valid integer value"});
+  EXPECT_EQ(link.State(), LinkStates::Idle);
+  SilentPeriod();
+  SilentPeriod();
+  EXPECT_TRUE(fake->written.empty()) << "no block sent";
+  EXPECT_FALSE(f.TransferRunning);
+  tk::SetErrorReporter(previous);
+}
+
 // The pager's memory is kept before every write: as read before a plain
 // write, read for it alone before a repair, and a write that cannot keep it
 // sends nothing.
