@@ -911,10 +911,14 @@ void TForm1::LoadSettingsFile(const QString& path)
     loaded = LoadBinaryFile(fields_, path);
     break;
   case FileKind::Other:
+    loaded.reason = FileText::NotASettingsFile;
     break;
   }
   if (loaded)
     MarkSettingsUnmodified();
+  else if (!loaded.reason.isEmpty())
+    // The fixed line names neither the file nor the cause.
+    AppendLog(FileText::CannotLoad.arg(QDir::toNativeSeparators(path), loaded.reason));
 }
 
 namespace {

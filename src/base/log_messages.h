@@ -61,8 +61,9 @@ inline constexpr const char* AppTitle = "M61QX/M62QX Customer Programmer (Vodore
 // Text 9 with its placeholder replaced by the 1-based row number.
 QString AddressInvalidText(int row);
 
-// Lines of our own beside the fixed texts: why a port cannot be opened, the
-// backup before a write, a transfer given up on a busy line, the link trace.
+// Lines of our own beside the fixed texts: why a port or a file cannot be
+// opened, the backup before a write, a transfer given up on a busy line, the
+// link trace.
 namespace PortText {
 // %1 the device, %2 its group.
 inline const QString PermissionDenied = QStringLiteral(
@@ -85,6 +86,13 @@ inline const QString Holder = QStringLiteral("%1 (process %2)");
 // %2 the system's message.
 inline const QString OtherFailure = QStringLiteral("Cannot open %1: %2.");
 } // namespace PortText
+
+namespace FileText {
+// After "Load failed", or alone for a file of a kind this program does not
+// read: %1 the file, %2 why.
+inline const QString CannotLoad = QStringLiteral("Cannot load %1: %2.");
+inline const QString NotASettingsFile = QStringLiteral("not a .bin, .eep or .csv file");
+} // namespace FileText
 
 namespace BackupText {
 // %1 the file.

@@ -266,7 +266,7 @@ Outcome Load(SettingsForm& form, const QString& path)
     case FileKind::Other:
       break;
     }
-    return Outcome::Failure(QStringLiteral("%1: not a .bin, .eep or .csv file").arg(path));
+    return Outcome::Failure(QStringLiteral("%1: %2").arg(path, FileText::NotASettingsFile));
   });
 }
 
@@ -309,7 +309,7 @@ Outcome SaveChecked(SettingsForm& form, const QString& path)
   case FileKind::Other:
     break;
   }
-  return Outcome::Failure(QStringLiteral("%1: not a .bin, .eep or .csv file").arg(path));
+  return Outcome::Failure(QStringLiteral("%1: %2").arg(path, FileText::NotASettingsFile));
 }
 
 // Runs fn; a number that is no number ends it as it ends a window handler.

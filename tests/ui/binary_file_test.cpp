@@ -107,20 +107,24 @@ TEST_F(BinaryFiles, LoadOutcomesByFileContentAndName)
   struct Case {
     const char* name;
     QByteArray content;
-    QString line; // empty: no line at all
+    QStringList lines; // after the version line; "%1" the file
     bool loaded;
   };
-  const QString loaded = LogMessages[MsgLoadedDataFrom];
+  const QString loaded = LogMessages[MsgLoadedDataFrom] + "%1";
+  const QString other = FileText::CannotLoad.arg("%1", FileText::NotASettingsFile);
   const Case cases[] = {
-      {"short.bin", image.left(1023), LogMessages[MsgLoadFailed], false},
-      {"long.bin", image + QByteArray(976, 'x'), loaded, true},
-      {"covered.bin", covered, LogMessages[MsgFileCorrupted], false},
-      {"uncovered.bin", uncovered, loaded, true},
-      {"UPPER.BIN", image, loaded, true},
-      {"Mixed.EeP", image, loaded, true},
-      {"wrong.txt", image, QString(), false},
-      {"noextension", image, QString(), false},
-      {"dir.bin/inside", image, QString(), false},
+      {"short.bin",
+       image.left(1023),
+       {LogMessages[MsgLoadFailed], FileText::CannotLoad.arg("%1", "1023 of 1024 bytes")},
+       false},
+      {"long.bin", image + QByteArray(976, 'x'), {loaded}, true},
+      {"covered.bin", covered, {LogMessages[MsgFileCorrupted]}, false},
+      {"uncovered.bin", uncovered, {loaded}, true},
+      {"UPPER.BIN", image, {loaded}, true},
+      {"Mixed.EeP", image, {loaded}, true},
+      {"wrong.txt", image, {other}, false},
+      {"noextension", image, {other}, false},
+      {"dir.bin/inside", image, {other}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -132,11 +136,10 @@ TEST_F(BinaryFiles, LoadOutcomesByFileContentAndName)
     fresh.Open1Click();
     const QStringList log =
         fresh.fields().widget("Memo1")->property("plainText").toString().split('\n');
-    if (c.line.isEmpty()) {
-      EXPECT_EQ(log.size(), 1);
-    } else {
-      EXPECT_EQ(log.last(), c.line == loaded ? loaded + Path(c.name) : c.line);
-    }
+    QStringList expected;
+    for (const QString& line : c.lines)
+      expected << (line.contains("%1") ? line.arg(Path(c.name)) : line);
+    EXPECT_EQ(log.mid(1), expected);
     EXPECT_EQ(fresh.fields().edit("hellomsg1")->text() == "FROM A FILE   ", c.loaded);
     if (c.loaded)
       EXPECT_EQ(fresh.fields().edit("address4")->text(), "0012345") << "addresses padded";
@@ -145,8 +148,11 @@ TEST_F(BinaryFiles, LoadOutcomesByFileContentAndName)
   }
 
   answer = Path("missing.bin");
+  const qsizetype mark = Log().size();
   form.Open1Click();
-  EXPECT_EQ(Log().last(), LogMessages[MsgLoadFailed]);
+  EXPECT_EQ(LogSince(mark), (QStringList{LogMessages[MsgLoadFailed],
+                                         FileText::CannotLoad.arg(Path("missing.bin"),
+                                                                  "No such file or directory")}));
 }
 
 TEST_F(BinaryFiles, VersionByteOfAFileDecidesTheRangeTimeButNotTheRun)
