@@ -1331,6 +1331,8 @@ int RegistryCommand(const Invocation& in)
       Err(imported.line);
       return Failed;
     }
+    for (const QString& line : counts.passedOver)
+      Err(line);
     Out(QStringLiteral("Imported %1 backups and %2 journal lines from %3 (%4 already in the "
                        "registry, %5 other files left alone).")
             .arg(counts.backups)

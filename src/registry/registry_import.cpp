@@ -133,6 +133,15 @@ Outcome ImportJournal(Registry& registry, const QFileInfo& file,
     if (event.result == RegistryEvent::Result::Failed)
       event.reason = outcome;
     event.at = QDateTime::fromString(cells[0], Qt::ISODate).toUTC();
+    if (!event.at.isValid()) {
+      // The lines after it are taken in all the same, on every try.
+      counts.passedOver << QStringLiteral("%1, line %2: \"%3\" is not a time such as "
+                                          "2026-12-01T10:05:00Z; the line is left out.")
+                               .arg(path)
+                               .arg(i + 1)
+                               .arg(cells[0]);
+      continue;
+    }
     event.desk = desk;
     event.programVersion = QStringLiteral("imported");
     event.pagerNumber = AsWritten(cells[1]);

@@ -8,6 +8,7 @@
 #include "base/outcome.h"
 
 #include <QString>
+#include <QStringList>
 
 class Registry;
 
@@ -16,6 +17,9 @@ struct ImportCounts {
   int journalLines = 0; // journal lines taken in as writes
   int already = 0;      // in the registry before
   int skipped = 0;      // files that are neither
+  // Journal lines left out, each said with its file and line: a time that
+  // is no ISO 8601 time (a journal edited by hand) names no moment.
+  QStringList passedOver;
 };
 
 // Takes in every backup (*.bin, *.eep of 1024 bytes) and series journal

@@ -445,6 +445,7 @@ TEST_P(RegistryTest, EarlierBackupsAndJournalsAreTakenInOnce)
       "time,pager number,serial number,address 1,address 2,address 3,address 4,address 5,"
       "address 6,address 7,address 8,outcome\r\n"
       "2025-03-01T10:00:00Z,1,SIM00001,1001000,1001008,,,,,,,ok\r\n"
+      "01/03/2025 10:00,9,SIM00009,1001100,,,,,,,,ok\r\n"
       "2025-03-01T10:01:00Z,2,'=evil,1001016,,,,,,,,\"Write failed, verify\"\r\n");
   put(QStringLiteral("notes.csv"), "shopping,list\r\n");
   put(QStringLiteral("short.bin"), "0123456789");
@@ -455,7 +456,7 @@ TEST_P(RegistryTest, EarlierBackupsAndJournalsAreTakenInOnce)
   struct Pass {
     ImportCounts expected;
   };
-  const Pass passes[] = {{{1, 2, 0, 2}}, {{0, 0, 3, 2}}};
+  const Pass passes[] = {{{1, 2, 0, 2, {}}}, {{0, 0, 3, 2, {}}}};
   for (const Pass& pass : passes) {
     ImportCounts counts;
     ASSERT_TRUE(ImportEarlierRecords(*registry, folder, QStringLiteral("desk-1/old"), &counts));
@@ -463,7 +464,12 @@ TEST_P(RegistryTest, EarlierBackupsAndJournalsAreTakenInOnce)
     EXPECT_EQ(counts.journalLines, pass.expected.journalLines);
     EXPECT_EQ(counts.already, pass.expected.already);
     EXPECT_EQ(counts.skipped, pass.expected.skipped);
+    // A time by hand is said with its line, and the lines after it count.
+    ASSERT_EQ(counts.passedOver.size(), 1);
+    EXPECT_TRUE(counts.passedOver[0].contains("journal.csv, line 3: \"01/03/2025 10:00\""))
+        << counts.passedOver[0].toStdString();
   }
+  EXPECT_TRUE(registry->History(QStringLiteral("SIM00009")).empty());
   const auto history = registry->History(QStringLiteral("SIM00001"));
   ASSERT_EQ(history.size(), 2u);
   EXPECT_EQ(history[0].pagerNumber, "00000042") << "the program's own record first";
