@@ -8,7 +8,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+
 #include <QStandardPaths>
+#include <algorithm>
 
 namespace {
 
@@ -56,10 +58,19 @@ Outcome SavePagerBackup(const QString& dir, const uint8_t* image, const QString&
     return Outcome::Failure(
         BackupText::NotWritten.arg(dir, QStringLiteral("cannot write the file")));
 
-  QStringList backups = folder.entryList({QStringLiteral("*.bin")}, QDir::Files, QDir::Name);
-  backups = backups.filter(BackupName());
-  for (qsizetype i = 0; i + kBackupsKept < backups.size(); ++i)
-    folder.remove(backups[i]);
+  // The oldest go by their files' own times, not their names: names from a
+  // desk with a wrong clock, or planted in a shared folder, would otherwise
+  // outlast the backup just made. That one always stays.
+  QFileInfoList backups;
+  for (const QFileInfo& file :
+       folder.entryInfoList({QStringLiteral("*.bin")}, QDir::Files, QDir::Name))
+    if (BackupName().match(file.fileName()).hasMatch() && file.fileName() != name)
+      backups << file;
+  std::stable_sort(backups.begin(), backups.end(), [](const QFileInfo& a, const QFileInfo& b) {
+    return a.lastModified() < b.lastModified();
+  });
+  for (qsizetype i = 0; i + kBackupsKept - 1 < backups.size(); ++i)
+    folder.remove(backups[i].fileName());
   // A program killed between writing a backup's temporary file and naming
   // it leaves the temporary file behind. One an hour old is nobody's.
   static const QRegularExpression temporary(
@@ -68,6 +79,10 @@ Outcome SavePagerBackup(const QString& dir, const uint8_t* image, const QString&
   for (const QFileInfo& left : folder.entryInfoList({QStringLiteral("*.bin.*")}, QDir::Files))
     if (temporary.match(left.fileName()).hasMatch() && left.lastModified() < anHourAgo)
       folder.remove(left.fileName());
+  // Said only of a file that is there.
+  if (!QFileInfo::exists(path))
+    return Outcome::Failure(
+        BackupText::NotWritten.arg(dir, QStringLiteral("the file was removed at once")));
   if (saved)
     *saved = path;
   return Outcome::Success(BackupText::Saved.arg(path));

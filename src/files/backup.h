@@ -9,7 +9,8 @@
 
 #include <cstdint>
 
-// How many backups are kept; the oldest go first.
+// How many backups are kept; the oldest (by their files' times) go first,
+// never the one just made.
 inline constexpr int kBackupsKept = 500;
 
 // The user's data directory for this program, then "backups".

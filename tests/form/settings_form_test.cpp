@@ -160,3 +160,31 @@ TEST(Backups, TheNewestAreKeptAndOtherFilesLeftAlone)
   EXPECT_TRUE(folder.exists(fresh));
   EXPECT_TRUE(folder.exists("customer-settings.bin.backup"));
 }
+
+// Names that sort after every real backup (a desk with a wrong clock, or
+// planted in a shared folder) never push out the backup just made: the
+// oldest file by its own time goes.
+TEST(Backups, NamesFromTheFutureNeverPushOutTheNewBackup)
+{
+  QTemporaryDir dir;
+  QDir folder(dir.path());
+  const QDateTime future(QDate(2999, 12, 31), QTime(0, 0), Qt::UTC);
+  const QDateTime written = QDateTime::currentDateTimeUtc().addDays(-1);
+  for (int i = 0; i < kBackupsKept; ++i) {
+    QFile file(
+        folder.filePath(future.addSecs(i).toString("yyyyMMdd'T'HHmmss.zzz'Z'") + "_SN9_9.bin"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    // The one made last is the oldest on disk.
+    file.setFileTime(written.addSecs(kBackupsKept - i), QFileDevice::FileModificationTime);
+  }
+  uint8_t image[1024] = {};
+  QString saved;
+  const Outcome kept =
+      SavePagerBackup(dir.path(), image, "1", QDateTime::currentDateTimeUtc(), &saved);
+  ASSERT_TRUE(kept.ok) << kept.line.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(saved)) << "the backup said to be saved is there";
+  EXPECT_EQ(folder.entryList({"*Z_*.bin"}, QDir::Files).size(), kBackupsKept);
+  EXPECT_FALSE(folder.exists(future.addSecs(kBackupsKept - 1).toString("yyyyMMdd'T'HHmmss.zzz'Z'") +
+                             "_SN9_9.bin"))
+      << "the oldest on disk went";
+}
