@@ -1,8 +1,10 @@
 #include "files/atomic_write.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <cerrno>
@@ -16,6 +18,9 @@
 namespace {
 
 thread_local AtomicWriteBatch* openBatch = nullptr;
+
+// Between a batch's target name and the six characters that make it unique.
+constexpr const char* kTemporaryMark = ".pagerprog-";
 
 QString SystemReason()
 {
@@ -63,6 +68,24 @@ AtomicWriteBatch* AtomicWriteBatch::Open()
   return openBatch;
 }
 
+// A batch killed before its commit leaves its temporary files; the next
+// batch into the folder removes them. Only this program's names, and only
+// those an hour old: a fresh one may be another batch's, under way.
+void AtomicWriteBatch::RemoveAbandoned(const QString& folder)
+{
+  if (!cleaned_.insert(folder).second)
+    return;
+  static const QRegularExpression ours(
+      QStringLiteral("^\\..+%1[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(kTemporaryMark)));
+  const QDateTime anHourAgo = QDateTime::currentDateTimeUtc().addSecs(-3600);
+  QDir dir(folder);
+  for (const QFileInfo& left :
+       dir.entryInfoList({QStringLiteral(".*") + QLatin1String(kTemporaryMark) + QLatin1Char('*')},
+                         QDir::Files | QDir::Hidden))
+    if (ours.match(left.fileName()).hasMatch() && left.lastModified() < anHourAgo)
+      dir.remove(left.fileName());
+}
+
 bool AtomicWriteBatch::Add(const QString& path, const QByteArray& bytes, QString* reason)
 {
   const auto fail = [&](const QString& why) {
@@ -70,9 +93,13 @@ bool AtomicWriteBatch::Add(const QString& path, const QByteArray& bytes, QString
       *reason = why;
     return false;
   };
-  // Beside the target, so the rename stays on one file system; a name
-  // nobody else uses, made exclusively.
-  QByteArray name = QFile::encodeName(path) + ".XXXXXX";
+  // Beside the target, so the rename stays on one file system; a hidden
+  // name nobody else uses, made exclusively.
+  const QFileInfo target(path);
+  RemoveAbandoned(target.absolutePath());
+  QByteArray name = QFile::encodeName(target.dir().filePath(QLatin1Char('.') + target.fileName() +
+                                                            QLatin1String(kTemporaryMark))) +
+                    "XXXXXX";
   const int fd = mkostemp(name.data(), O_CLOEXEC);
   if (fd < 0)
     return fail(SystemReason());

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <set>
 #include <vector>
 
 // Writes the bytes beside the target and renames them over it only when all
@@ -16,7 +17,9 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* 
 // without waiting for the disk; Commit() then syncs them together and
 // renames each over its target. Each file is still replaced whole or not
 // at all; only the waits for the disk are shared. A batch closed without
-// Commit() removes its temporary files and replaces nothing.
+// Commit() removes its temporary files and replaces nothing. The temporary
+// files have hidden names (".<name>.pagerprog-XXXXXX"); those a killed
+// batch left, an hour old, go when a batch next writes into their folder.
 class AtomicWriteBatch {
 public:
   AtomicWriteBatch();
@@ -39,10 +42,13 @@ public:
   bool Add(const QString& path, const QByteArray& bytes, QString* reason);
 
 private:
+  void RemoveAbandoned(const QString& folder);
+
   struct File {
     QString temporary;
     QString target;
   };
   std::vector<File> pending_;
+  std::set<QString> cleaned_; // folders whose abandoned files are gone
   AtomicWriteBatch* outer_;
 };

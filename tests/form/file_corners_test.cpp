@@ -195,7 +195,12 @@ TEST(AtomicWriteBatches, EachFileWholeOrNotAtAll)
   const QString kept = folder.filePath("kept.bin");
   WriteAll(kept, "old");
   ASSERT_EQ(chmod(kept.toLocal8Bit().constData(), 0640), 0);
-  const auto leftovers = [&] { return folder.entryList({"*.??????"}, QDir::Files); };
+  const auto leftovers = [&] {
+    QStringList files = folder.entryList(QDir::Files | QDir::Hidden);
+    files.removeAll("kept.bin");
+    files.removeAll("fresh.csv");
+    return files;
+  };
   {
     AtomicWriteBatch givenUp;
     EXPECT_TRUE(WriteFileAtomically(kept, "new"));
@@ -223,4 +228,32 @@ TEST(AtomicWriteBatches, EachFileWholeOrNotAtAll)
   ASSERT_EQ(stat(kept.toLocal8Bit().constData(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u) << "the file's own mode kept";
   EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
+}
+
+// A batch killed before its commit leaves hidden temporary files; the next
+// batch into that folder removes those of its own pattern an hour old, and
+// nothing else.
+TEST(AtomicWriteBatches, AKilledBatchsFilesAreHiddenAndGoWithTheNext)
+{
+  QTemporaryDir dir;
+  QDir folder(dir.path());
+  const QString abandoned = ".a.bin.pagerprog-Ab12Cd";
+  const QString underWay = ".b.bin.pagerprog-Zx98Yw"; // another batch's, fresh
+  const QStringList others = {".notes.pagerprog-x", "c.bin.Ab12Cd", ".hidden"};
+  for (const QString& name : QStringList{abandoned, underWay} + others) {
+    QFile file(folder.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(name == underWay ? 0 : -7200),
+                     QFileDevice::FileModificationTime);
+  }
+  AtomicWriteBatch batch;
+  ASSERT_TRUE(WriteFileAtomically(folder.filePath("out.bin"), "new"));
+  const QStringList visible = folder.entryList(QDir::Files);
+  EXPECT_EQ(visible, QStringList{"c.bin.Ab12Cd"}) << "the pending file is hidden";
+  EXPECT_FALSE(folder.exists(abandoned));
+  EXPECT_TRUE(folder.exists(underWay));
+  for (const QString& name : others)
+    EXPECT_TRUE(folder.exists(name)) << name.toStdString();
+  EXPECT_TRUE(batch.Commit().empty());
+  EXPECT_EQ(ReadAll(folder.filePath("out.bin")), "new");
 }
