@@ -17,9 +17,14 @@ bool OpenForAppend(const QString& path, QFile& file, QString* reason)
   };
   const QString notRegular = QStringLiteral("not a regular file");
   const QByteArray name = QFile::encodeName(path);
-  const int fd = ::open(name.constData(),
-                        O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+  // A symbolic link is refused, not followed: in a shared folder someone
+  // else's link would have this program append to a file of theirs choosing.
+  const int fd =
+      ::open(name.constData(),
+             O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, 0666);
   if (fd < 0) {
+    if (errno == ELOOP)
+      return refuse(QStringLiteral("a symbolic link"));
     // A FIFO nobody reads refuses a non-blocking open with ENXIO.
     struct stat st {};
     if (errno == ENXIO || (::stat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode)))

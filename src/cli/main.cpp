@@ -38,7 +38,6 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSerialPortInfo>
 #include <QSet>
 #include <QUuid>
@@ -283,10 +282,8 @@ Outcome Save(SettingsForm& form, const QString& path)
 // writes first is made there and taken away.
 Outcome CanSave(const QString& path)
 {
-  QSaveFile probe(path);
-  if (!probe.open(QIODevice::WriteOnly))
-    return Outcome::Failure(LogMessages[MsgSaveFailed], probe.errorString());
-  probe.cancelWriting();
+  if (QString reason; !CanWriteAtomically(path, &reason))
+    return Outcome::Failure(LogMessages[MsgSaveFailed], reason);
   return Outcome::Success();
 }
 

@@ -5,12 +5,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,28 +27,107 @@ QString SystemReason()
   return QString::fromLocal8Bit(std::strerror(errno));
 }
 
+void SyncFolder(const QString& folder)
+{
+  const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
+
+// Writes the bytes to a new file of a hidden name beside `path`, so the
+// rename that follows stays on one file system and replaces the name it
+// was given: a symbolic link there is replaced, never the file it points
+// to (someone else's link in a shared folder must not turn this save into
+// a write of that file). A name that is not a regular file or a link (a
+// device, a FIFO, a folder) is refused. The name made, or nothing with the
+// reason.
+std::optional<QString> WriteTemporary(const QString& path, const QByteArray& bytes, bool sync,
+                                      QString* reason)
+{
+  const auto fail = [&](const QString& why) -> std::optional<QString> {
+    if (reason)
+      *reason = why;
+    return std::nullopt;
+  };
+  struct stat old {};
+  const bool exists = ::lstat(QFile::encodeName(path).constData(), &old) == 0;
+  if (exists && !S_ISREG(old.st_mode) && !S_ISLNK(old.st_mode))
+    return fail(S_ISDIR(old.st_mode) ? QStringLiteral("a folder")
+                                     : QStringLiteral("not a regular file"));
+  const QFileInfo target(path);
+  // Made exclusively, a name nobody else uses; the target's own name, cut
+  // short, only says whose it is.
+  QByteArray name =
+      QFile::encodeName(target.dir().filePath(QLatin1Char('.') + target.fileName().left(64) +
+                                              QLatin1String(kTemporaryMark))) +
+      "XXXXXX";
+  const int fd = mkostemp(name.data(), O_CLOEXEC);
+  if (fd < 0)
+    return fail(SystemReason());
+  const QString temporary = QFile::decodeName(name);
+  const auto abandon = [&](const QString& why) {
+    ::close(fd);
+    QFile::remove(temporary);
+    return fail(why);
+  };
+  // A regular file's own mode, or a new file's (mkostemp makes it 0600).
+  // The umask is read by setting it back at once: this program's threads
+  // make no files meanwhile.
+  if (exists && S_ISREG(old.st_mode)) {
+    ::fchmod(fd, old.st_mode & 07777);
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+  }
+  qsizetype done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      return abandon(n < 0 ? SystemReason() : QStringLiteral("nothing written"));
+    done += n;
+  }
+  // The data is on the disk before the name can point at it.
+  if (sync && ::fsync(fd) != 0)
+    return abandon(SystemReason());
+  if (::close(fd) != 0) {
+    const QString why = SystemReason();
+    QFile::remove(temporary);
+    return fail(why);
+  }
+  return temporary;
+}
+
 } // namespace
 
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* reason)
 {
   if (AtomicWriteBatch* batch = AtomicWriteBatch::Open())
     return batch->Add(path, bytes, reason);
-  QSaveFile file(path);
-  const auto failed = [&] {
-    if (reason)
-      *reason = file.errorString();
+  const std::optional<QString> temporary = WriteTemporary(path, bytes, true, reason);
+  if (!temporary)
     return false;
-  };
-  // Unbuffered, so a short write (a full disk) shows in write()'s count:
-  // a buffered flush inside commit() can lose it and still report success.
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-    return failed();
-  if (file.write(bytes) != bytes.size()) {
-    const bool said = failed();
-    file.cancelWriting();
-    return said;
+  if (::rename(QFile::encodeName(*temporary).constData(), QFile::encodeName(path).constData()) !=
+      0) {
+    if (reason)
+      *reason = SystemReason();
+    QFile::remove(*temporary);
+    return false;
   }
-  return file.commit() || failed();
+  SyncFolder(QFileInfo(path).absolutePath());
+  return true;
+}
+
+bool CanWriteAtomically(const QString& path, QString* reason)
+{
+  const std::optional<QString> temporary = WriteTemporary(path, {}, false, reason);
+  if (temporary)
+    QFile::remove(*temporary);
+  return temporary.has_value();
 }
 
 AtomicWriteBatch::AtomicWriteBatch() : outer_(openBatch)
@@ -88,52 +167,12 @@ void AtomicWriteBatch::RemoveAbandoned(const QString& folder)
 
 bool AtomicWriteBatch::Add(const QString& path, const QByteArray& bytes, QString* reason)
 {
-  const auto fail = [&](const QString& why) {
-    if (reason)
-      *reason = why;
+  RemoveAbandoned(QFileInfo(path).absolutePath());
+  // Not synced one by one: Commit() waits for the disk once for them all.
+  const std::optional<QString> temporary = WriteTemporary(path, bytes, false, reason);
+  if (!temporary)
     return false;
-  };
-  // Beside the target, so the rename stays on one file system; a hidden
-  // name nobody else uses, made exclusively.
-  const QFileInfo target(path);
-  RemoveAbandoned(target.absolutePath());
-  QByteArray name = QFile::encodeName(target.dir().filePath(QLatin1Char('.') + target.fileName() +
-                                                            QLatin1String(kTemporaryMark))) +
-                    "XXXXXX";
-  const int fd = mkostemp(name.data(), O_CLOEXEC);
-  if (fd < 0)
-    return fail(SystemReason());
-  const QString temporary = QFile::decodeName(name);
-  // The mode the file has, or a new file's (mkostemp makes it 0600). The
-  // umask is read by setting it back at once: this program's threads make
-  // no files meanwhile.
-  struct stat old {};
-  if (::stat(QFile::encodeName(path).constData(), &old) == 0) {
-    ::fchmod(fd, old.st_mode & 07777);
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-  }
-  qsizetype done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0) {
-      const QString why = n < 0 ? SystemReason() : QStringLiteral("nothing written");
-      ::close(fd);
-      QFile::remove(temporary);
-      return fail(why);
-    }
-    done += n;
-  }
-  if (::close(fd) != 0) {
-    const QString why = SystemReason();
-    QFile::remove(temporary);
-    return fail(why);
-  }
-  pending_.push_back({temporary, path});
+  pending_.push_back({*temporary, path});
   return true;
 }
 
@@ -166,13 +205,7 @@ std::vector<AtomicWriteBatch::Failure> AtomicWriteBatch::Commit()
   }
   pending_.clear();
   // The new names reach the disk too.
-  for (const QString& folder : folders) {
-    const int fd =
-        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-      ::fsync(fd);
-      ::close(fd);
-    }
-  }
+  for (const QString& folder : folders)
+    SyncFolder(folder);
   return failures;
 }

@@ -8,9 +8,15 @@
 #include <vector>
 
 // Writes the bytes beside the target and renames them over it only when all
-// were written: a failed save leaves the previous file as it was.
-// The system's reason for a failure goes to `reason` when given.
+// were written and are on the disk: a failed save leaves the previous file
+// as it was. The name given is replaced, a symbolic link there included,
+// never the file a link points to; a name that is a device, a FIFO or a
+// folder is refused. The system's reason for a failure goes to `reason`
+// when given.
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* reason = nullptr);
+// Whether a save at path could begin (its temporary file can be made
+// there), found out before the work that would fill it.
+bool CanWriteAtomically(const QString& path, QString* reason = nullptr);
 
 // Many saves at once (a batch of conversions): while a batch is open on
 // this thread, WriteFileAtomically writes each file's temporary file

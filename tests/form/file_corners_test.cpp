@@ -183,7 +183,10 @@ TEST_F(FileCorners, AReadOnlyFolderKeepsItsFileFromAnOrdinaryUsersSave)
   }
 }
 
+#include "base/append_file.h"
 #include "files/atomic_write.h"
+
+#include <optional>
 
 // Saves in a batch: each file replaced whole at the commit, its mode kept;
 // a batch given up replaces nothing; a write the disk refuses fails that
@@ -228,6 +231,53 @@ TEST(AtomicWriteBatches, EachFileWholeOrNotAtAll)
   ASSERT_EQ(stat(kept.toLocal8Bit().constData(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u) << "the file's own mode kept";
   EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
+}
+
+// Someone else's symbolic link at the name a save is given (a shared
+// folder): the save replaces the link with its own file and never writes
+// the file it points to, one at a time or in a batch; a device or FIFO
+// there is refused; a file appended to is never reached through a link.
+TEST(AtomicWrites, ALinkAtTheNameIsReplacedNeverFollowed)
+{
+  QTemporaryDir dir;
+  QDir folder(dir.path());
+  const QString victim = folder.filePath("victim.txt");
+  WriteAll(victim, "theirs");
+  for (const bool inBatch : {false, true}) {
+    SCOPED_TRACE(inBatch ? "batch" : "one file");
+    const QString link = folder.filePath(inBatch ? "batch.bin" : "single.bin");
+    ASSERT_TRUE(QFile::link(victim, link));
+    {
+      std::optional<AtomicWriteBatch> batch;
+      if (inBatch)
+        batch.emplace();
+      QString reason;
+      EXPECT_TRUE(WriteFileAtomically(link, "mine", &reason)) << reason.toStdString();
+      if (batch) {
+        EXPECT_TRUE(batch->Commit().empty());
+      }
+    }
+    EXPECT_EQ(ReadAll(victim), "theirs");
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(ReadAll(link), "mine");
+  }
+  const QString fifo = folder.filePath("fifo.bin");
+  ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+  QString reason;
+  EXPECT_FALSE(WriteFileAtomically(fifo, "x", &reason));
+  EXPECT_EQ(reason, "not a regular file");
+  EXPECT_FALSE(CanWriteAtomically(fifo));
+  struct stat st {};
+  ASSERT_EQ(lstat(fifo.toLocal8Bit().constData(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "left as it was";
+
+  const QString journal = folder.filePath("journal.csv");
+  ASSERT_TRUE(QFile::link(victim, journal));
+  QFile file;
+  EXPECT_FALSE(OpenForAppend(journal, file, &reason));
+  EXPECT_EQ(reason, "a symbolic link");
+  EXPECT_EQ(ReadAll(victim), "theirs");
+  EXPECT_TRUE(folder.entryList(QDir::Files | QDir::Hidden).filter("pagerprog-").isEmpty());
 }
 
 // A batch killed before its commit leaves hidden temporary files; the next
