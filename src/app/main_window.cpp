@@ -29,6 +29,8 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -40,6 +42,8 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStyle>
@@ -89,6 +93,25 @@ void PrepareFileDialog(QFileDialog& dialog, TForm1::FileDialogKind kind)
   }
 }
 
+void PrepareDiscardQuestion(QMessageBox& box)
+{
+  box.setObjectName("DiscardQuestion");
+  box.setIcon(QMessageBox::Warning);
+  box.setWindowTitle(AppTitle);
+  box.setAccessibleName(QStringLiteral("Save the changed settings?"));
+  box.setText(QStringLiteral("The settings have changed since they were last loaded, saved, "
+                             "read or written."));
+  box.setInformativeText(QStringLiteral("Save them first?"));
+  box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+  box.button(QMessageBox::Save)->setText(QStringLiteral("&Save"));
+  box.button(QMessageBox::Discard)->setText(QStringLiteral("&Discard"));
+  box.button(QMessageBox::Cancel)->setText(QStringLiteral("&Cancel"));
+  // Return keeps everything as it is: saving opens a file dialog and
+  // discarding loses the changes, neither a key press to make by mistake.
+  box.setDefaultButton(QMessageBox::Cancel);
+  box.setEscapeButton(QMessageBox::Cancel);
+}
+
 namespace {
 
 QString RunFileDialog(QWidget* parent, TForm1::FileDialogKind kind)
@@ -102,12 +125,8 @@ QString RunFileDialog(QWidget* parent, TForm1::FileDialogKind kind)
 
 TForm1::DiscardAnswer AskDiscard(QWidget* parent)
 {
-  QMessageBox box(QMessageBox::Warning, AppTitle,
-                  QStringLiteral("The settings have changed since they were last loaded, saved, "
-                                 "read or written."),
-                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
-  box.setInformativeText(QStringLiteral("Save them first?"));
-  box.setDefaultButton(QMessageBox::Save);
+  QMessageBox box(parent);
+  PrepareDiscardQuestion(box);
   switch (box.exec()) {
   case QMessageBox::Save:
     return TForm1::DiscardAnswer::Save;
@@ -168,6 +187,7 @@ TForm1::TForm1(QWidget* parent, const PortFactory& makePort, PortLister listPort
   hwLcdDriver_ = parts.hwLcdDriver;
   hwDecoder_ = parts.hwDecoder;
   BuildMenus();
+  BuildTabKeys();
   BuildSerialControls();
   Com_clock = new QTimer(this);
   Com_clock->setObjectName("Com_clock");
@@ -402,6 +422,24 @@ void TForm1::RegistrySettingsClick()
   ShowHelpDialog(dialog);
 }
 
+void TForm1::BuildTabKeys()
+{
+  // The tabs from anywhere in the window, not only from inside the pages:
+  // it opens with the focus in the row above them, and the log is below.
+  const auto step = [this](int by) {
+    const int count = PageControl1->count();
+    if (count > 0)
+      PageControl1->setCurrentIndex((PageControl1->currentIndex() + by + count) % count);
+  };
+  connect(new QShortcut(QKeySequence::NextChild, this), &QShortcut::activated, this,
+          [step] { step(1); });
+  connect(new QShortcut(QKeySequence::PreviousChild, this), &QShortcut::activated, this,
+          [step] { step(-1); });
+  // The tab bar stands on the left: Up and Down move along it, as Left and
+  // Right do.
+  PageControl1->tabBar()->installEventFilter(this);
+}
+
 void TForm1::showEvent(QShowEvent* event)
 {
   QMainWindow::showEvent(event);
@@ -411,6 +449,16 @@ void TForm1::showEvent(QShowEvent* event)
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
+  if (watched == PageControl1->tabBar() && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const int by = key->key() == Qt::Key_Up ? -1 : key->key() == Qt::Key_Down ? 1 : 0;
+    if (by != 0 && key->modifiers() == Qt::NoModifier) {
+      const int next = PageControl1->currentIndex() + by;
+      if (next >= 0 && next < PageControl1->count())
+        PageControl1->setCurrentIndex(next);
+      return true;
+    }
+  }
   // The first expose paints the first frame; what waited for it starts
   // right after.
   if (watched == windowHandle() && event->type() == QEvent::Expose && !linkStarted_) {

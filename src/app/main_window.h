@@ -171,6 +171,7 @@ protected:
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void BuildTabKeys();
 
 private:
   // File > Save's work; true when a file was written.
@@ -233,3 +234,9 @@ class QFileDialog;
 // Sets up the Open, Save or trace dialog: its folder (the last used, else
 // the home folder), filters, suffix and title.
 void PrepareFileDialog(QFileDialog& dialog, TForm1::FileDialogKind kind);
+
+class QMessageBox;
+// Sets up the question before changed settings are left (closing, File >
+// Open, a drop, a read): Save, Discard and Cancel with mnemonics, Cancel
+// the default, and a name that says what it asks.
+void PrepareDiscardQuestion(QMessageBox& box);

@@ -5,7 +5,9 @@
 #include "base/log_messages.h"
 #include "form_fixture.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -14,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -22,6 +25,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -486,4 +490,73 @@ TEST_F(ShownForm, TheTransferNoticeLeavesThePagesTheirHeight)
   notice->setVisible(true);
   QCoreApplication::processEvents();
   EXPECT_EQ(form.PageControl1->height(), before);
+}
+
+// The tabs answer Ctrl+Tab and Ctrl+Shift+Tab wherever the focus is (the
+// row above the pages, where the window opens, and the log below them), and
+// the vertical tab bar answers Up and Down.
+TEST_F(ShownForm, TheTabsAreReachedFromTheWholeWindow)
+{
+  QTabWidget* tabs = form.PageControl1;
+  const int count = tabs->count();
+  ASSERT_GE(count, 3);
+  for (const char* from : {"TxtPagerNumber", "Memo1", "address1"}) {
+    SCOPED_TRACE(from);
+    QWidget* w = f.widget(from);
+    tabs->setCurrentIndex(0);
+    for (int i = 0; i < count; ++i)
+      if (tabs->widget(i)->isAncestorOf(w))
+        tabs->setCurrentIndex(i);
+    const int start = tabs->currentIndex();
+    w->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(w->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(tabs->currentIndex(), (start + 1) % count);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(tabs->currentIndex(), start);
+  }
+  QTabBar* bar = tabs->tabBar();
+  bar->setFocus(Qt::TabFocusReason);
+  tabs->setCurrentIndex(0);
+  QTest::keyClick(bar, Qt::Key_Down);
+  EXPECT_EQ(tabs->currentIndex(), 1);
+  QTest::keyClick(bar, Qt::Key_Up);
+  EXPECT_EQ(tabs->currentIndex(), 0);
+  QTest::keyClick(bar, Qt::Key_Up);
+  EXPECT_EQ(tabs->currentIndex(), 0) << "the first stays first";
+}
+
+// The question before changed settings are left: mnemonics on its three
+// answers, a name that says what it asks, and Return answering Cancel.
+TEST(DiscardQuestion, CancelIsTheDefaultAndEachAnswerHasItsKey)
+{
+  struct Case {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    QMessageBox::StandardButton answer;
+  };
+  const Case cases[] = {
+      {Qt::Key_Return, Qt::NoModifier, QMessageBox::Cancel},
+      {Qt::Key_Escape, Qt::NoModifier, QMessageBox::Cancel},
+      {Qt::Key_S, Qt::AltModifier, QMessageBox::Save},
+      {Qt::Key_D, Qt::AltModifier, QMessageBox::Discard},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.answer));
+    QMessageBox box;
+    PrepareDiscardQuestion(box);
+    EXPECT_EQ(box.accessibleName(), "Save the changed settings?");
+    for (QAbstractButton* button : box.buttons())
+      EXPECT_TRUE(button->text().contains('&')) << button->text().toStdString();
+    QTimer::singleShot(0, &box, [&] {
+      box.activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
+      QWidget* focus = QApplication::focusWidget();
+      QTest::keyClick(focus ? focus : &box, c.key, c.modifiers);
+    });
+    // Never a hang: a key that does nothing leaves the box open.
+    QTimer::singleShot(5000, &box, [&] { box.done(-1); });
+    EXPECT_EQ(box.exec(), c.answer);
+  }
 }
