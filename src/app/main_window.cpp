@@ -30,7 +30,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -42,7 +41,6 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
 #include <QShortcut>
 #include <QSpinBox>
 #include <QSplitter>
@@ -490,6 +488,8 @@ void TForm1::PlaceWindow()
 
 TForm1::~TForm1()
 {
+  // The page goes with the window, as every other does.
+  PlaceHardwarePage(true);
   SendEndCommand();
   setAcceptDrops(false);
   ClosePort();
@@ -872,15 +872,17 @@ void TForm1::ShowRepairState()
 void TForm1::PlaceHardwarePage(bool shown)
 {
   // A hidden tab would still be there for a screen reader to press and
-  // for keys to land on: the page leaves the tab widget instead, kept
-  // hidden in the window, and comes back at its place.
+  // for keys to land on, and a hidden page in the window would still be in
+  // its accessible tree, its fields settable there: the page leaves the
+  // window for a holder that is never shown, and comes back at its place.
   const int at = PageControl1->indexOf(hardwarePage_);
   if (shown && at < 0) {
     PageControl1->insertTab(PageHardware, hardwarePage_, hardwareTabText_);
   } else if (!shown && at >= 0) {
     PageControl1->removeTab(at);
-    hardwarePage_->setParent(this);
-    hardwarePage_->hide();
+    if (!pageHolder_)
+      pageHolder_ = std::make_unique<QWidget>();
+    hardwarePage_->setParent(pageHolder_.get());
   }
 }
 

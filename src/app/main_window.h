@@ -210,6 +210,8 @@ private:
   // The Hardware page and its tab's text, kept while the page is out of the
   // tab widget.
   QWidget* hardwarePage_ = nullptr;
+  // Holds the hardware page while it is out of the window.
+  std::unique_ptr<QWidget> pageHolder_;
   QString hardwareTabText_;
   QStringList unmodified_;
   LinkStart linkStart_ = LinkStart::AtOnce;

@@ -36,6 +36,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <map>
 #include <memory>
 #include <set>
@@ -165,6 +167,7 @@ TEST(Accessibility, TheHardwarePageIsReachedOnlyInRepair)
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   QWidget* pll = form.fields().widget("pll");
+  QWidget* overheat = form.fields().widget("overheatVoltage");
   for (const bool repair : {false, true, false}) {
     SCOPED_TRACE(repair ? "repair" : "no repair");
     if (form.Repair1->isChecked() != repair)
@@ -180,6 +183,18 @@ TEST(Accessibility, TheHardwarePageIsReachedOnlyInRepair)
     }
     EXPECT_EQ(tab, repair);
     EXPECT_EQ(chip, repair);
+    // Nor, hidden, among the window's invisible parts, where an assistive
+    // tool could still set its fields.
+    bool anywhere = false;
+    const std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* face) {
+      if (face == nullptr)
+        return;
+      anywhere |= face->object() == overheat;
+      for (int i = 0; i < face->childCount(); ++i)
+        walk(face->child(i));
+    };
+    walk(QAccessible::queryAccessibleInterface(&form));
+    EXPECT_EQ(anywhere, repair);
   }
 }
 

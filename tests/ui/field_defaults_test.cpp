@@ -270,6 +270,8 @@ TEST_F(FieldDefaults, CheckBoxes)
 
 TEST_F(FieldDefaults, EveryControlIsCoveredAndNamedOnce)
 {
+  // The hardware page is in the window only in Repair.
+  form.Repair1->setChecked(true);
   QSet<QString> expected;
   for (const auto& c : TextCases())
     expected << c.name;

@@ -11,6 +11,8 @@ using FieldRules = ShownForm;
 
 TEST_F(FieldRules, KeyFiltersKeepTheirSetsAndLogDroppedKeys)
 {
+  // The hardware page's fields are in the window only in Repair.
+  form.Repair1->setChecked(true);
   const QString numbers = LogMessages[MsgNumberKeysOnly];
   const QString hex = LogMessages[MsgHexKeysOnly];
   const QString alnum = LogMessages[MsgAlnumKeysOnly];
@@ -49,6 +51,8 @@ TEST_F(FieldRules, KeyFiltersKeepTheirSetsAndLogDroppedKeys)
 // insert: every filter judges it like any other key.
 TEST_F(FieldRules, ModifiedLettersMeetTheFilters)
 {
+  // The hardware page's fields are in the window only in Repair.
+  form.Repair1->setChecked(true);
   const char* fields[] = {"address5",
                           "pubboxlength0",
                           "TxtPagerNumber",
@@ -83,6 +87,8 @@ TEST_F(FieldRules, ModifiedLettersMeetTheFilters)
 
 TEST_F(FieldRules, BackspaceAndPastePassEveryFilter)
 {
+  // The hardware page's fields are in the window only in Repair.
+  form.Repair1->setChecked(true);
   QGuiApplication::clipboard()->setText("a-");
   struct Case {
     const char* field;

@@ -74,8 +74,11 @@ TEST(StartUp, WindowOpensWithTheVersionLineTitleAndSettingsTab)
     form.Repair1Click();
   }
   ASSERT_EQ(pages->count(), 3);
+  // Out of the window while hidden: neither a tab nor a part of the window.
+  EXPECT_EQ(form.findChild<QGroupBox*>("hw_pll"), nullptr);
 
   // Only the PLL group of the hardware tab can ever appear.
+  form.Repair1Click();
   for (const char* hidden : {"hw_misc", "hw_lcddrv", "hw_decoder"})
     EXPECT_TRUE(form.findChild<QGroupBox*>(hidden)->isHidden()) << hidden;
   EXPECT_FALSE(form.findChild<QGroupBox*>("hw_pll")->isHidden());
@@ -302,6 +305,7 @@ TEST(Window, ResizableMaximisableAndAsksForNoMoreThanALaptopScreen)
 TEST(Window, GroupCaptionsAndLabelsBeforeTheirFields)
 {
   TForm1 form;
+  form.Repair1Click(); // the hardware page in the window
   struct Case {
     const char* group;
     const char* caption;
