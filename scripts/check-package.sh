@@ -24,6 +24,8 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for lib in libqt6widgets6 libqt6serialport6 libqt6printsupport6 libudev1 libqt6svg6 libqt6sql6-sqlite; do
   grep -q "$lib" <<<"$depends" || { echo "dependency missing: $lib ($depends)"; exit 1; }
 done
+dpkg-deb -f "$deb" Recommends | grep -q libqt6sql6-psql ||
+  { echo "the PostgreSQL driver is not recommended"; exit 1; }
 
 # What Debian's reviewers would see: any error or warning fails (the
 # package's override file silences a note only, each with its reason).
