@@ -14,6 +14,7 @@
 #include "cli/set_field.h"
 #include "cli/settings_listing.h"
 #include "codec/decoder.h"
+#include "codec/encoder.h"
 #include "files/atomic_write.h"
 #include "files/backup.h"
 #include "files/binary_file.h"
@@ -23,7 +24,11 @@
 #include "registry/registry.h"
 #include "registry/registry_import.h"
 #include "registry/subscriber_list.h"
+#include "settings/address_rows.h"
 #include "settings/field_table.h"
+#include "settings/firmware_rules.h"
+#include "settings/folders.h"
+#include "settings/range_checks.h"
 #include "settings/settings_form.h"
 
 #include <QApplication>
@@ -771,10 +776,11 @@ bool ApplySets(SettingsForm& form)
   return true;
 }
 
-// The pager's settings against a file's, as diff compares two files, the
-// file's as a write of it would have left the pager (with --repair, all of
-// them): nothing is written. 0 the same, 1 different, 2 the file or the pager
-// could not be read, 3 no cradle or no pager.
+// The pager's settings against a file's, as diff compares two files: the
+// file's as a write of it would have left this pager, the pager's as read.
+// Nothing is written. 0 the same, 1 different, 2 the file or the pager
+// could not be read (or the file could not be written at all), 3 no cradle
+// or no pager.
 int Verify(const QString& input)
 {
   SettingsForm& file = CommandForm();
@@ -790,19 +796,50 @@ int Verify(const QString& input)
   // says it.
   if (const int code = ReadPager(cradle, Usage); code != Ok)
     return code;
-  // A write takes the pager's own chip settings over (unless repairing):
-  // the file is compared as a write of it would have left the pager.
+  const Fields& read = pager.fields();
+  // The file as a write would treat it on this pager: the pager's firmware
+  // adapts it, the pager's own chip settings are taken over (unless
+  // repairing), and the checks, completions and caps of every write run
+  // before it is encoded.
+  Fields& f = file.fields();
+  const auto accept = [&](Fields& form) {
+    form.PagerFirmwareMajor = read.PagerFirmwareMajor;
+    form.PagerFirmwareMinor = read.PagerFirmwareMinor;
+    ApplyFirmwareVersion(form);
+    Method28aClick(form);
+  };
+  accept(f);
   if (!options.repair) {
-    // The read image as the session has it after a read: in both halves.
-    std::copy_n(pager.fields().image.incoming(), imagemap::kImageSize,
-                file.fields().image.incoming());
-    std::copy_n(pager.fields().image.outgoing(), imagemap::kImageSize,
-                file.fields().image.outgoing());
-    file.fields().PagerFirmwareMajor = pager.fields().PagerFirmwareMajor;
-    file.fields().PagerFirmwareMinor = pager.fields().PagerFirmwareMinor;
-    TakeHardwareSettings(file.fields());
+    std::copy_n(read.image.incoming(), imagemap::kImageSize, f.image.incoming());
+    std::copy_n(read.image.outgoing(), imagemap::kImageSize, f.image.outgoing());
+    TakeHardwareSettings(f);
   }
-  return Compare(file, pager, Sides::FileAndPager);
+  if (const Outcome ready = PrepareSave(f); !ready) {
+    SayFailed(ready.line.isEmpty()
+                  ? Outcome::Failure(QStringLiteral("an address is empty or not permitted"))
+                  : ready,
+              input);
+    return Usage;
+  }
+  channelfreqExit(f);
+  std::fill_n(f.image.outgoing(), imagemap::kImageSize, uint8_t(0));
+  if (const Outcome encoded = EncodeImage(f); !encoded) {
+    SayFailed(encoded, input);
+    return Usage;
+  }
+  SealOutgoingImage(f.image);
+  // That image read back as the pager was: compared setting by setting,
+  // only what the images store can differ, each side in the same terms.
+  SettingsForm& written = CommandForm();
+  Fields& w = written.fields();
+  accept(w);
+  std::copy_n(f.image.outgoing(), imagemap::kImageSize, w.image.incoming());
+  AcceptIncomingImage(w.image);
+  DecodeImage(w, w.PagerFirmwareMajor);
+  channelfreqExit(w);
+  msgtypeChange(w);
+  PadAllAddresses(w);
+  return Compare(written, pager, Sides::FileAndPager);
 }
 
 int Write(const QString& input)

@@ -1466,6 +1466,60 @@ TEST(Cli, VerifyRepairAndTheBackupsPath)
   EXPECT_EQ(Cli({"show", kFixture, "--repair"}).code, 2) << "show writes nothing to repair";
 }
 
+// verify agrees with a write of the same file on every firmware the
+// simulator plays, whatever in the file a write completes, caps or adapts
+// (an unticked folder's length, a short folder title, the urgent-call
+// type, an out-of-range delay, message info mode); and it says what a
+// write would change, nothing else.
+TEST(Cli, VerifyAgreesWithAWriteOfTheSameFile)
+{
+  QTemporaryDir dir;
+  const auto variant = [&](const QString& name,
+                           std::initializer_list<std::pair<const char*, const char*>> changes) {
+    QByteArray csv = ReadAll(kFixture);
+    for (const auto& [from, to] : changes) {
+      EXPECT_TRUE(csv.contains(from)) << from;
+      csv.replace(from, to);
+    }
+    WriteAll(dir.filePath(name), csv);
+    return dir.filePath(name);
+  };
+  const QString quirks = variant(
+      "quirks.csv",
+      {{"[3],No,FOLDER 02,1,", "[3],No,FOLDER 02,7,"},
+       {"[2],No,FOLDER 01,", "[2],No,FOLD 1,"},
+       {"Individually assigned urgent calls:,Yes,", "Individually assigned urgent calls:,No,"},
+       {"Out of range delay:,240,", "Out of range delay:,600,"},
+       {"Message info mode:,No,", "Message info mode:,Yes,"}});
+  const QString info = variant("info.csv", {{"Message info mode:,No,", "Message info mode:,Yes,"}});
+  // A pager of each firmware with the file written into it.
+  const auto written = [&](const char* firmware, const QString& file) {
+    const QString image =
+        dir.filePath(QString("%1-%2.bin").arg(QFileInfo(file).baseName(), firmware));
+    SimProcess sim({"--firmware", firmware, "--save", image.toStdString()});
+    const CliRun run = Cli({"write", file, "--port", QString::fromStdString(sim.path()),
+                            "--registry", image + ".sqlite"});
+    EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    return image;
+  };
+  const auto verify = [&](const char* firmware, const QString& image, const QString& file) {
+    SimProcess sim({"--firmware", firmware, "--image", image.toStdString()});
+    return Cli({"verify", file, "--port", QString::fromStdString(sim.path())});
+  };
+  for (const char* firmware : {"2", "3.0", "3.1", "3.2", "3.3"}) {
+    SCOPED_TRACE(firmware);
+    const CliRun same = verify(firmware, written(firmware, quirks), quirks);
+    EXPECT_EQ(same.code, 0) << same.err.toStdString();
+    EXPECT_EQ(same.out.toStdString(), "");
+  }
+  // Firmware 3.0 unticks message info mode, 3.1 keeps it.
+  const CliRun kept = verify("3.0", written("3.0", kFixture), info);
+  EXPECT_EQ(kept.code, 0) << kept.out.toStdString();
+  const CliRun changed = verify("3.1", written("3.1", kFixture), info);
+  EXPECT_EQ(changed.code, 1);
+  EXPECT_EQ(changed.out.toStdString(), "msgInfoMode: Yes | No\n");
+}
+
 // --set NAME=VALUE goes in as typing it in the window would: the field's
 // key rule, its change and exit rules; a refusal says why and nothing is
 // written.
