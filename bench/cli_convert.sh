@@ -10,10 +10,11 @@ cd "$(dirname "$0")/.."
 runs=${1:-15}
 bash scripts/install-deps.sh
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DPAGERPROG_TESTS=OFF >/dev/null
-cmake --build build-bench --target pagerprog-cli cli_floor >/dev/null
+cmake --build build-bench --target pagerprog-cli cli_floor cli_floor_core >/dev/null
 cli=$PWD/build-bench/pagerprog-cli
 other=${2:+$(realpath "$2")}
 floor=$PWD/build-bench/cli_floor
+floor_core=$PWD/build-bench/cli_floor_core
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 unset DISPLAY
@@ -24,11 +25,12 @@ export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$work}
 
 # Start-ups, interleaved so that each program meets the same machine.
 declare -A took
-names=(core version widgets show convert)
+names=(core_only core version widgets show convert)
 if [[ -n $other ]]; then names+=(other_version other_show other_convert); fi
 for ((r = 0; r < runs; r++)); do
   for name in "${names[@]}"; do
     case $name in
+    core_only) cmd=("$floor_core") ;;
     core) cmd=("$floor" core) ;;
     version) cmd=("$cli" --version) ;;
     widgets) cmd=("$floor" widgets) ;;
@@ -49,8 +51,8 @@ for name in "${names[@]}"; do
   declare "m_$name=$(median <<<"${took[$name]}")"
 done
 div() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-printf 'start-up, median of %d (ms): Qt Core hello %s, --version %s (%sx); offscreen Qt Widgets %s, show %s (%sx), convert %s (%sx)\n' \
-  "$runs" "$m_core" "$m_version" "$(div "$m_version" "$m_core")" \
+printf 'start-up, median of %d (ms): Qt Core hello loading Qt Core alone %s, linked with Qt Widgets %s; --version %s (%sx the first, %sx the second); offscreen Qt Widgets %s, show %s (%sx), convert %s (%sx)\n' \
+  "$runs" "$m_core_only" "$m_core" "$m_version" "$(div "$m_version" "$m_core_only")" "$(div "$m_version" "$m_core")" \
   "$m_widgets" "$m_show" "$(div "$m_show" "$m_widgets")" \
   "$m_convert" "$(div "$m_convert" "$m_widgets")"
 if [[ -n $other ]]; then

@@ -4,13 +4,21 @@
 // resident memory, then quit. Used by bench/startup.sh, for pagerprog and
 // for the bare reference window beside it. PAGERPROG_BENCH=stay: print the
 // same and keep running, for a clock that waits for the first pixels and
-// ends the program itself.
+// ends the program itself. PAGERPROG_BENCH_CENSUS set: print, before the
+// mark, how many widgets of each kind the window has and how many of them
+// it shows ("census QLabel 310 36"), for the census window of
+// bench/startup.sh.
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
 #include <QTimer>
+#include <QWidget>
 #include <QWindow>
+
+#include <map>
+#include <set>
+#include <string>
 
 #include <cstdio>
 #include <ctime>
@@ -23,6 +31,9 @@ public:
     auto* window = static_cast<QWindow*>(watched);
     if (event->type() == QEvent::Expose && window->isExposed() && !done_) {
       done_ = true;
+      if (auto* top = qobject_cast<QWidget*>(parent());
+          top && qEnvironmentVariableIsSet("PAGERPROG_BENCH_CENSUS"))
+        PrintCensus(top);
       timespec now{};
       clock_gettime(CLOCK_REALTIME, &now);
       auto report = [now] {
@@ -45,6 +56,29 @@ public:
   }
 
 private:
+  static void PrintCensus(QWidget* top)
+  {
+    // By the nearest class the census window can make; what that class
+    // brings with it (scroll bars, tab bars, viewports) is not counted.
+    static const std::set<std::string> kinds = {
+        "QLabel",      "QLineEdit", "QComboBox",      "QCheckBox",    "QGroupBox",
+        "QPushButton", "QSpinBox",  "QPlainTextEdit", "QProgressBar", "QTabWidget",
+        "QScrollArea", "QSplitter", "QMenuBar"};
+    std::map<std::string, std::pair<int, int>> counts; // all, shown
+    for (const QWidget* w : top->findChildren<QWidget*>()) {
+      for (const QMetaObject* m = w->metaObject(); m; m = m->superClass()) {
+        if (!kinds.count(m->className()))
+          continue;
+        auto& [all, shown] = counts[m->className()];
+        ++all;
+        shown += w->isVisibleTo(top);
+        break;
+      }
+    }
+    for (const auto& [name, count] : counts)
+      std::printf("census %s %d %d\n", name.c_str(), count.first, count.second);
+  }
+
   static long long PeakRssKib()
   {
     QFile status("/proc/self/status");
