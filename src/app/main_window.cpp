@@ -163,11 +163,13 @@ TForm1::TForm1(QWidget* parent, const PortFactory& makePort, PortLister listPort
   session_->SetLink(*link_);
   discovery_ = std::make_unique<PortDiscovery>(
       *link_, fields_.image, [this](const QString& line) { AppendLog(line); },
-      listPorts ? std::move(listPorts) : PortLister(ListCradlePorts),
+      listPorts ? PortLister(listPorts) : PortLister(ListCradlePorts),
       [this] {
         Com_clock->start();
         watch_serial->start();
       });
+  if (!listPorts)
+    discovery_->unmarked = UnmarkedAdapters;
   setObjectName("Form1");
   chooseFile_ = [this](FileDialogKind kind) { return RunFileDialog(this, kind); };
   askDiscard_ = [this] { return AskDiscard(this); };

@@ -79,6 +79,11 @@ inline const QString ReplugForRule = QStringLiteral(
     "Cannot open %1: permission denied. The udev rule of pagerprog is installed and acts when "
     "the cradle is plugged in: plug it in again.");
 inline const QString InUse = QStringLiteral("Cannot open %1: it is in use by another program.");
+// %1 the device: a PL2303 adapter the udev rule did not mark as a cradle.
+inline const QString NotMarked = QStringLiteral(
+    "The PL2303 adapter on %1 is not probed: pagerprog's udev rule has not marked it as a "
+    "cradle. Install the rule and plug the adapter in again, or name the port "
+    "(PAGERPROG_EXTRA_PORTS, or pagerprog-cli --port).");
 // %2 the holder, as Holder gives it.
 inline const QString InUseBy =
     QStringLiteral("Cannot open %1: it is in use by another program: %2.");

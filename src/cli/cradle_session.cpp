@@ -256,6 +256,8 @@ bool CradleSession::Connect(const QString& port, QString* reason)
     if (port_.LastOpenError() != 0)
       failures << PortOpenFailureText(candidate, port_.LastOpenError());
   }
+  for (const QString& left : UnmarkedAdapters())
+    failures << PortText::NotMarked.arg(left);
   failures.prepend(QStringLiteral("No cradle found."));
   *reason = failures.join(QLatin1Char(' '));
   return false;

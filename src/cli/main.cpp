@@ -603,6 +603,15 @@ int Ports(bool probe)
       Out(found.isEmpty() ? QStringLiteral("%1\t%2").arg(port, identity)
                           : QStringLiteral("%1\t%2\t%3").arg(port, identity, found));
   }
+  // Adapters of the cradle's chip that the udev rule did not mark: named,
+  // never probed.
+  for (const QString& port : UnmarkedAdapters()) {
+    const QString why = QStringLiteral("not marked as a cradle by the udev rule: not probed");
+    if (options.json)
+      listed.append(QJsonObject{{"port", port}, {"identity", "USB 067b:2303"}, {"found", why}});
+    else
+      Out(QStringLiteral("%1\tUSB 067b:2303\t%2").arg(port, why));
+  }
   if (options.json)
     PrintJson(QJsonDocument(listed));
   return ports.isEmpty() || (probe && answering == 0) ? NoCradle : Ok;

@@ -7,9 +7,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSerialPortInfo>
 
+#include <libudev.h>
+
 #include <algorithm>
+#include <cstring>
 
 namespace {
 constexpr quint16 kProlificVendor = 0x067B;
@@ -30,13 +34,32 @@ QString SerialDevicesSignature()
   return signature;
 }
 
-// The attached cradle adapters. A full listing reads the udev database
-// (some 20 ms); while no cradle is connected the window lists every three
-// seconds, so the last listing is kept until a serial device comes or goes.
-QStringList CradleAdapters()
+// Whether udev marked the terminal as a cradle (pagerprog's rule sets
+// PAGERPROG_CRADLE=1 on the adapters it gives the desk's user).
+bool MarkedAsCradle(const QString& device)
+{
+  udev* u = udev_new();
+  if (u == nullptr)
+    return false;
+  bool marked = false;
+  const QByteArray name = QFileInfo(device).fileName().toLocal8Bit();
+  if (udev_device* d = udev_device_new_from_subsystem_sysname(u, "tty", name.constData())) {
+    const char* value = udev_device_get_property_value(d, "PAGERPROG_CRADLE");
+    marked = value != nullptr && std::strcmp(value, "1") == 0;
+    udev_device_unref(d);
+  }
+  udev_unref(u);
+  return marked;
+}
+
+// The attached PL2303 adapters, each with its udev mark. A full listing
+// reads the udev database (some 20 ms); while no cradle is connected the
+// window lists every three seconds, so the last listing is kept until a
+// serial device comes or goes.
+const std::vector<Adapter>& Pl2303Adapters()
 {
   static QString listedFor;
-  static QStringList adapters;
+  static std::vector<Adapter> adapters;
   static bool listed = false;
   const QString now = SerialDevicesSignature();
   if (listed && !now.isEmpty() && now == listedFor)
@@ -45,18 +68,43 @@ QStringList CradleAdapters()
   for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
     if (info.hasVendorIdentifier() && info.vendorIdentifier() == kProlificVendor &&
         info.hasProductIdentifier() && info.productIdentifier() == kPl2303Product)
-      adapters << info.systemLocation();
+      adapters.push_back({info.systemLocation(), MarkedAsCradle(info.systemLocation())});
   listedFor = now;
   listed = true;
   return adapters;
 }
 
+bool ProbeEveryAdapter()
+{
+  return qEnvironmentVariable("PAGERPROG_PROBE_ANY_PL2303") == QLatin1String("1");
+}
+
 } // namespace
+
+QStringList PortsToProbe(const std::vector<Adapter>& adapters, bool everyAdapter,
+                         QStringList* unmarked)
+{
+  QStringList ports;
+  for (const Adapter& a : adapters) {
+    if (a.marked || everyAdapter)
+      ports << a.port;
+    else if (unmarked)
+      *unmarked << a.port;
+  }
+  return ports;
+}
 
 QStringList ListCradlePorts()
 {
-  return CradleAdapters() +
+  return PortsToProbe(Pl2303Adapters(), ProbeEveryAdapter()) +
          qEnvironmentVariable("PAGERPROG_EXTRA_PORTS").split(QLatin1Char(':'), Qt::SkipEmptyParts);
+}
+
+QStringList UnmarkedAdapters()
+{
+  QStringList unmarked;
+  PortsToProbe(Pl2303Adapters(), ProbeEveryAdapter(), &unmarked);
+  return unmarked;
 }
 
 PortDiscovery::PortDiscovery(PagerLink& link, ImageBuffer& image, Log log, Lister lister,
@@ -88,6 +136,12 @@ bool PortDiscovery::EnumerateCradlePorts()
   for (auto it = reportedFailures_.begin(); it != reportedFailures_.end();)
     it = IsPortListed(it->section(QLatin1Char('\n'), 0, 0)) ? std::next(it)
                                                             : reportedFailures_.erase(it);
+  // An adapter left unprobed is said once while it stays attached.
+  const QStringList left = unmarked ? unmarked() : QStringList();
+  for (const QString& port : left)
+    if (!reportedUnmarked_.contains(port) && log_)
+      log_(PortText::NotMarked.arg(port));
+  reportedUnmarked_ = QSet<QString>(left.begin(), left.end());
   return ListedPortCount() != before;
 }
 

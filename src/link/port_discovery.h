@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 struct ImageBuffer;
 class PagerLink;
@@ -29,10 +30,24 @@ enum class DeviceChange : uint8_t {
   RemovalPending = 3, // a removal notice before the removal (no source here)
 };
 
-// The ports of attached adapters with USB vendor 067B and product 2303, plus
-// the device paths in PAGERPROG_EXTRA_PORTS (separated by ":"), which let a
-// simulated cradle be found like a real one.
+// An attached adapter with USB vendor 067B and product 2303 (a common
+// chip, not only the cradle's) and whether udev marked it as a cradle.
+struct Adapter {
+  QString port;
+  bool marked = false;
+};
+// The adapters' ports to probe: those marked, or every one when asked;
+// the others go to `unmarked`. Probing sends poll frames, which another
+// device on such an adapter need not take kindly.
+QStringList PortsToProbe(const std::vector<Adapter>& adapters, bool everyAdapter,
+                         QStringList* unmarked = nullptr);
+// The ports of the attached adapters that pagerprog's udev rule marked as
+// a cradle (every PL2303 adapter with PAGERPROG_PROBE_ANY_PL2303=1), plus
+// the device paths in PAGERPROG_EXTRA_PORTS (separated by ":"), named by
+// the user, which also let a simulated cradle be found like a real one.
 QStringList ListCradlePorts();
+// The attached PL2303 adapters not probed for want of the mark.
+QStringList UnmarkedAdapters();
 
 class PortDiscovery {
 public:
@@ -64,6 +79,9 @@ public:
   void EndPortDiscovery();
 
   QStringList CradlePortList;
+  // The adapters left unprobed for want of the cradle mark (none when
+  // unset), each said in the log once while it stays attached.
+  Lister unmarked;
   ProbeStates ProbeState = Settled;
   int PortCursor = 0;
   DeviceChange PendingDeviceChange = DeviceChange::None;
@@ -74,6 +92,7 @@ private:
 
   PagerLink& link_;
   QSet<QString> reportedFailures_;
+  QSet<QString> reportedUnmarked_;
   ImageBuffer& image_;
   Log log_;
   Lister lister_;

@@ -396,3 +396,36 @@ TEST_F(Discovery, APortThatCannotBeOpenedSaysWhyOnce)
   d().watch_serialTimer();
   EXPECT_EQ(Log().mid(mark).size(), 4);
 }
+
+// An adapter of the cradle's chip that the udev rule did not mark as a
+// cradle is never probed unless asked, and said once while it stays.
+TEST(AdapterMarks, OnlyMarkedAdaptersAreProbedUnlessEveryOneIsAsked)
+{
+  const std::vector<Adapter> adapters = {
+      {"/dev/ttyUSB0", true}, {"/dev/ttyUSB1", false}, {"/dev/ttyUSB2", true}};
+  QStringList unmarked;
+  EXPECT_EQ(PortsToProbe(adapters, false, &unmarked),
+            (QStringList{"/dev/ttyUSB0", "/dev/ttyUSB2"}));
+  EXPECT_EQ(unmarked, QStringList{"/dev/ttyUSB1"});
+  unmarked.clear();
+  EXPECT_EQ(PortsToProbe(adapters, true, &unmarked),
+            (QStringList{"/dev/ttyUSB0", "/dev/ttyUSB1", "/dev/ttyUSB2"}));
+  EXPECT_TRUE(unmarked.isEmpty());
+}
+
+TEST_F(Discovery, AnUnmarkedAdapterIsSaidOnceWhileItStays)
+{
+  Start({});
+  QStringList left = {"/dev/ttyUSB3"};
+  d().unmarked = [&] { return left; };
+  const qsizetype mark = Log().size();
+  for (int round = 0; round < 3; ++round)
+    form->RelistPortsTimer();
+  EXPECT_EQ(Log().mid(mark), QStringList{PortText::NotMarked.arg("/dev/ttyUSB3")});
+  left.clear();
+  form->RelistPortsTimer();
+  left = {"/dev/ttyUSB3"};
+  form->RelistPortsTimer();
+  EXPECT_EQ(Log().mid(mark).size(), 2) << "gone and back: said again";
+  EXPECT_TRUE(fake->opened.empty()) << "never opened";
+}
