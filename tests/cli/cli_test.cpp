@@ -1469,7 +1469,8 @@ TEST(Cli, VerifyRepairAndTheBackupsPath)
 // verify agrees with a write of the same file on every firmware the
 // simulator plays, whatever in the file a write completes, caps or adapts
 // (an unticked folder's length, a short folder title, the urgent-call
-// type, an out-of-range delay, message info mode); and it says what a
+// type while each address has its own urgent calls, an out-of-range delay,
+// message info mode); and it says what a
 // write would change, nothing else.
 TEST(Cli, VerifyAgreesWithAWriteOfTheSameFile)
 {
@@ -1484,13 +1485,12 @@ TEST(Cli, VerifyAgreesWithAWriteOfTheSameFile)
     WriteAll(dir.filePath(name), csv);
     return dir.filePath(name);
   };
-  const QString quirks = variant(
-      "quirks.csv",
-      {{"[3],No,FOLDER 02,1,", "[3],No,FOLDER 02,7,"},
-       {"[2],No,FOLDER 01,", "[2],No,FOLD 1,"},
-       {"Individually assigned urgent calls:,Yes,", "Individually assigned urgent calls:,No,"},
-       {"Out of range delay:,240,", "Out of range delay:,600,"},
-       {"Message info mode:,No,", "Message info mode:,Yes,"}});
+  const QString quirks =
+      variant("quirks.csv", {{"[3],No,FOLDER 02,1,", "[3],No,FOLDER 02,7,"},
+                             {"[2],No,FOLDER 01,", "[2],No,FOLD 1,"},
+                             {"Urgent call type:,A tone,", "Urgent call type:,C tone,"},
+                             {"Out of range delay:,240,", "Out of range delay:,600,"},
+                             {"Message info mode:,No,", "Message info mode:,Yes,"}});
   const QString info = variant("info.csv", {{"Message info mode:,No,", "Message info mode:,Yes,"}});
   // A pager of each firmware with the file written into it.
   const auto written = [&](const char* firmware, const QString& file) {
