@@ -161,14 +161,15 @@ TForm1::TForm1(QWidget* parent, const PortFactory& makePort, PortLister listPort
   session_ = std::make_unique<PagerSession>(fields_, *this);
   link_ = std::make_unique<PagerLink>(*session_, *port_, ring_, fields_.image);
   session_->SetLink(*link_);
+  const bool realPorts = !listPorts;
   discovery_ = std::make_unique<PortDiscovery>(
       *link_, fields_.image, [this](const QString& line) { AppendLog(line); },
-      listPorts ? PortLister(listPorts) : PortLister(ListCradlePorts),
+      realPorts ? PortLister(ListCradlePorts) : std::move(listPorts),
       [this] {
         Com_clock->start();
         watch_serial->start();
       });
-  if (!listPorts)
+  if (realPorts)
     discovery_->unmarked = UnmarkedAdapters;
   setObjectName("Form1");
   chooseFile_ = [this](FileDialogKind kind) { return RunFileDialog(this, kind); };
