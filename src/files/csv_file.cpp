@@ -335,8 +335,13 @@ void ImportFolderLine(Fields& f, const QString& line, int k)
 Outcome ExportCsvFile(Fields& f, const QString& path)
 {
   QString content;
-  for (const QString& line : ExportLines(f))
+  for (QString line : ExportLines(f)) {
+    // A line break in a text (a name or title read from an image may hold
+    // one) would split its line and move every line after it: the file
+    // has no quoting, and is read by line number. It goes as a blank.
+    line.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
     content += line + QStringLiteral("\r\n");
+  }
   // One byte per character, as the fields hold them.
   QString reason;
   const bool written = WriteFileAtomically(path, content.toLatin1(), &reason);

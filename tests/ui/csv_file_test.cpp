@@ -94,6 +94,25 @@ TEST_F(CsvFiles, ExportThenImportRestoresEveryFieldTheFileHolds)
   }
 }
 
+// A line break in a text (from an image) would split its line and move
+// every line after it; it is written as a blank, and the file reads back
+// line by line as it should.
+TEST_F(CsvFiles, ALineBreakInATextKeepsTheLinesInTheirPlaces)
+{
+  TForm1 source;
+  tk::SetText(source.fields().edit("Capcode2ToneA"), QStringLiteral("TWO\nLINES\rX"));
+  tk::SetText(source.fields().edit("lcdholdtime"), QStringLiteral("42"));
+  ExportCsvFile(source.fields(), Path("breaks.csv"));
+  const QByteArray bytes = ReadAll(Path("breaks.csv"));
+  EXPECT_EQ(bytes.count("\r\n"), 83);
+  EXPECT_EQ(bytes.count('\n'), 83);
+  TForm1 target;
+  Import(target, bytes);
+  EXPECT_EQ(Log(target).last(), LogMessages[MsgLoadedDataFrom] + Path("in.csv"));
+  EXPECT_EQ(target.fields().edit("Capcode2ToneA")->text(), "TWO LINES X");
+  EXPECT_EQ(target.fields().edit("lcdholdtime")->text(), "42");
+}
+
 TEST_F(CsvFiles, ImportIntoAWindowHoldingOtherFoldersGivesExactlyTheFileFolders)
 {
   TForm1 source;
