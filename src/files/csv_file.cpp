@@ -217,6 +217,10 @@ enum class Cell : uint8_t {
   Hex,    // a code of hexadecimal digits, taken as it stands
   Code,   // a code of decimal digits, taken as it stands
   Number, // read as a number: the blanks the test allows are dropped
+  // The same, read as a number by its rule: an empty cell, which the digit
+  // test lets pass, is no number and ends the import as a conversion error
+  // does, before the field is touched (a file saved after it still loads).
+  ReadNumber,
 };
 
 struct CodedField {
@@ -235,14 +239,7 @@ const CodedField kCodedFields[] = {
     {"tonepatternPon", 4, Cell::Hex, "A000", nullptr},
     {"tonepatternLcell", 4, Cell::Hex, "8000", nullptr},
     {"tonepatternUcall", 4, Cell::Hex, "D1B1", nullptr},
-    // The hold-time rule reads the number: an empty cell, which the digit
-    // test lets pass, is no number and ends the import as a conversion
-    // error does, rather than reaching the encoder of a later save or write.
-    {"lcdholdtime", 3, Cell::Number, "005",
-     [](Fields& f) {
-       tk::StrToInt(f.edit("lcdholdtime")->text());
-       LcdHoldTimeChange(f);
-     }},
+    {"lcdholdtime", 3, Cell::ReadNumber, "005", LcdHoldTimeChange},
     {"contrast", 2, Cell::Number, "10", [](Fields& f) { ContrastExit(f); }},
     {"rangetime", 3, Cell::Number, "30", RangeTimeExit},
     {"password", 4, Cell::Code, "9530", nullptr},
@@ -268,7 +265,10 @@ void ImportSetting(Fields& f, const QString& name, const QString& column)
     // (the rules that read it take digits only); a code as it stands.
     const QString cut = column.left(coded.width);
     if (coded.cell == Cell::Hex ? AllHexDigits(cut) : AllDigits(cut)) {
-      SetText(f, name, coded.cell == Cell::Number ? CsvTrimmed(cut) : cut);
+      const bool number = coded.cell == Cell::Number || coded.cell == Cell::ReadNumber;
+      if (coded.cell == Cell::ReadNumber)
+        tk::StrToInt(CsvTrimmed(cut));
+      SetText(f, name, number ? CsvTrimmed(cut) : cut);
       if (coded.rule)
         coded.rule(f);
     } else {

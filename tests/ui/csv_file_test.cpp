@@ -416,6 +416,8 @@ TEST_F(CsvFiles, AConversionErrorEndsTheImport)
   EXPECT_FALSE(empty.ok);
   EXPECT_EQ(empty.line, "'' is not a valid integer value");
   EXPECT_EQ(reports.messages.size(), 3);
+  EXPECT_EQ(form.fields().edit("lcdholdtime")->text(), "20")
+      << "left as it was: a file saved now loads";
 }
 
 // An empty contrast (or BS1, BS3) has its line, but a CSV file can hold it
