@@ -1700,6 +1700,10 @@ int main(int argc, char** argv)
   FlushPending();
   std::fflush(stdout);
   std::fflush(stderr);
+  // The registry is closed, though: the last connection to an SQLite file
+  // moves its write-ahead log into the file and removes it, so that the
+  // file alone (a copy, a backup) is the whole registry.
+  registry.reset();
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
   std::_Exit(result);
 #endif

@@ -1466,6 +1466,25 @@ TEST(Cli, VerifyRepairAndTheBackupsPath)
   EXPECT_EQ(Cli({"show", kFixture, "--repair"}).code, 2) << "show writes nothing to repair";
 }
 
+// After a command the SQLite registry is its file alone: the write-ahead
+// log is moved into it, and a copy of the file holds every record.
+TEST(Cli, TheRegistryFileAloneIsTheRegistry)
+{
+  QTemporaryDir dir;
+  const QString file = dir.filePath("registry.sqlite");
+  SimProcess sim({});
+  const CliRun run =
+      Cli({"write", kFixture, "--port", QString::fromStdString(sim.path()), "--registry", file});
+  ASSERT_EQ(run.code, 0) << run.err.toStdString();
+  EXPECT_FALSE(QFileInfo(file + "-wal").size() > 0) << "no log left beside it";
+  const QString copy = dir.filePath("copy.sqlite");
+  ASSERT_TRUE(QFile::copy(file, copy));
+  QString error;
+  const std::unique_ptr<Registry> copied = Registry::Open(copy, &error);
+  ASSERT_NE(copied, nullptr) << error.toStdString();
+  EXPECT_FALSE(copied->History(QStringLiteral("SIM00001")).empty());
+}
+
 // verify agrees with a write of the same file on every firmware the
 // simulator plays, whatever in the file a write completes, caps or adapts
 // (an unticked folder's length, a short folder title, the urgent-call
