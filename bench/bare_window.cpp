@@ -110,24 +110,11 @@ bool BuildCensus(QMainWindow& window, const QString& path)
   return placed[0] > 0;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// The field table's line edits, drop-downs and check boxes spread over four
+// pages in rows of eight (six when opened at a size given: narrow enough
+// for pagerprog's).
+void BuildFields(QMainWindow& window, bool sized)
 {
-  QApplication app(argc, argv);
-  QMainWindow window;
-  const QString census = qEnvironmentVariable("PAGERPROG_BENCH_CENSUS_FILE");
-  const QStringList size = qEnvironmentVariable("PAGERPROG_BENCH_SIZE").split(QLatin1Char('x'));
-  if (!census.isEmpty()) {
-    if (!BuildCensus(window, census))
-      return 1;
-    if (size.size() == 2)
-      window.resize(size[0].toInt(), size[1].toInt());
-    window.show();
-    if (qEnvironmentVariableIsSet("PAGERPROG_BENCH"))
-      window.windowHandle()->installEventFilter(new ShownProbe(&window));
-    return app.exec();
-  }
   auto* tabs = new QTabWidget;
   tabs->setTabPosition(QTabWidget::West);
   QGridLayout* grids[4];
@@ -136,7 +123,7 @@ int main(int argc, char** argv)
     grids[i] = new QGridLayout(page);
     tabs->addTab(page, QStringLiteral("Page %1").arg(i + 1));
   }
-  const int perRow = size.size() == 2 ? 6 : 8;
+  const int perRow = sized ? 6 : 8;
   int placed = 0;
   for (const FieldDescriptor& d : FieldTable()) {
     QWidget* w = nullptr;
@@ -157,14 +144,26 @@ int main(int argc, char** argv)
     default:
       continue;
     }
-    // Spread over the pages in rows of eight (six when opened at a size
-    // given: narrow enough for pagerprog's).
     QGridLayout* grid = grids[placed % 4];
     const int n = placed / 4;
     grid->addWidget(w, n / perRow, n % perRow);
     ++placed;
   }
   window.setCentralWidget(tabs);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+  QApplication app(argc, argv);
+  QMainWindow window;
+  const QString census = qEnvironmentVariable("PAGERPROG_BENCH_CENSUS_FILE");
+  const QStringList size = qEnvironmentVariable("PAGERPROG_BENCH_SIZE").split(QLatin1Char('x'));
+  if (census.isEmpty())
+    BuildFields(window, size.size() == 2);
+  else if (!BuildCensus(window, census))
+    return 1;
   // PAGERPROG_BENCH_SIZE=WxH: opened at that size (pagerprog's), for the
   // floor of a first frame of as many pixels.
   if (size.size() == 2)
