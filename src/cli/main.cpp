@@ -14,7 +14,6 @@
 #include "cli/set_field.h"
 #include "cli/settings_listing.h"
 #include "codec/decoder.h"
-#include "codec/encoder.h"
 #include "files/atomic_write.h"
 #include "files/backup.h"
 #include "files/binary_file.h"
@@ -24,11 +23,7 @@
 #include "registry/registry.h"
 #include "registry/registry_import.h"
 #include "registry/subscriber_list.h"
-#include "settings/address_rows.h"
 #include "settings/field_table.h"
-#include "settings/firmware_rules.h"
-#include "settings/folders.h"
-#include "settings/range_checks.h"
 #include "settings/settings_form.h"
 
 #include <QApplication>
@@ -814,8 +809,7 @@ int Verify(const QString& input)
   const auto accept = [&](Fields& form) {
     form.PagerFirmwareMajor = read.PagerFirmwareMajor;
     form.PagerFirmwareMinor = read.PagerFirmwareMinor;
-    ApplyFirmwareVersion(form);
-    Method28aClick(form);
+    AdaptToPager(form);
   };
   accept(f);
   if (!options.repair) {
@@ -830,13 +824,10 @@ int Verify(const QString& input)
               input);
     return Usage;
   }
-  channelfreqExit(f);
-  std::fill_n(f.image.outgoing(), imagemap::kImageSize, uint8_t(0));
-  if (const Outcome encoded = EncodeImage(f); !encoded) {
-    SayFailed(encoded, input);
+  if (const Outcome built = BuildWriteImage(f); !built) {
+    SayFailed(built, input);
     return Usage;
   }
-  SealOutgoingImage(f.image);
   // That image read back as the pager was: compared setting by setting,
   // only what the images store can differ, each side in the same terms.
   SettingsForm& written = CommandForm();
@@ -844,10 +835,7 @@ int Verify(const QString& input)
   accept(w);
   std::copy_n(f.image.outgoing(), imagemap::kImageSize, w.image.incoming());
   AcceptIncomingImage(w.image);
-  DecodeImage(w, w.PagerFirmwareMajor);
-  channelfreqExit(w);
-  msgtypeChange(w);
-  PadAllAddresses(w);
+  DecodeAsRead(w);
   return Compare(written, pager, Sides::FileAndPager);
 }
 

@@ -77,18 +77,12 @@ void PagerSession::WriteToPagerClick()
   ReadForWrite = false;
   ReadForBackup = false;
   f_.AppendLog(LogMessages[MsgWriteToPager]);
-  // The frequency is normalised before the image is built and sealed: a
-  // menu command does not leave the field, and the words must not change
-  // after sealing.
-  channelfreqExit(f_);
-  std::fill_n(f_.image.outgoing(), imagemap::kImageSize, uint8_t(0));
   // A field that must hold a number and holds none ends the write here, as
   // a refusal, said by the error report: this may run inside the link's
   // tick (after the read), which no exception may leave.
-  bool encoded = false;
-  if (!tk::Guarded([&] { encoded = EncodeImage(f_).ok; }) || !encoded)
+  bool built = false;
+  if (!tk::Guarded([&] { built = BuildWriteImage(f_).ok; }) || !built)
     return EndWrite(WriteEnd::Refused);
-  SealOutgoingImage(f_.image);
   if (!GuardAddresses())
     return EndWrite(WriteEnd::Refused);
   f_.label("LblInfoRWPager")->setText(LogMessages[MsgWritingPagerNotice]);
@@ -369,8 +363,7 @@ void PagerSession::FirmwareReported(uint8_t identity, uint8_t major, uint8_t min
 
 void PagerSession::PagerAccepted()
 {
-  ApplyFirmwareVersion(f_);
-  Method28aClick(f_);
+  AdaptToPager(f_);
   host_.SetTransferMenus(true);
   PagerJustConnected = true;
 }
@@ -405,10 +398,7 @@ void PagerSession::ReadFinished(ReadResult result)
     WriteToPagerClick();
     return;
   }
-  DecodeImage(f_, f_.PagerFirmwareMajor);
-  channelfreqExit(f_);
-  msgtypeChange(f_);
-  PadAllAddresses(f_);
+  DecodeAsRead(f_);
   host_.SettingsMatchPager();
   EndRead(result);
 }
@@ -437,4 +427,28 @@ void PagerSession::WriteFinished(bool ok)
   }
   host_.SettingsMatchPager();
   EndWrite(WriteEnd::Written);
+}
+
+void AdaptToPager(Fields& f)
+{
+  ApplyFirmwareVersion(f);
+  Method28aClick(f);
+}
+
+Outcome BuildWriteImage(Fields& f)
+{
+  channelfreqExit(f);
+  std::fill_n(f.image.outgoing(), imagemap::kImageSize, uint8_t(0));
+  Outcome encoded = EncodeImage(f);
+  if (encoded)
+    SealOutgoingImage(f.image);
+  return encoded;
+}
+
+void DecodeAsRead(Fields& f)
+{
+  DecodeImage(f, f.PagerFirmwareMajor);
+  channelfreqExit(f);
+  msgtypeChange(f);
+  PadAllAddresses(f);
 }

@@ -5,6 +5,7 @@
 // what the link reports shown in the form (log, progress, busy notice) and
 // passed to whoever holds the menus.
 
+#include "base/outcome.h"
 #include "link/pager_link.h"
 #include "registry/registry.h"
 
@@ -176,3 +177,18 @@ private:
   PagerLink* link_ = nullptr;
   Command running_ = Command::None;
 };
+
+// The steps a pager's arrival, a read and a write take with the fields, for
+// the session and for a caller that compares as they would (verify).
+//
+// What an accepted pager's identity does: the firmware adaptation of the
+// fields (from PagerFirmwareMajor and Minor) and the urgent-call option.
+void AdaptToPager(Fields& f);
+// The image a write sends, in the outgoing half: the frequency made whole
+// (a menu command does not leave the field, and the words must not change
+// after sealing), the fields encoded, the check values added. Fails as the
+// encoder does; a number that is no number throws its conversion error.
+Outcome BuildWriteImage(Fields& f);
+// The fields from the outgoing image as a plain read takes it in, every
+// dependent field following.
+void DecodeAsRead(Fields& f);
