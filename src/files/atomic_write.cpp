@@ -36,6 +36,22 @@ void SyncFolder(const QString& folder)
   }
 }
 
+// A save killed before its rename leaves its temporary file; the next save
+// into the folder removes it. Only this program's names, and only those an
+// hour old: a fresh one may be another save's, under way.
+void RemoveAbandonedTemporaries(const QString& folder)
+{
+  static const QRegularExpression ours(
+      QStringLiteral("^\\..+%1[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(kTemporaryMark)));
+  const QDateTime anHourAgo = QDateTime::currentDateTimeUtc().addSecs(-3600);
+  QDir dir(folder);
+  for (const QFileInfo& left :
+       dir.entryInfoList({QStringLiteral(".*") + QLatin1String(kTemporaryMark) + QLatin1Char('*')},
+                         QDir::Files | QDir::Hidden))
+    if (ours.match(left.fileName()).hasMatch() && left.lastModified() < anHourAgo)
+      dir.remove(left.fileName());
+}
+
 // Writes the bytes to a new file of a hidden name beside `path`, so the
 // rename that follows stays on one file system and replaces the name it
 // was given: a symbolic link there is replaced, never the file it points
@@ -108,6 +124,7 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* 
 {
   if (AtomicWriteBatch* batch = AtomicWriteBatch::Open())
     return batch->Add(path, bytes, reason);
+  RemoveAbandonedTemporaries(QFileInfo(path).absolutePath());
   const std::optional<QString> temporary = WriteTemporary(path, bytes, true, reason);
   if (!temporary)
     return false;
@@ -147,27 +164,11 @@ AtomicWriteBatch* AtomicWriteBatch::Open()
   return openBatch;
 }
 
-// A batch killed before its commit leaves its temporary files; the next
-// batch into the folder removes them. Only this program's names, and only
-// those an hour old: a fresh one may be another batch's, under way.
-void AtomicWriteBatch::RemoveAbandoned(const QString& folder)
-{
-  if (!cleaned_.insert(folder).second)
-    return;
-  static const QRegularExpression ours(
-      QStringLiteral("^\\..+%1[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(kTemporaryMark)));
-  const QDateTime anHourAgo = QDateTime::currentDateTimeUtc().addSecs(-3600);
-  QDir dir(folder);
-  for (const QFileInfo& left :
-       dir.entryInfoList({QStringLiteral(".*") + QLatin1String(kTemporaryMark) + QLatin1Char('*')},
-                         QDir::Files | QDir::Hidden))
-    if (ours.match(left.fileName()).hasMatch() && left.lastModified() < anHourAgo)
-      dir.remove(left.fileName());
-}
-
 bool AtomicWriteBatch::Add(const QString& path, const QByteArray& bytes, QString* reason)
 {
-  RemoveAbandoned(QFileInfo(path).absolutePath());
+  // Once a folder in a batch of many files.
+  if (const QString folder = QFileInfo(path).absolutePath(); cleaned_.insert(folder).second)
+    RemoveAbandonedTemporaries(folder);
   // Not synced one by one: Commit() waits for the disk once for them all.
   const std::optional<QString> temporary = WriteTemporary(path, bytes, false, reason);
   if (!temporary)

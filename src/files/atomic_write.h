@@ -24,8 +24,9 @@ bool CanWriteAtomically(const QString& path, QString* reason = nullptr);
 // renames each over its target. Each file is still replaced whole or not
 // at all; only the waits for the disk are shared. A batch closed without
 // Commit() removes its temporary files and replaces nothing. The temporary
-// files have hidden names (".<name>.pagerprog-XXXXXX"); those a killed
-// batch left, an hour old, go when a batch next writes into their folder.
+// files have hidden names (".<name>.pagerprog-XXXXXX"), as a single save's
+// have; those a killed save or batch left, an hour old, go when the next
+// one writes into their folder.
 class AtomicWriteBatch {
 public:
   AtomicWriteBatch();
@@ -48,8 +49,6 @@ public:
   bool Add(const QString& path, const QByteArray& bytes, QString* reason);
 
 private:
-  void RemoveAbandoned(const QString& folder);
-
   struct File {
     QString temporary;
     QString target;

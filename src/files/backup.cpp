@@ -71,8 +71,9 @@ Outcome SavePagerBackup(const QString& dir, const uint8_t* image, const QString&
   });
   for (qsizetype i = 0; i + kBackupsKept - 1 < backups.size(); ++i)
     folder.remove(backups[i].fileName());
-  // A program killed between writing a backup's temporary file and naming
-  // it leaves the temporary file behind. One an hour old is nobody's.
+  // An earlier version killed between writing a backup's temporary file
+  // (named after the backup) and naming it left the file behind; one an
+  // hour old is nobody's. This version's are cleared by the atomic writer.
   static const QRegularExpression temporary(
       QStringLiteral("^\\d{8}T\\d{6}\\.\\d{3}Z_.*\\.bin\\.[A-Za-z0-9]{6}$"));
   const QDateTime anHourAgo = QDateTime::currentDateTimeUtc().addSecs(-3600);
