@@ -179,15 +179,20 @@ void Gang::Waiting(Station& s)
   if (Registry* registry = cradle.session().PagerRegistry) {
     for (int tries = 0; tries < 1000; ++tries) {
       QString error;
-      if (registry->Reserve(AddressNumbers(s.set->addresses), seriesId_, cradle.session().Desk,
-                            &error))
+      const Registry::Reservation reserved =
+          registry->Reserve(AddressNumbers(s.set->addresses), s.set->serial, seriesId_,
+                            cradle.session().Desk, &error);
+      if (reserved == Registry::Reservation::Made)
         break;
-      if (!error.isEmpty()) {
+      if (reserved == Registry::Reservation::Failed) {
         // A help, not a gate, unless required: the guard decides then.
         h_.logLine(s.label + QLatin1Char(' ') + error);
         break;
       }
-      s.set = allocator_->Take();
+      if (reserved == Registry::Reservation::SerialHeld)
+        allocator_->PassOverSerial(*s.set);
+      else
+        s.set = allocator_->Take();
     }
   }
   Fields& f = s.form->fields();
@@ -261,8 +266,10 @@ void Gang::Written(Station& s)
             QJsonArray::fromStringList(QStringList(set.addresses.begin(), set.addresses.end()))}});
   } else {
     ++failed_;
-    // The set goes to the next pager, in whichever cradle.
-    allocator_->GiveBack(set);
+    // The set goes to the next pager, in whichever cradle, unless this
+    // one may hold it.
+    if (!cradle.session().WriteMayHaveStored())
+      allocator_->GiveBack(set);
     SayAt(s, QStringLiteral("Pager %1 failed: %2 Take the pager out.").arg(number, outcome),
           {{"event", "failed"}, {"pager", set.number}, {"serial", serial}, {"reason", outcome}});
     // Refused settings or a backup that cannot be kept fail every pager

@@ -40,6 +40,7 @@
 #include <QRegularExpression>
 #include <QSerialPortInfo>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QUuid>
 
 #include <algorithm>
@@ -96,6 +97,9 @@ QString RegistryLocation()
 // The pager registry of the run, owned by main (closed before the
 // application object goes); opened by the first command that needs it.
 std::unique_ptr<Registry>* registryOwner = nullptr;
+// What the next write's record says of it (a replacement names the pager
+// it replaces).
+QString writeNote;
 
 // The command's forms, none of them ever seen, owned by main and kept
 // until the process ends, which frees them at once: taking a form's
@@ -679,23 +683,32 @@ void ShowProgress(CradleSession& cradle)
 
 // A cradle session as the options ask: Help > Repair, the backups' folder,
 // the pager registry every read and write is recorded in.
+// The run's registry, opened once; without it the command goes on and
+// says once why nothing is recorded (or, required, refuses to write).
+// `problem` gets why there is none.
+Registry* RunRegistry(QString* problem = nullptr)
+{
+  static bool tried = false;
+  static QString why;
+  if (!tried && registryOwner != nullptr) {
+    tried = true;
+    *registryOwner = Registry::Open(RegistryLocation(), &why);
+    if (!*registryOwner && !options.registryRequired)
+      PrintLogLine(why);
+  }
+  if (problem)
+    *problem = why;
+  return registryOwner != nullptr ? registryOwner->get() : nullptr;
+}
+
 void Configure(CradleSession& cradle)
 {
   cradle.echo = PrintLogLine;
   cradle.repair = options.repair;
   if (!options.backupDir.isEmpty())
     cradle.session().BackupDirectory = options.backupDir;
-  // Opened once for the run; without it the command goes on and says once
-  // why nothing is recorded (or, required, refuses to write).
-  static bool tried = false;
-  static QString problem;
-  if (!tried && registryOwner != nullptr) {
-    tried = true;
-    *registryOwner = Registry::Open(RegistryLocation(), &problem);
-    if (!*registryOwner && !options.registryRequired)
-      PrintLogLine(problem);
-  }
-  Registry* registry = registryOwner != nullptr ? registryOwner->get() : nullptr;
+  QString problem;
+  Registry* registry = RunRegistry(&problem);
   // An address another pager holds is refused, unless the line allows it.
   cradle.mayWriteHeld = [](const std::vector<HeldAddress>& held) {
     return std::all_of(held.begin(), held.end(), [](const HeldAddress& h) {
@@ -703,6 +716,7 @@ void Configure(CradleSession& cradle)
     });
   };
   PagerSession& session = cradle.session();
+  session.WriteNote = writeNote;
   session.SerialStep = options.serialStep;
   session.KeepSerial = options.keepSerial;
   session.PagerRegistry = registry;
@@ -889,6 +903,21 @@ QString WriteFailure(const CradleSession& cradle)
   }
 }
 
+// With a serial step, the serial is a number to move on: digits only, and
+// room to move.
+bool SerialCanStep(SettingsForm& form)
+{
+  const QString serial = form.fields().edit("serial")->text().trimmed();
+  static const QRegularExpression digits(QStringLiteral("^[0-9]{1,8}$"));
+  if (options.serialStep > 0 && !options.keepSerial && !digits.match(serial).hasMatch()) {
+    Err(QStringLiteral("series: --serial-step moves on a serial of digits only, and \"%1\" is "
+                       "not one")
+            .arg(serial));
+    return false;
+  }
+  return true;
+}
+
 // A series: each pager put in is written, the addresses and the pager
 // number move on as the window moves them, the pager is taken out, and the
 // next one follows. A pager that fails is said with its reason and the
@@ -906,7 +935,7 @@ int Series(const QString& input, int count, const QString& journalPath, int step
     SayFailed(loaded, input);
     return Failed;
   }
-  if (!ApplySets(form))
+  if (!ApplySets(form) || !SerialCanStep(form))
     return Usage;
   // The window's auto-increment step of every row; files do not hold it.
   if (step > 0)
@@ -924,6 +953,10 @@ int Series(const QString& input, int count, const QString& journalPath, int step
   if (const int code = Connected(cradle); code != Ok)
     return code;
   QLineEdit* number = f.edit("TxtPagerNumber");
+  // The serial given is the first pager's; the series moves it on.
+  const int serialStep = cradle.session().KeepSerial ? 0 : cradle.session().SerialStep;
+  cradle.session().SerialStep = 0;
+  QString nextSerial = f.edit("serial")->text().trimmed();
   // This series' reservations in the registry, given up however it ends.
   Registry* registry = cradle.session().PagerRegistry;
   const QString seriesId = QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -976,23 +1009,36 @@ int Series(const QString& input, int count, const QString& journalPath, int step
         break;
       continue;
     }
-    // With a registry, this pager's addresses are reserved for it first, so
-    // that another desk's series on the same registry never hands them out
-    // too; a set such a series holds is passed over as if handed out.
+    // With a registry, this pager's set is reserved for it first, so that
+    // another desk's series on the same registry never hands it out too; a
+    // set such a series holds is passed over as if handed out, and a serial
+    // held or carried gives way to the next.
+    if (serialStep > 0)
+      tk::SetText(f.edit("serial"), nextSerial);
     for (int tries = 0; registry && tries < 1000; ++tries) {
       QString error;
-      if (registry->Reserve(AddressNumbers(addressTexts()), seriesId, ThisDesk(), &error) ||
-          !error.isEmpty() || step == 0) {
-        if (!error.isEmpty())
-          PrintLogLine(error);
-        break; // reserved; or the guard says what stands in the way
+      const Registry::Reservation reserved =
+          registry->Reserve(AddressNumbers(addressTexts()), serialStep > 0 ? nextSerial : QString(),
+                            seriesId, ThisDesk(), &error);
+      if (reserved == Registry::Reservation::Failed)
+        PrintLogLine(error);
+      if (reserved == Registry::Reservation::SerialHeld && serialStep > 0) {
+        nextSerial = SerialMovedOn(nextSerial, serialStep);
+        tk::SetText(f.edit("serial"), nextSerial);
+        continue;
       }
+      if (reserved != Registry::Reservation::Held || step == 0)
+        break; // reserved; or the guard says what stands in the way
       for (int n = 1; n <= 8; ++n) {
         QLineEdit* address = f.edit(QStringLiteral("address%1").arg(n));
         if (bool digits = false; address->text().toUInt(&digits), digits)
           tk::SetText(address, QString::number(address->text().toUInt() + uint(step)));
       }
       tk::SetText(number, QString::number(tk::StrToInt(number->text()) + 1));
+    }
+    if (nextSerial.size() > 8 && serialStep > 0) {
+      Err(QStringLiteral("The serial cannot move on past 99999999: series ended."));
+      break;
     }
     // What this pager gets, kept to be given to the next one if it fails.
     const std::array<QString, 8> texts = addressTexts();
@@ -1011,7 +1057,11 @@ int Series(const QString& input, int count, const QString& journalPath, int step
     const QString serial =
         StoredText(f.image.incoming(), imagemap::Serial, imagemap::Serial.length).trimmed();
     const QString outcome = ok ? QStringLiteral("ok") : WriteFailure(cradle);
-    if (!ok) {
+    // A pager that may hold its set keeps it: the next gets the next.
+    const bool mayHold = !ok && cradle.session().WriteMayHaveStored();
+    if (ok || mayHold)
+      nextSerial = SerialMovedOn(nextSerial, serialStep);
+    if (!ok && !mayHold) {
       for (int n = 1; n <= 8; ++n)
         tk::SetText(f.edit(QStringLiteral("address%1").arg(n)), addresses[n - 1]);
       tk::SetText(number, numberBefore);
@@ -1188,6 +1238,14 @@ int SeriesCommand(const Invocation& in)
     Err("series: --count takes a whole number from 1, --step one from 0 to 8");
     return Usage;
   }
+  // One serial on every pager would leave the registry one pager and its
+  // guard blind to the rest.
+  if (n != 1 && options.serialStep == 0 && !options.keepSerial &&
+      (options.registryRequired || RunRegistry() != nullptr)) {
+    Err("series: every pager would get the same serial, and the pager registry could not tell "
+        "them apart: give --serial-step or --keep-serial");
+    return Usage;
+  }
   const QStringList ports = in.parser.values(in.o.port);
   const bool all = in.parser.isSet(in.o.allCradles);
   if (ports.size() < 2 && !all)
@@ -1214,7 +1272,7 @@ int SeriesCommand(const Invocation& in)
       SayFailed(loaded, gang.input);
       return false;
     }
-    return ApplySets(form);
+    return ApplySets(form) && SerialCanStep(form);
   };
   hooks.say = Say;
   hooks.err = Err;
@@ -1235,8 +1293,11 @@ QJsonObject EntryJson(const RegistryEntry& e)
                             {"name", r.name}});
   return QJsonObject{
       {"event", e.id},
+      {"pager", e.pager},
+      {"state", PagerStateText(e.state)},
+      {"serials", QJsonArray::fromStringList(QStringList(e.serials.begin(), e.serials.end()))},
       {"kind", e.kind == RegistryEvent::Kind::Write ? "write" : "read"},
-      {"result", e.result == RegistryEvent::Result::Done ? "done" : "failed"},
+      {"result", ResultText(e.result)},
       {"at", e.at.toString(Qt::ISODateWithMs)},
       {"desk", e.desk},
       {"cradle", e.cradle},
@@ -1251,7 +1312,8 @@ QJsonObject EntryJson(const RegistryEntry& e)
 
 // Registry entries, a block of lines each (or one JSON array); 1 when there
 // are none and `noneFails`.
-int SayEntries(const std::vector<RegistryEntry>& entries, bool noneFails)
+int SayEntries(const std::vector<RegistryEntry>& entries, bool noneFails,
+               const std::vector<QString>& several = {})
 {
   if (options.json) {
     QJsonArray all;
@@ -1260,16 +1322,26 @@ int SayEntries(const std::vector<RegistryEntry>& entries, bool noneFails)
     PrintJson(QJsonDocument(all));
   } else {
     for (const RegistryEntry& e : entries) {
-      // The event's number first: what image --event takes.
-      Out(QStringLiteral("#%1  %2  pager %3  %4 %5  %6  %7%8")
+      // The event's number first: what image --event takes. A pager not
+      // in service, a serial several pagers hold and a pager the registry
+      // cannot tell are said on its line.
+      QString marks;
+      if (e.pager == 0)
+        marks += QStringLiteral("  (no pager known: a serial several pagers showed)");
+      else if (e.state != PagerState::InService)
+        marks += QStringLiteral("  (%1)").arg(PagerStateText(e.state));
+      if (std::find(several.begin(), several.end(), e.serial) != several.end())
+        marks += QStringLiteral("  (serial on several pagers)");
+      Out(QStringLiteral("#%1  %2  pager %3  %4 %5  %6  %7%8%9")
               .arg(QString::number(e.id), e.serial, e.pagerNumber,
                    e.kind == RegistryEvent::Kind::Write ? QStringLiteral("write")
                                                         : QStringLiteral("read"),
-                   e.result == RegistryEvent::Result::Done ? QStringLiteral("done")
-                                                           : QStringLiteral("failed"),
-                   e.at.toString(Qt::ISODate), e.desk,
+                   ResultText(e.result), e.at.toString(Qt::ISODate), e.desk,
                    e.serialBefore != e.serial ? QStringLiteral("  (was %1)").arg(e.serialBefore)
-                                              : QString()));
+                                              : QString(),
+                   marks));
+      if (!e.reason.isEmpty())
+        Out(QStringLiteral("  %1").arg(e.reason));
       for (const AddressRow& r : e.rows)
         if (r.enabled)
           Out(QStringLiteral("  [%1] %2 %3 %4")
@@ -1295,6 +1367,36 @@ QByteArray ImageOf(const Registry& registry, const std::vector<RegistryEntry>& h
   return {};
 }
 
+// A lost pager's replacement: its last image, with its addresses and its
+// serial, written to the pager in the cradle, once the lost one is marked
+// lost and so holds nothing; the new pager's write says whom it replaces.
+int Replace(std::unique_ptr<Registry> registry, const QString& lost)
+{
+  const std::vector<RegistryEntry> history = registry->History(lost);
+  const QByteArray image = ImageOf(*registry, history, std::nullopt);
+  if (history.empty() || history.front().pager == 0 || image.size() != 1024) {
+    Err(QStringLiteral("registry replace: no image of %1").arg(lost));
+    return Failed;
+  }
+  QTemporaryDir folder;
+  const QString file = folder.filePath(QStringLiteral("replacement.bin"));
+  if (QString reason; !folder.isValid() || !WriteFileAtomically(file, image, &reason)) {
+    Err(QStringLiteral("registry replace: cannot keep the image of %1 (%2)").arg(lost, reason));
+    return Failed;
+  }
+  if (const Outcome marked = registry->SetState(lost, PagerState::Lost, ThisDesk()); !marked) {
+    Err(marked.line);
+    return Failed;
+  }
+  Out(QStringLiteral("Pager %1 is lost: its image goes to the pager in the cradle.").arg(lost));
+  // The write opens the run's registry; this one is done.
+  registry.reset();
+  writeNote = QStringLiteral("Replaces pager %1, lost.").arg(lost);
+  options.keepSerial = false;
+  options.serialStep = 0;
+  return Write(file);
+}
+
 // The pager registry from the terminal: list, find, history, the image a
 // pager holds, the subscriber list, and the addresses groups share.
 int RegistryCommand(const Invocation& in)
@@ -1307,13 +1409,14 @@ int RegistryCommand(const Invocation& in)
                      (what == QLatin1String("import") && args.size() <= 2) ||
                      ((what == QLatin1String("find") || what == QLatin1String("history") ||
                        what == QLatin1String("export") || what == QLatin1String("share") ||
-                       what == QLatin1String("unshare")) &&
+                       what == QLatin1String("unshare") || what == QLatin1String("retire") ||
+                       what == QLatin1String("lost") || what == QLatin1String("replace")) &&
                       withArgument) ||
                      (what == QLatin1String("image") && withArgument && !output.isEmpty());
   if (!known || (in.parser.isSet(in.o.event) && what != QLatin1String("image"))) {
     Err(QStringLiteral("registry: give list, find TEXT, history SERIAL, image SERIAL -o FILE "
-                       "[--event ID], export FILE.csv, share ADDRESS, unshare ADDRESS or "
-                       "import [DIR|FILE]"));
+                       "[--event ID], export FILE.csv, share ADDRESS, unshare ADDRESS, "
+                       "import [DIR|FILE], retire SERIAL, lost SERIAL or replace SERIAL"));
     return Usage;
   }
   if (what == QLatin1String("image") && KindOfFile(output) != FileKind::Binary) {
@@ -1344,13 +1447,28 @@ int RegistryCommand(const Invocation& in)
     return Usage;
   }
   QString error;
-  const std::unique_ptr<Registry> registry = Registry::Open(RegistryLocation(), &error);
+  std::unique_ptr<Registry> registry = Registry::Open(RegistryLocation(), &error);
   if (!registry) {
     Err(error);
     return Failed;
   }
   if (what == QLatin1String("list"))
-    return SayEntries(registry->Find(QString()), false);
+    return SayEntries(registry->Find(QString()), false, registry->SerialsOnSeveralPagers());
+  if (what == QLatin1String("retire") || what == QLatin1String("lost")) {
+    const Outcome marked = registry->SetState(
+        args[1], what == QLatin1String("retire") ? PagerState::Retired : PagerState::Lost,
+        ThisDesk());
+    if (!marked) {
+      Err(marked.line);
+      return Failed;
+    }
+    Out(QStringLiteral("Pager %1 is %2: its addresses and its serial are free.")
+            .arg(args[1], what == QLatin1String("retire") ? QStringLiteral("retired")
+                                                          : QStringLiteral("lost")));
+    return Ok;
+  }
+  if (what == QLatin1String("replace"))
+    return Replace(std::move(registry), args[1]);
   if (what == QLatin1String("import")) {
     // The backups of this desk, unless told where else to look.
     const QString from = args.size() == 2              ? args[1]
@@ -1374,7 +1492,7 @@ int RegistryCommand(const Invocation& in)
     return Ok;
   }
   if (what == QLatin1String("find"))
-    return SayEntries(registry->Find(args[1]), true);
+    return SayEntries(registry->Find(args[1]), true, registry->SerialsOnSeveralPagers());
   if (what == QLatin1String("share") || what == QLatin1String("unshare")) {
     const Outcome marked =
         registry->MarkShared(address, ThisDesk(), what == QLatin1String("share"));
@@ -1478,13 +1596,18 @@ const std::vector<CliCommand>& Commands()
         {"registry image SERIAL -o FILE [--event ID]",
          "the image the pager holds by the registry (or held at an event)"},
         {"registry export FILE.csv", "the subscriber list: pager, row, address, name, shared"},
+        {"registry retire|lost SERIAL",
+         "a pager out of service, or lost: its addresses and serial free again"},
+        {"registry replace SERIAL [--port PORT]",
+         "a lost pager's last image, addresses and serial onto the pager in the cradle"},
         {"registry share|unshare ADDRESS",
          "mark an address shared by several pagers (a group), or no longer"},
         {"registry import [DIR|FILE]",
          "take in earlier backups and series journals once (default: the backups folder)"}},
        1,
        2,
-       {&O::json, &O::output, &O::registry, &O::event, &O::backupDir},
+       {&O::json, &O::output, &O::registry, &O::event, &O::backupDir, &O::port,
+        &O::registryRequired},
        RegistryCommand},
   };
   return commands;

@@ -46,8 +46,6 @@ PagerSet SeriesAllocator::Make(int k) const
   set.number = numberBefore_ + k + 1;
   for (size_t row = 0; row < addresses_.size(); ++row)
     set.addresses[row] = MovedOn(addresses_[row], qint64(k) * steps_[row]);
-  if (serialStep_ > 0)
-    set.serial = MovedOn(serial_, qint64(k + 1) * serialStep_);
   return set;
 }
 
@@ -61,7 +59,20 @@ PagerSet SeriesAllocator::Take()
     returned_.erase(lowest);
     return set;
   }
-  return Make(next_++);
+  PagerSet set = Make(next_++);
+  PassOverSerial(set);
+  return set;
+}
+
+void SeriesAllocator::PassOverSerial(PagerSet& set)
+{
+  if (serialStep_ > 0)
+    set.serial = MovedOn(serial_, nextSerial_++ * serialStep_);
+}
+
+QString SerialMovedOn(const QString& serial, qint64 by)
+{
+  return MovedOn(serial, by);
 }
 
 void SeriesAllocator::GiveBack(const PagerSet& set)

@@ -20,13 +20,17 @@ struct PagerSet {
 // The addresses of a set that are numbers (an empty row holds none), as
 // the registry reserves them.
 std::vector<uint32_t> AddressNumbers(const std::array<QString, 8>& addresses);
+// A serial of digits moved on by `by`, as wide as it was (leading zeros
+// kept); any other text as it is.
+QString SerialMovedOn(const QString& serial, qint64 by);
 
 class SeriesAllocator {
 public:
   // The first set numbers the pager after `numberBefore` and holds the
-  // addresses as given; the kth moves each address on by k times its
-  // step (an empty or non-numeric address stays as it is), and a serial
-  // of digits on by (k + 1) times `serialStep` (0: the serial is left).
+  // addresses and the serial as given; the kth moves each address on by k
+  // times its step (an empty or non-numeric address stays as it is); each
+  // new set's serial of digits is the one before moved on by `serialStep`
+  // (0: the serial is left).
   SeriesAllocator(int numberBefore, const std::array<QString, 8>& addresses,
                   const std::array<int, 8>& steps, const QString& serial, int serialStep);
 
@@ -34,6 +38,9 @@ public:
   PagerSet Take();
   // A set whose pager was not programmed, for the next pager.
   void GiveBack(const PagerSet& set);
+  // The set's serial is taken (another series holds it, a pager carries
+  // it): the next serial instead.
+  void PassOverSerial(PagerSet& set);
 
 private:
   PagerSet Make(int k) const;
@@ -44,5 +51,6 @@ private:
   QString serial_;
   int serialStep_;
   int next_ = 0;
+  qint64 nextSerial_ = 0;
   std::vector<PagerSet> returned_;
 };

@@ -113,6 +113,9 @@ public:
   // The cradle has said it holds no pager since a pager last identified
   // itself: the pager accepted or refused then has been taken out.
   bool PagerTakenOut() const { return pagerTakenOut_; }
+  // The last write reached the pager whole: it began storing, so a write
+  // that failed after this may have left the new settings in it.
+  bool StoreBegun() const { return lastBlockAcked_; }
   // Puts the engine in a state at the start of a silent period, for tests
   // that start from a given point of the protocol.
   void ForceState(LinkStates state);

@@ -39,11 +39,6 @@ QString KindText(RegistryEvent::Kind kind)
   return kind == RegistryEvent::Kind::Write ? QStringLiteral("write") : QStringLiteral("read");
 }
 
-QString ResultText(RegistryEvent::Result result)
-{
-  return result == RegistryEvent::Result::Done ? QStringLiteral("done") : QStringLiteral("failed");
-}
-
 const uint8_t* Bytes(const QByteArray& image)
 {
   return reinterpret_cast<const uint8_t*>(image.constData());
@@ -104,8 +99,54 @@ const std::vector<std::vector<const char*>>& Migrations()
           " address {int64} PRIMARY KEY, series TEXT NOT NULL, desk TEXT NOT NULL,"
           " at_utc TEXT NOT NULL)",
       },
+      // A pager is one identity through every serial it carries; what it
+      // may hold is kept per address for an indexed guard; serials are
+      // reserved as addresses are; an event keeps the key it was made with.
+      {
+          "CREATE TABLE pagers ("
+          " id {id}, serial TEXT NOT NULL, state TEXT NOT NULL, since_utc TEXT NOT NULL,"
+          " state_desk TEXT NOT NULL DEFAULT '', last_event {int64})",
+          "CREATE INDEX pagers_by_serial ON pagers (serial)",
+          // how: 'seen' on its first read, else 'written' by a write
+          "CREATE TABLE pager_serials ("
+          " pager_id {int64} NOT NULL REFERENCES pagers (id), serial TEXT NOT NULL,"
+          " how TEXT NOT NULL, PRIMARY KEY (pager_id, serial))",
+          "CREATE INDEX pager_serials_by_serial ON pager_serials (serial)",
+          "ALTER TABLE events ADD COLUMN pager_id {int64} REFERENCES pagers (id)",
+          "ALTER TABLE events ADD COLUMN event_key TEXT NOT NULL DEFAULT ''",
+          "CREATE INDEX events_by_pager ON events (pager_id, id)",
+          "CREATE INDEX events_by_key ON events (event_key)",
+          "CREATE TABLE holdings ("
+          " pager_id {int64} NOT NULL REFERENCES pagers (id), address {int64} NOT NULL,"
+          " event_id {int64} NOT NULL REFERENCES events (id), PRIMARY KEY (pager_id, address))",
+          "CREATE INDEX holdings_by_address ON holdings (address)",
+          "CREATE INDEX event_addresses_by_name ON event_addresses (name)",
+          "CREATE TABLE serial_reservations ("
+          " serial TEXT PRIMARY KEY, series TEXT NOT NULL, desk TEXT NOT NULL,"
+          " at_utc TEXT NOT NULL)",
+      },
   };
   return steps;
+}
+
+RegistryEvent::Result ResultOf(const QString& text)
+{
+  if (text == QLatin1String("done"))
+    return RegistryEvent::Result::Done;
+  if (text == QLatin1String("started"))
+    return RegistryEvent::Result::Started;
+  if (text == QLatin1String("unsettled"))
+    return RegistryEvent::Result::Unsettled;
+  return RegistryEvent::Result::Failed;
+}
+
+PagerState StateOf(const QString& text)
+{
+  if (text == QLatin1String("lost"))
+    return PagerState::Lost;
+  if (text == QLatin1String("retired"))
+    return PagerState::Retired;
+  return PagerState::InService;
 }
 
 RegistryEntry EntryOf(const QSqlQuery& q)
@@ -114,8 +155,7 @@ RegistryEntry EntryOf(const QSqlQuery& q)
   e.id = q.value(0).toLongLong();
   e.kind = q.value(1).toString() == QLatin1String("write") ? RegistryEvent::Kind::Write
                                                            : RegistryEvent::Kind::Read;
-  e.result = q.value(2).toString() == QLatin1String("done") ? RegistryEvent::Result::Done
-                                                            : RegistryEvent::Result::Failed;
+  e.result = ResultOf(q.value(2).toString());
   e.at = QDateTime::fromString(q.value(3).toString(), Qt::ISODateWithMs);
   e.desk = q.value(4).toString();
   e.serialBefore = q.value(5).toString();
@@ -124,14 +164,46 @@ RegistryEntry EntryOf(const QSqlQuery& q)
   e.reason = q.value(8).toString();
   e.backupFile = q.value(9).toString();
   e.cradle = q.value(10).toString();
+  e.pager = q.value(11).toLongLong();
+  e.state = StateOf(q.value(12).toString());
   return e;
 }
 
+// The columns EntryOf reads, of an event `e` left-joined to its pager `p`.
 constexpr const char* kEntryColumns = "e.id, e.kind, e.result, e.at_utc, e.desk, e.serial_before,"
                                       " e.serial, e.pager_number, e.reason, e.backup_file,"
-                                      " e.cradle";
+                                      " e.cradle, e.pager_id, p.state";
+constexpr const char* kEntryFrom = "events e LEFT JOIN pagers p ON p.id = e.pager_id";
 
 } // namespace
+
+QString ResultText(RegistryEvent::Result result)
+{
+  switch (result) {
+  case RegistryEvent::Result::Done:
+    return QStringLiteral("done");
+  case RegistryEvent::Result::Started:
+    return QStringLiteral("started");
+  case RegistryEvent::Result::Unsettled:
+    return QStringLiteral("unsettled");
+  case RegistryEvent::Result::Failed:
+    break;
+  }
+  return QStringLiteral("failed");
+}
+
+QString PagerStateText(PagerState state)
+{
+  switch (state) {
+  case PagerState::Lost:
+    return QStringLiteral("lost");
+  case PagerState::Retired:
+    return QStringLiteral("retired");
+  case PagerState::InService:
+    break;
+  }
+  return QStringLiteral("in service");
+}
 
 QString DefaultRegistryPath()
 {
@@ -335,6 +407,8 @@ Outcome Registry::Migrate()
       if (!query.exec(sql))
         return fail(query.lastError());
     }
+  if (QSqlError linking; version < 5 && version > 0 && !LinkEarlierEvents(&linking))
+    return fail(linking);
   if (version != kSchemaVersion) {
     query.prepare(hasRow ? QStringLiteral("UPDATE schema_version SET version = :v")
                          : QStringLiteral("INSERT INTO schema_version (version) VALUES (:v)"));
@@ -347,15 +421,81 @@ Outcome Registry::Migrate()
   return Outcome::Success();
 }
 
+namespace {
+
+// Events in the order of a pager's life: what earlier versions kept (by
+// its times) before everything recorded since, which is in the order it
+// was recorded.
+constexpr const char* kLifeOrder =
+    "CASE WHEN e.program_version = 'imported' THEN 0 ELSE 1 END %1,"
+    " CASE WHEN e.program_version = 'imported' THEN e.at_utc ELSE '' END %1, e.id %1";
+
+QString LifeOrder(bool newestFirst)
+{
+  return QString::fromLatin1(kLifeOrder).arg(newestFirst ? QLatin1String("DESC") : QString());
+}
+
+bool AllDigits(const QString& text)
+{
+  return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+  });
+}
+
+} // namespace
+
+QString Registry::NowSql(int hoursAgo) const
+{
+  // Run unprepared: the server's format has colons no placeholder means.
+  if (engine_ == Engine::PostgreSQL)
+    return QStringLiteral("SELECT to_char((now() - interval '%1 hours') AT TIME ZONE 'UTC',"
+                          " 'YYYY-MM-DD\"T\"HH24:MI:SS.MS\"Z\"')")
+        .arg(hoursAgo);
+  return QStringLiteral("SELECT strftime('%Y-%m-%dT%H:%M:%fZ', 'now', '-%1 hours')").arg(hoursAgo);
+}
+
+namespace {
+
+// The registry's own clock as UTC text, `hoursAgo` back; empty (and
+// `failure` set) when it cannot be asked.
+QString ClockText(const QString& connection, const QString& sql, QSqlError* failure)
+{
+  QSqlQuery q(Db(connection));
+  if (!q.exec(sql) || !q.next()) {
+    *failure = q.lastError();
+    return {};
+  }
+  return q.value(0).toString();
+}
+
+} // namespace
+
+bool Registry::BeginWriting(QSqlError* failure) const
+{
+  // SQLite: the write lock from the start, so that a transaction that reads
+  // before it writes waits for another writer instead of failing at once.
+  if (engine_ == Engine::SQLite) {
+    QSqlQuery begin(Db(connection_));
+    if (begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
+      return true;
+    *failure = begin.lastError();
+    return false;
+  }
+  if (Db(connection_).transaction())
+    return true;
+  *failure = Db(connection_).lastError();
+  return false;
+}
+
 Outcome Registry::Record(const RegistryEvent& event, qint64* id)
 {
+  // What the pager may hold after the event: what a write sent unless it
+  // failed before the pager stored anything, else what was read.
   const bool written = event.kind == RegistryEvent::Kind::Write &&
-                       event.result == RegistryEvent::Result::Done &&
+                       event.result != RegistryEvent::Result::Failed &&
                        event.imageWritten.size() >= 1024;
   const bool read = event.imageRead.size() >= 1024;
   const QString serialBefore = read ? SerialOf(Bytes(event.imageRead)) : QString();
-  // A pager is known by the serial it holds after the event, and by the
-  // rows of what it holds: as written, or as read.
   const QString serial = written ? SerialOf(Bytes(event.imageWritten)) : serialBefore;
   const QByteArray& held = written ? event.imageWritten : event.imageRead;
   const std::vector<AddressRow> rows =
@@ -378,64 +518,307 @@ bool Registry::KnowsBackup(const QString& file) const
   return q.exec() && q.next();
 }
 
+namespace {
+
+// The pager the serial names, as PagerOf tells it, in a transaction or not.
+// `factory`: several pagers showed it.
+bool PagerBySerial(const QString& connection, const QString& serial, qint64* pager, bool* factory,
+                   QSqlError* failure)
+{
+  *pager = 0;
+  *factory = false;
+  if (serial.isEmpty())
+    return true;
+  // A serial a pager showed when first met and has since left, shown
+  // again: another pager of the same factory serial.
+  QSqlQuery shown =
+      Prepared(connection, QStringLiteral("SELECT 1 FROM pager_serials s JOIN pagers p"
+                                          " ON p.id = s.pager_id WHERE s.serial = :s"
+                                          " AND s.how = 'seen' AND p.serial <> :s2 LIMIT 1"));
+  shown.bindValue(QStringLiteral(":s"), serial);
+  shown.bindValue(QStringLiteral(":s2"), serial);
+  if (!shown.exec()) {
+    *failure = shown.lastError();
+    return false;
+  }
+  if (shown.next()) {
+    *factory = true;
+    return true;
+  }
+  QSqlQuery holders =
+      Prepared(connection,
+               QStringLiteral("SELECT id, state FROM pagers WHERE serial = :s ORDER BY id DESC"));
+  holders.bindValue(QStringLiteral(":s"), serial);
+  if (!holders.exec()) {
+    *failure = holders.lastError();
+    return false;
+  }
+  qint64 inService = 0;
+  qint64 other = 0;
+  int inServiceCount = 0;
+  while (holders.next()) {
+    if (StateOf(holders.value(1).toString()) == PagerState::InService) {
+      ++inServiceCount;
+      if (inService == 0)
+        inService = holders.value(0).toLongLong();
+    } else if (other == 0) {
+      other = holders.value(0).toLongLong();
+    }
+  }
+  if (inServiceCount > 1) {
+    *factory = true;
+    return true;
+  }
+  *pager = inService != 0 ? inService : other;
+  return true;
+}
+
+} // namespace
+
+std::optional<qint64> Registry::PagerOf(const QString& serialRead, QString* error) const
+{
+  qint64 pager = 0;
+  bool factory = false;
+  if (QSqlError failure; !PagerBySerial(connection_, serialRead, &pager, &factory, &failure)) {
+    if (error)
+      *error = Failed(failure.text());
+    return std::nullopt;
+  }
+  if (pager == 0)
+    return std::nullopt;
+  return pager;
+}
+
+bool Registry::AttachPager(RegistryEvent::Kind kind, const QString& serialBefore, qint64* pager,
+                           QSqlError* failure)
+{
+  bool factory = false;
+  if (!PagerBySerial(connection_, serialBefore, pager, &factory, failure))
+    return false;
+  if (*pager != 0)
+    return true;
+  // A read of a factory serial names nobody; a write makes the pager it
+  // reached one of its own, known from then on by the serial it wrote.
+  if (kind == RegistryEvent::Kind::Read && (factory || serialBefore.isEmpty()))
+    return true;
+  const QString now = ClockText(connection_, NowSql(), failure);
+  if (now.isEmpty())
+    return false;
+  QSqlQuery made =
+      Prepared(connection_, QStringLiteral("INSERT INTO pagers (serial, state, since_utc)"
+                                           " VALUES (:s, 'in service', :at) RETURNING id"));
+  made.bindValue(QStringLiteral(":s"), Text(serialBefore));
+  made.bindValue(QStringLiteral(":at"), now);
+  if (!made.exec() || !made.next()) {
+    *failure = made.lastError();
+    return false;
+  }
+  *pager = made.value(0).toLongLong();
+  made.finish();
+  if (!serialBefore.isEmpty()) {
+    QSqlQuery seen = Prepared(connection_, QStringLiteral("INSERT INTO pager_serials (pager_id,"
+                                                          " serial, how) VALUES (:p, :s, 'seen')"));
+    seen.bindValue(QStringLiteral(":p"), *pager);
+    seen.bindValue(QStringLiteral(":s"), serialBefore);
+    if (!seen.exec()) {
+      *failure = seen.lastError();
+      return false;
+    }
+  }
+  return true;
+}
+
+bool Registry::Settle(qint64 pager, QSqlError* failure)
+{
+  auto failed = [&](const QSqlQuery& q) {
+    *failure = q.lastError();
+    return false;
+  };
+  QSqlQuery life = Prepared(connection_, QStringLiteral("SELECT e.id, e.kind, e.result, e.serial"
+                                                        " FROM events e WHERE e.pager_id = :p"
+                                                        " ORDER BY %1")
+                                             .arg(LifeOrder(false)));
+  life.bindValue(QStringLiteral(":p"), pager);
+  if (!life.exec())
+    return failed(life);
+  qint64 latest = 0;
+  qint64 settling = 0;
+  bool written = false;
+  QString serial;
+  while (life.next()) {
+    latest = life.value(0).toLongLong();
+    const bool write = life.value(1).toString() == QLatin1String("write");
+    const RegistryEvent::Result result = ResultOf(life.value(2).toString());
+    if (const QString s = life.value(3).toString(); !s.isEmpty())
+      serial = s;
+    // What a write may have left, until a read of the pager after it, or
+    // the next write, says what it holds. A pager only ever read holds
+    // nothing: the registry never gave it its addresses.
+    if (write && result != RegistryEvent::Result::Failed) {
+      settling = latest;
+      written = true;
+    } else if (!write && written) {
+      settling = latest;
+    }
+  }
+  life.finish();
+  QSqlQuery update = Prepared(
+      connection_, QStringLiteral("UPDATE pagers SET serial = :s, last_event = :e WHERE id = :p"));
+  update.bindValue(QStringLiteral(":s"), serial);
+  update.bindValue(QStringLiteral(":e"), latest);
+  update.bindValue(QStringLiteral(":p"), pager);
+  if (!update.exec())
+    return failed(update);
+  if (!serial.isEmpty()) {
+    QSqlQuery carried =
+        Prepared(connection_, QStringLiteral("INSERT INTO pager_serials (pager_id, serial, how)"
+                                             " VALUES (:p, :s, 'written') ON CONFLICT DO NOTHING"));
+    carried.bindValue(QStringLiteral(":p"), pager);
+    carried.bindValue(QStringLiteral(":s"), serial);
+    if (!carried.exec())
+      return failed(carried);
+  }
+  QSqlQuery clear =
+      Prepared(connection_, QStringLiteral("DELETE FROM holdings WHERE pager_id = :p"));
+  clear.bindValue(QStringLiteral(":p"), pager);
+  if (!clear.exec())
+    return failed(clear);
+  if (settling == 0)
+    return true;
+  // A pager lost or retired holds nothing.
+  QSqlQuery hold = Prepared(
+      connection_,
+      QStringLiteral("INSERT INTO holdings (pager_id, address, event_id)"
+                     " SELECT DISTINCT CAST(:p AS BIGINT), a.address, a.event_id"
+                     " FROM event_addresses a JOIN pagers p ON p.id = :p2"
+                     " WHERE a.event_id = :e AND a.enabled = 1 AND p.state = 'in service'"));
+  hold.bindValue(QStringLiteral(":p"), pager);
+  hold.bindValue(QStringLiteral(":p2"), pager);
+  hold.bindValue(QStringLiteral(":e"), settling);
+  if (!hold.exec())
+    return failed(hold);
+  return true;
+}
+
+bool Registry::LinkEarlierEvents(QSqlError* failure)
+{
+  QSqlQuery all(Db(connection_));
+  if (!all.exec(QStringLiteral("SELECT e.id, e.kind, e.serial_before, e.serial FROM events e"
+                               " ORDER BY %1")
+                    .arg(LifeOrder(false)))) {
+    *failure = all.lastError();
+    return false;
+  }
+  struct Earlier {
+    qint64 id;
+    RegistryEvent::Kind kind;
+    QString serialBefore;
+    QString serial;
+  };
+  std::vector<Earlier> events;
+  while (all.next())
+    events.push_back({all.value(0).toLongLong(),
+                      all.value(1).toString() == QLatin1String("write") ? RegistryEvent::Kind::Write
+                                                                        : RegistryEvent::Kind::Read,
+                      all.value(2).toString(), all.value(3).toString()});
+  all.finish();
+  QSqlQuery file =
+      Prepared(connection_, QStringLiteral("UPDATE events SET pager_id = :p WHERE id = :e"));
+  QSqlQuery moved =
+      Prepared(connection_, QStringLiteral("UPDATE pagers SET serial = :s WHERE id = :p"));
+  QSqlQuery carried =
+      Prepared(connection_, QStringLiteral("INSERT INTO pager_serials (pager_id, serial, how)"
+                                           " VALUES (:p, :s, 'written') ON CONFLICT DO NOTHING"));
+  std::vector<qint64> pagers;
+  // Each event as it would have been filed: a write links the serial
+  // before and the serial after into one pager.
+  for (const Earlier& e : events) {
+    qint64 pager = 0;
+    if (!AttachPager(e.kind, e.serialBefore, &pager, failure))
+      return false;
+    if (pager == 0)
+      continue;
+    pagers.push_back(pager);
+    file.bindValue(QStringLiteral(":p"), pager);
+    file.bindValue(QStringLiteral(":e"), e.id);
+    if (!file.exec()) {
+      *failure = file.lastError();
+      return false;
+    }
+    if (e.serial.isEmpty() || e.serial == e.serialBefore)
+      continue;
+    for (QSqlQuery* q : {&moved, &carried}) {
+      q->bindValue(QStringLiteral(":s"), e.serial);
+      q->bindValue(QStringLiteral(":p"), pager);
+      if (!q->exec()) {
+        *failure = q->lastError();
+        return false;
+      }
+    }
+  }
+  std::sort(pagers.begin(), pagers.end());
+  pagers.erase(std::unique(pagers.begin(), pagers.end()), pagers.end());
+  for (const qint64 pager : pagers)
+    if (!Settle(pager, failure))
+      return false;
+  return true;
+}
+
 Outcome Registry::Store(const RegistryEvent& event, const QString& serialBefore,
                         const QString& serial, const std::vector<AddressRow>& rows,
                         const QString& source, qint64* id, bool* already)
 {
   QSqlDatabase db = Db(connection_);
-  if (!db.transaction())
-    return Outcome::Failure(Failed(db.lastError().text()));
+  if (QSqlError begun; !BeginWriting(&begun))
+    return Outcome::Failure(Failed(begun.text()));
   auto fail = [&](const QSqlError& error) {
     db.rollback();
     return Outcome::Failure(Failed(error.text()));
   };
-  // Taken in once: the same source imported again adds nothing.
-  if (!source.isEmpty()) {
-    QSqlQuery seen =
-        Prepared(connection_, QStringLiteral("SELECT 1 FROM imported WHERE source = :s"));
-    seen.bindValue(QStringLiteral(":s"), source);
+  auto known = [&](const QString& sql, const QString& value) -> std::optional<bool> {
+    QSqlQuery seen = Prepared(connection_, sql);
+    seen.bindValue(QStringLiteral(":k"), value);
     if (!seen.exec())
-      return fail(seen.lastError());
-    if (seen.next()) {
+      return std::nullopt;
+    return seen.next();
+  };
+  // Taken in once: the same source, or the same event by its key, again
+  // adds nothing.
+  for (const auto& [sql, value] :
+       {std::pair{QStringLiteral("SELECT 1 FROM imported WHERE source = :k"), source},
+        std::pair{QStringLiteral("SELECT 1 FROM events WHERE event_key = :k LIMIT 1"),
+                  event.key}}) {
+    if (value.isEmpty())
+      continue;
+    const std::optional<bool> seen = known(sql, value);
+    if (!seen)
+      return fail(db.lastError());
+    if (*seen) {
       db.rollback();
       if (already)
         *already = true;
       return Outcome::Success();
     }
   }
-  // An event's number is its place in the history. What this program
-  // records counts up from 1; what earlier versions kept comes before all
-  // of it, in the order of its times: negative numbers from the time.
-  QString idValue;
-  qint64 importedId = 0;
-  if (!source.isEmpty()) {
-    importedId = event.at.toMSecsSinceEpoch() * 16 - (qint64(1) << 62);
-    QSqlQuery taken = Prepared(connection_, QStringLiteral("SELECT 1 FROM events WHERE id = :id"));
-    for (;; ++importedId) {
-      taken.bindValue(QStringLiteral(":id"), importedId);
-      if (!taken.exec())
-        return fail(taken.lastError());
-      if (!taken.next())
-        break;
-    }
-    idValue = QStringLiteral(":id");
-  } else if (engine_ == Engine::SQLite) {
-    // SQLite would count on from the largest number, an imported one when
-    // there is no other.
-    idValue = QStringLiteral("(SELECT MAX(COALESCE(MAX(id), 0), 0) + 1 FROM events)");
-  }
+  qint64 pager = 0;
+  if (QSqlError failure; !AttachPager(event.kind, serialBefore, &pager, &failure))
+    return fail(failure);
+  // SQLite would count on from the largest number, which in a registry of
+  // an earlier version may be an imported (negative) one.
+  const QString idColumn = engine_ == Engine::SQLite ? QStringLiteral("id, ") : QString();
+  const QString idValue =
+      engine_ == Engine::SQLite
+          ? QStringLiteral("(SELECT MAX(COALESCE(MAX(id), 0), 0) + 1 FROM events), ")
+          : QString();
   QSqlQuery insert = Prepared(
       connection_,
       QStringLiteral("INSERT INTO events (%1at_utc, desk, program_version, kind, result, reason,"
                      " serial_before, serial, firmware, pager_number, backup_file, image_read,"
-                     " image_written, cradle) VALUES (%2:at, :desk, :version, :kind, :result,"
-                     " :reason, :serial_before, :serial, :firmware, :number, :backup, :read,"
-                     " :written, :cradle)"
+                     " image_written, cradle, pager_id, event_key) VALUES (%2:at, :desk, :version,"
+                     " :kind, :result, :reason, :serial_before, :serial, :firmware, :number,"
+                     " :backup, :read, :written, :cradle, :pager, :key)"
                      " RETURNING id")
-          .arg(idValue.isEmpty() ? QString() : QStringLiteral("id, "),
-               idValue.isEmpty() ? QString() : idValue + QStringLiteral(", ")));
-  if (!source.isEmpty())
-    insert.bindValue(QStringLiteral(":id"), importedId);
+          .arg(idColumn, idValue));
   insert.bindValue(QStringLiteral(":at"), UtcText(event.at));
   insert.bindValue(QStringLiteral(":desk"), Text(event.desk));
   insert.bindValue(QStringLiteral(":version"), Text(event.programVersion));
@@ -450,27 +833,15 @@ Outcome Registry::Store(const RegistryEvent& event, const QString& serialBefore,
   insert.bindValue(QStringLiteral(":read"), event.imageRead);
   insert.bindValue(QStringLiteral(":written"), event.imageWritten);
   insert.bindValue(QStringLiteral(":cradle"), Text(event.cradle));
+  insert.bindValue(QStringLiteral(":pager"),
+                   pager != 0 ? QVariant(pager) : QVariant(QMetaType::fromType<qint64>()));
+  insert.bindValue(QStringLiteral(":key"), Text(event.key));
   if (!insert.exec() || !insert.next())
     return fail(insert.lastError());
   const qint64 eventId = insert.value(0).toLongLong();
   insert.finish();
-
-  QSqlQuery row = Prepared(
-      connection_,
-      QStringLiteral("INSERT INTO event_addresses (event_id, row, address, enabled, step,"
-                     " message_type, name) VALUES (:event, :row, :address, :enabled, :step,"
-                     " :type, :name)"));
-  for (const AddressRow& r : rows) {
-    row.bindValue(QStringLiteral(":event"), eventId);
-    row.bindValue(QStringLiteral(":row"), r.row);
-    row.bindValue(QStringLiteral(":address"), qint64(r.address));
-    row.bindValue(QStringLiteral(":enabled"), r.enabled ? 1 : 0);
-    row.bindValue(QStringLiteral(":step"), r.step);
-    row.bindValue(QStringLiteral(":type"), Text(r.messageType));
-    row.bindValue(QStringLiteral(":name"), Text(r.name));
-    if (!row.exec())
-      return fail(row.lastError());
-  }
+  if (QSqlError failure; !StoreRows(eventId, rows, &failure))
+    return fail(failure);
   if (!source.isEmpty()) {
     QSqlQuery mark = Prepared(
         connection_, QStringLiteral("INSERT INTO imported (source, event_id) VALUES (:s, :e)"));
@@ -479,6 +850,8 @@ Outcome Registry::Store(const RegistryEvent& event, const QString& serialBefore,
     if (!mark.exec())
       return fail(mark.lastError());
   }
+  if (QSqlError failure; pager != 0 && !Settle(pager, &failure))
+    return fail(failure);
   if (!db.commit())
     return fail(db.lastError());
   if (id)
@@ -488,22 +861,101 @@ Outcome Registry::Store(const RegistryEvent& event, const QString& serialBefore,
   return Outcome::Success();
 }
 
-std::optional<AddressHolder> Registry::HolderOf(uint32_t address, const QString& serial,
+bool Registry::StoreRows(qint64 event, const std::vector<AddressRow>& rows, QSqlError* failure)
+{
+  QSqlQuery clear =
+      Prepared(connection_, QStringLiteral("DELETE FROM event_addresses WHERE event_id = :e"));
+  clear.bindValue(QStringLiteral(":e"), event);
+  if (!clear.exec()) {
+    *failure = clear.lastError();
+    return false;
+  }
+  QSqlQuery row = Prepared(
+      connection_,
+      QStringLiteral("INSERT INTO event_addresses (event_id, row, address, enabled, step,"
+                     " message_type, name) VALUES (:event, :row, :address, :enabled, :step,"
+                     " :type, :name)"));
+  for (const AddressRow& r : rows) {
+    row.bindValue(QStringLiteral(":event"), event);
+    row.bindValue(QStringLiteral(":row"), r.row);
+    row.bindValue(QStringLiteral(":address"), qint64(r.address));
+    row.bindValue(QStringLiteral(":enabled"), r.enabled ? 1 : 0);
+    row.bindValue(QStringLiteral(":step"), r.step);
+    row.bindValue(QStringLiteral(":type"), Text(r.messageType));
+    row.bindValue(QStringLiteral(":name"), Text(r.name));
+    if (!row.exec()) {
+      *failure = row.lastError();
+      return false;
+    }
+  }
+  return true;
+}
+
+Outcome Registry::FinishWrite(qint64 event, const RegistryEvent& end)
+{
+  QSqlDatabase db = Db(connection_);
+  if (QSqlError begun; !BeginWriting(&begun))
+    return Outcome::Failure(Failed(begun.text()));
+  auto fail = [&](const QSqlError& error) {
+    db.rollback();
+    return Outcome::Failure(Failed(error.text()));
+  };
+  QSqlQuery started = Prepared(
+      connection_,
+      QStringLiteral("SELECT pager_id, image_read, image_written FROM events WHERE id = :e"));
+  started.bindValue(QStringLiteral(":e"), event);
+  if (!started.exec())
+    return fail(started.lastError());
+  if (!started.next())
+    return fail(QSqlError(QString(), QStringLiteral("no started write %1").arg(event)));
+  const qint64 pager = started.value(0).toLongLong();
+  const QByteArray read = started.value(1).toByteArray();
+  const QByteArray sent =
+      end.imageWritten.size() >= 1024 ? end.imageWritten : started.value(2).toByteArray();
+  started.finish();
+  // Failed before the pager stored anything: it holds what was read, and
+  // the set goes back.
+  const bool stored = end.result != RegistryEvent::Result::Failed && sent.size() >= 1024;
+  const QByteArray& held = stored ? sent : read;
+  QSqlQuery update =
+      Prepared(connection_, QStringLiteral("UPDATE events SET result = :result, reason = :reason,"
+                                           " serial = :serial, image_written = :written"
+                                           " WHERE id = :e"));
+  update.bindValue(QStringLiteral(":result"), ResultText(end.result));
+  update.bindValue(QStringLiteral(":reason"), Text(end.reason));
+  update.bindValue(QStringLiteral(":serial"),
+                   Text(held.size() >= 1024 ? SerialOf(Bytes(held)) : QString()));
+  update.bindValue(QStringLiteral(":written"), stored ? sent : QByteArray());
+  update.bindValue(QStringLiteral(":e"), event);
+  if (!update.exec())
+    return fail(update.lastError());
+  if (QSqlError failure; !StoreRows(event,
+                                    held.size() >= 1024 ? AddressRowsOf(Bytes(held), end.steps)
+                                                        : std::vector<AddressRow>(),
+                                    &failure) ||
+                         (pager != 0 && !Settle(pager, &failure)))
+    return fail(failure);
+  if (!db.commit())
+    return fail(db.lastError());
+  return Outcome::Success();
+}
+
+std::optional<AddressHolder> Registry::HolderOf(uint32_t address, const QString& serialRead,
                                                 QString* error) const
 {
+  const std::optional<qint64> self = PagerOf(serialRead, error);
+  if (error && !error->isEmpty())
+    return std::nullopt;
   QSqlQuery q = Prepared(
       connection_,
-      QStringLiteral(
-          "SELECT e.serial, e.at_utc, e.desk, e.id FROM events e"
-          " JOIN event_addresses a ON a.event_id = e.id"
-          " WHERE a.address = :address AND a.enabled = 1 AND e.serial <> :serial"
-          " AND e.kind = 'write' AND e.result = 'done'"
-          " AND e.id = (SELECT MAX(l.id) FROM events l"
-          "             WHERE l.serial = e.serial AND l.kind = 'write' AND l.result = 'done')"
-          " AND NOT EXISTS (SELECT 1 FROM shared_addresses s WHERE s.address = :shared)"
-          " ORDER BY e.id DESC LIMIT 1"));
+      QStringLiteral("SELECT p.serial, e.at_utc, e.desk, e.id, e.result FROM holdings h"
+                     " JOIN pagers p ON p.id = h.pager_id JOIN events e ON e.id = h.event_id"
+                     " WHERE h.address = :address AND h.pager_id <> :self"
+                     " AND p.state = 'in service'"
+                     " AND NOT EXISTS (SELECT 1 FROM shared_addresses s WHERE s.address = :shared)"
+                     " ORDER BY e.id DESC LIMIT 1"));
   q.bindValue(QStringLiteral(":address"), qint64(address));
-  q.bindValue(QStringLiteral(":serial"), Text(serial));
+  q.bindValue(QStringLiteral(":self"), self.value_or(-1));
   q.bindValue(QStringLiteral(":shared"), qint64(address));
   if (!q.exec()) {
     if (error)
@@ -512,9 +964,12 @@ std::optional<AddressHolder> Registry::HolderOf(uint32_t address, const QString&
   }
   if (!q.next())
     return std::nullopt;
-  return AddressHolder{q.value(0).toString(),
+  AddressHolder holder{q.value(0).toString(),
                        QDateTime::fromString(q.value(1).toString(), Qt::ISODateWithMs),
                        q.value(2).toString(), q.value(3).toLongLong()};
+  holder.possibly = ResultOf(q.value(4).toString()) != RegistryEvent::Result::Done &&
+                    ResultOf(q.value(4).toString()) != RegistryEvent::Result::Failed;
+  return holder;
 }
 
 Outcome Registry::MarkShared(uint32_t address, const QString& desk, bool shared)
@@ -535,72 +990,116 @@ Outcome Registry::MarkShared(uint32_t address, const QString& desk, bool shared)
   return Outcome::Success();
 }
 
-bool Registry::Reserve(const std::vector<uint32_t>& addresses, const QString& series,
-                       const QString& desk, QString* error)
+Registry::Reservation Registry::Reserve(const std::vector<uint32_t>& addresses,
+                                        const QString& serial, const QString& series,
+                                        const QString& desk, QString* error)
 {
   QSqlDatabase db = Db(connection_);
-  if (!db.transaction()) {
-    *error = Failed(db.lastError().text());
-    return false;
+  if (QSqlError begun; !BeginWriting(&begun)) {
+    *error = Failed(begun.text());
+    return Reservation::Failed;
   }
   auto fail = [&](const QSqlError& e) {
     db.rollback();
     *error = Failed(e.text());
-    return false;
+    return Reservation::Failed;
   };
-  // A lapsed reservation is nobody's (the same text form sorts by time).
-  QSqlQuery lapse =
-      Prepared(connection_, QStringLiteral("DELETE FROM reservations WHERE at_utc < :before"));
-  lapse.bindValue(QStringLiteral(":before"),
-                  UtcText(QDateTime::currentDateTimeUtc().addSecs(-3600 * kReservationHours)));
-  if (!lapse.exec())
-    return fail(lapse.lastError());
-  // Each address taken unless someone has it; a second series waits here
-  // for the first one's transaction, then finds its rows.
-  QSqlQuery take = Prepared(
-      connection_, QStringLiteral("INSERT INTO reservations (address, series, desk, at_utc)"
-                                  " VALUES (:a, :s, :d, :at) ON CONFLICT (address) DO NOTHING"));
-  QSqlQuery whose =
-      Prepared(connection_, QStringLiteral("SELECT series FROM reservations WHERE address = :a"));
-  const QString now = UtcText(QDateTime::currentDateTimeUtc());
-  for (const uint32_t address : addresses) {
-    take.bindValue(QStringLiteral(":a"), qint64(address));
-    take.bindValue(QStringLiteral(":s"), series);
-    take.bindValue(QStringLiteral(":d"), Text(desk));
-    take.bindValue(QStringLiteral(":at"), now);
-    if (!take.exec())
-      return fail(take.lastError());
-    whose.bindValue(QStringLiteral(":a"), qint64(address));
-    if (!whose.exec() || !whose.next())
-      return fail(whose.lastError());
-    if (whose.value(0).toString() != series) {
-      db.rollback();
+  auto held = [&](Reservation why) {
+    db.rollback();
+    return why;
+  };
+  // Ages by the registry's clock: a desk whose clock runs ahead never
+  // lapses another desk's running series.
+  QSqlError failure;
+  const QString now = ClockText(connection_, NowSql(), &failure);
+  const QString lapsed = ClockText(connection_, NowSql(kReservationHours), &failure);
+  if (now.isEmpty() || lapsed.isEmpty())
+    return fail(failure);
+  for (const char* table : {"reservations", "serial_reservations"}) {
+    QSqlQuery lapse =
+        Prepared(connection_,
+                 QStringLiteral("DELETE FROM %1 WHERE at_utc < :before").arg(QLatin1String(table)));
+    lapse.bindValue(QStringLiteral(":before"), lapsed);
+    if (!lapse.exec())
+      return fail(lapse.lastError());
+  }
+  // Each taken unless someone has it; a second series waits here for the
+  // first one's transaction, then finds its rows.
+  const auto take = [&](const QString& table, const QString& column, const QVariant& value,
+                        bool* mine) {
+    QSqlQuery insert =
+        Prepared(connection_, QStringLiteral("INSERT INTO %1 (%2, series, desk, at_utc)"
+                                             " VALUES (:v, :s, :d, :at) ON CONFLICT (%2)"
+                                             " DO NOTHING")
+                                  .arg(table, column));
+    insert.bindValue(QStringLiteral(":v"), value);
+    insert.bindValue(QStringLiteral(":s"), series);
+    insert.bindValue(QStringLiteral(":d"), Text(desk));
+    insert.bindValue(QStringLiteral(":at"), now);
+    if (!insert.exec()) {
+      failure = insert.lastError();
       return false;
     }
+    QSqlQuery whose = Prepared(
+        connection_, QStringLiteral("SELECT series FROM %1 WHERE %2 = :v").arg(table, column));
+    whose.bindValue(QStringLiteral(":v"), value);
+    if (!whose.exec() || !whose.next()) {
+      failure = whose.lastError();
+      return false;
+    }
+    *mine = whose.value(0).toString() == series;
+    return true;
+  };
+  for (const uint32_t address : addresses) {
+    bool mine = false;
+    if (!take(QStringLiteral("reservations"), QStringLiteral("address"), qint64(address), &mine))
+      return fail(failure);
+    if (!mine)
+      return held(Reservation::Held);
+  }
+  if (!serial.isEmpty()) {
+    // A serial a pager in service carries is no new pager's.
+    QSqlQuery carried = Prepared(
+        connection_,
+        QStringLiteral("SELECT 1 FROM pagers WHERE serial = :s AND state = 'in service' LIMIT 1"));
+    carried.bindValue(QStringLiteral(":s"), serial);
+    if (!carried.exec())
+      return fail(carried.lastError());
+    if (carried.next())
+      return held(Reservation::SerialHeld);
+    bool mine = false;
+    if (!take(QStringLiteral("serial_reservations"), QStringLiteral("serial"), serial, &mine))
+      return fail(failure);
+    if (!mine)
+      return held(Reservation::SerialHeld);
   }
   if (!db.commit())
     return fail(db.lastError());
-  return true;
+  return Reservation::Made;
 }
 
 void Registry::Release(const QString& series)
 {
-  QSqlQuery q = Prepared(connection_, QStringLiteral("DELETE FROM reservations WHERE series = :s"));
-  q.bindValue(QStringLiteral(":s"), series);
-  q.exec();
+  for (const char* table : {"reservations", "serial_reservations"}) {
+    QSqlQuery q = Prepared(
+        connection_, QStringLiteral("DELETE FROM %1 WHERE series = :s").arg(QLatin1String(table)));
+    q.bindValue(QStringLiteral(":s"), series);
+    q.exec();
+  }
 }
 
 std::optional<AddressHolder> Registry::ReservedElsewhere(uint32_t address,
                                                          const QString& series) const
 {
+  QSqlError failure;
+  const QString lapsed = ClockText(connection_, NowSql(kReservationHours), &failure);
   QSqlQuery q = Prepared(connection_,
                          QStringLiteral("SELECT desk, at_utc FROM reservations WHERE address = :a"
                                         " AND series <> :s AND at_utc >= :since"));
   q.bindValue(QStringLiteral(":a"), qint64(address));
   q.bindValue(QStringLiteral(":s"), series);
-  q.bindValue(QStringLiteral(":since"),
-              UtcText(QDateTime::currentDateTimeUtc().addSecs(-3600 * kReservationHours)));
-  if (!q.exec() || !q.next())
+  q.bindValue(QStringLiteral(":since"), lapsed);
+  if (lapsed.isEmpty() || !q.exec() || !q.next())
     return std::nullopt;
   AddressHolder holder;
   holder.desk = q.value(0).toString();
@@ -612,14 +1111,19 @@ std::optional<AddressHolder> Registry::ReservedElsewhere(uint32_t address,
 bool Registry::CanRecord(QString* error) const
 {
   QSqlDatabase db = Db(connection_);
+  // A record tried and taken back: a read-only file or folder, a lock held
+  // past the time-out, a server that does not answer or refuses the write
+  // all fail here, before anything is sent.
+  if (QSqlError begun; !BeginWriting(&begun)) {
+    *error = Failed(begun.text());
+    return false;
+  }
   QSqlQuery q(db);
-  // SQLite: take the write lock and give it back (a read-only file or a
-  // lock held past the time-out fails here); the server: a round trip.
-  const bool ok = engine_ == Engine::SQLite ? q.exec(QStringLiteral("BEGIN IMMEDIATE")) &&
-                                                  QSqlQuery(db).exec(QStringLiteral("ROLLBACK"))
-                                            : q.exec(QStringLiteral("SELECT 1"));
+  const bool ok = q.exec(QStringLiteral("INSERT INTO shared_addresses (address, marked_at, desk)"
+                                        " VALUES (-1, '', '') ON CONFLICT (address) DO NOTHING"));
   if (!ok)
     *error = Failed(q.lastError().text());
+  db.rollback();
   return ok;
 }
 
@@ -635,7 +1139,8 @@ std::vector<uint32_t> Registry::SharedAddresses() const
 {
   QSqlQuery q(Db(connection_));
   std::vector<uint32_t> addresses;
-  if (q.exec(QStringLiteral("SELECT address FROM shared_addresses ORDER BY address")))
+  if (q.exec(QStringLiteral("SELECT address FROM shared_addresses WHERE address >= 0"
+                            " ORDER BY address")))
     while (q.next())
       addresses.push_back(uint32_t(q.value(0).toLongLong()));
   return addresses;
@@ -658,45 +1163,62 @@ std::vector<AddressRow> Registry::RowsOf(qint64 event) const
 
 std::vector<RegistryEntry> Registry::History(const QString& serial) const
 {
-  QSqlQuery q = Prepared(connection_, QStringLiteral("SELECT %1 FROM events e"
-                                                     " WHERE e.serial = :s OR e.serial_before = :b"
-                                                     " ORDER BY e.id DESC")
-                                          .arg(QLatin1String(kEntryColumns)));
-  q.bindValue(QStringLiteral(":s"), Text(serial));
-  q.bindValue(QStringLiteral(":b"), Text(serial));
+  // The pager that holds it, else the last one that carried it.
+  qint64 pager = PagerOf(serial).value_or(0);
+  if (pager == 0) {
+    QSqlQuery carried = Prepared(
+        connection_,
+        QStringLiteral("SELECT pager_id FROM pager_serials WHERE serial = :s ORDER BY pager_id DESC"
+                       " LIMIT 1"));
+    carried.bindValue(QStringLiteral(":s"), Text(serial));
+    if (carried.exec() && carried.next())
+      pager = carried.value(0).toLongLong();
+  }
+  if (pager == 0) {
+    // Reads of a serial no pager can be told by.
+    QSqlQuery q =
+        Prepared(connection_, QStringLiteral("SELECT %1 FROM %2 WHERE e.pager_id IS NULL"
+                                             " AND (e.serial = :s OR e.serial_before = :b)"
+                                             " ORDER BY %3")
+                                  .arg(QLatin1String(kEntryColumns), QLatin1String(kEntryFrom),
+                                       LifeOrder(true)));
+    q.bindValue(QStringLiteral(":s"), Text(serial));
+    q.bindValue(QStringLiteral(":b"), Text(serial));
+    return EntriesOf(q);
+  }
+  QSqlQuery q = Prepared(connection_, QStringLiteral("SELECT %1 FROM %2 WHERE e.pager_id = :p"
+                                                     " ORDER BY %3")
+                                          .arg(QLatin1String(kEntryColumns),
+                                               QLatin1String(kEntryFrom), LifeOrder(true)));
+  q.bindValue(QStringLiteral(":p"), pager);
   return EntriesOf(q);
 }
 
-std::optional<RegistryEntry> Registry::HolderOfSerial(const QString& serial) const
+std::optional<RegistryEntry> Registry::HolderOfSerial(const QString& serial, QString* error) const
 {
-  QSqlQuery q =
-      Prepared(connection_, QStringLiteral("SELECT %1 FROM events e"
-                                           " WHERE (e.serial = :s OR e.serial_before = :b)"
-                                           " AND e.result = 'done'"
-                                           " ORDER BY e.id DESC LIMIT 1")
-                                .arg(QLatin1String(kEntryColumns)));
+  QSqlQuery q = Prepared(
+      connection_,
+      QStringLiteral("SELECT %1 FROM pagers p JOIN events e ON e.id = p.last_event"
+                     " WHERE p.serial = :s AND p.state = 'in service' ORDER BY e.id DESC LIMIT 1")
+          .arg(QLatin1String(kEntryColumns)));
   q.bindValue(QStringLiteral(":s"), Text(serial));
-  q.bindValue(QStringLiteral(":b"), Text(serial));
-  if (!q.exec() || !q.next())
+  if (!q.exec()) {
+    if (error)
+      *error = Failed(q.lastError().text());
     return std::nullopt;
-  RegistryEntry latest = EntryOf(q);
-  // Its latest event gave the pager another serial: nobody holds it now.
-  if (latest.serial != serial)
+  }
+  if (!q.next())
     return std::nullopt;
-  return latest;
+  return EntryOf(q);
 }
 
 std::vector<QString> Registry::SerialsOnSeveralPagers() const
 {
-  // Written onto pagers that held different serials before. A pager
-  // written again with the serial it holds proves nothing either way.
   QSqlQuery q(Db(connection_));
   std::vector<QString> serials;
-  if (q.exec(QStringLiteral(
-          "SELECT serial FROM events WHERE kind = 'write' AND result = 'done'"
-          " GROUP BY serial"
-          " HAVING COUNT(DISTINCT CASE WHEN serial_before <> serial THEN serial_before END) > 1"
-          " ORDER BY serial")))
+  if (q.exec(QStringLiteral("SELECT serial FROM pagers WHERE state = 'in service'"
+                            " AND serial <> '' GROUP BY serial HAVING COUNT(*) > 1"
+                            " ORDER BY serial")))
     while (q.next())
       serials.push_back(q.value(0).toString());
   return serials;
@@ -709,36 +1231,102 @@ std::vector<RegistryEntry> Registry::EntriesOf(QSqlQuery& query) const
     return entries;
   while (query.next())
     entries.push_back(EntryOf(query));
-  for (RegistryEntry& e : entries)
+  QSqlQuery serials =
+      Prepared(connection_,
+               // The serial it showed first, then those written in their order.
+               QStringLiteral("SELECT s.serial FROM pager_serials s WHERE s.pager_id = :p"
+                              " ORDER BY CASE WHEN s.how = 'seen' THEN 0 ELSE 1 END,"
+                              " (SELECT MIN(e.id) FROM events e WHERE e.pager_id = s.pager_id"
+                              "  AND e.serial = s.serial), s.serial"));
+  for (RegistryEntry& e : entries) {
     e.rows = RowsOf(e.id);
+    if (e.pager == 0)
+      continue;
+    serials.bindValue(QStringLiteral(":p"), e.pager);
+    if (serials.exec())
+      while (serials.next())
+        e.serials.push_back(serials.value(0).toString());
+  }
   return entries;
 }
 
 std::vector<RegistryEntry> Registry::Find(const QString& text, int limit) const
 {
-  // The text is matched as it stands: % and _ in it are no wildcards.
+  // Digits are an address, matched exactly (or a serial of digits); other
+  // text is matched as it stands within serials and address names: % and
+  // _ in it are no wildcards.
   QString pattern = text;
   pattern.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
       .replace(QLatin1Char('%'), QLatin1String("\\%"))
       .replace(QLatin1Char('_'), QLatin1String("\\_"));
   pattern = QLatin1Char('%') + pattern + QLatin1Char('%');
+  const QString like =
+      // Letters match in either case on both engines (SQLite's LIKE
+      // ignores case; the server's does not).
+      engine_ == Engine::PostgreSQL ? QStringLiteral("ILIKE") : QStringLiteral("LIKE");
+  QString where;
+  if (AllDigits(text) && text.size() <= 10)
+    where =
+        QStringLiteral(" WHERE p.id IN (SELECT s.pager_id FROM pager_serials s WHERE s.serial = :t)"
+                       " OR e.id IN (SELECT a.event_id FROM event_addresses a"
+                       "  WHERE a.address = :a AND a.enabled = 1)");
+  else if (!text.isEmpty())
+    where = QStringLiteral(" WHERE p.id IN (SELECT s.pager_id FROM pager_serials s"
+                           "  WHERE s.serial %1 :p ESCAPE '\\')"
+                           " OR e.id IN (SELECT a.event_id FROM event_addresses a"
+                           "  WHERE a.name %1 :p2 ESCAPE '\\')")
+                .arg(like);
   QSqlQuery q = Prepared(
-      connection_,
-      QStringLiteral("SELECT %1 FROM events e"
-                     " WHERE e.id IN (SELECT MAX(id) FROM events GROUP BY serial)"
-                     " AND (e.serial %2 :p ESCAPE '\\' OR e.serial_before %2 :p2 ESCAPE '\\'"
-                     "  OR e.id IN (SELECT a.event_id FROM event_addresses a"
-                     "   WHERE CAST(a.address AS TEXT) LIKE :p3 ESCAPE '\\'"
-                     "   OR a.name %2 :p4 ESCAPE '\\'))"
-                     " ORDER BY e.id DESC%3")
-          .arg(QLatin1String(kEntryColumns),
-               // Letters match in either case on both engines (SQLite's LIKE
-               // ignores case; the server's does not).
-               engine_ == Engine::PostgreSQL ? QLatin1String("ILIKE") : QLatin1String("LIKE"),
-               limit > 0 ? QStringLiteral(" LIMIT %1").arg(limit) : QString()));
-  for (const char* name : {":p", ":p2", ":p3", ":p4"})
-    q.bindValue(QString::fromLatin1(name), pattern);
+      connection_, QStringLiteral("SELECT %1 FROM pagers p JOIN events e ON e.id = p.last_event"
+                                  "%2 ORDER BY e.id DESC%3")
+                       .arg(QLatin1String(kEntryColumns), where,
+                            limit > 0 ? QStringLiteral(" LIMIT %1").arg(limit) : QString()));
+  if (AllDigits(text) && text.size() <= 10) {
+    q.bindValue(QStringLiteral(":t"), text);
+    q.bindValue(QStringLiteral(":a"), text.toLongLong());
+  } else if (!text.isEmpty()) {
+    q.bindValue(QStringLiteral(":p"), pattern);
+    q.bindValue(QStringLiteral(":p2"), pattern);
+  }
   return EntriesOf(q);
+}
+
+Outcome Registry::SetState(const QString& serial, PagerState state, const QString& desk)
+{
+  QSqlDatabase db = Db(connection_);
+  if (QSqlError begun; !BeginWriting(&begun))
+    return Outcome::Failure(Failed(begun.text()));
+  auto fail = [&](const QSqlError& error) {
+    db.rollback();
+    return Outcome::Failure(Failed(error.text()));
+  };
+  QString why;
+  const std::optional<qint64> pager = PagerOf(serial, &why);
+  if (!pager) {
+    db.rollback();
+    return Outcome::Failure(why.isEmpty() ? QStringLiteral("No pager of serial %1 in the pager "
+                                                           "registry %2.")
+                                                .arg(serial, path_)
+                                          : why);
+  }
+  QSqlError failure;
+  const QString now = ClockText(connection_, NowSql(), &failure);
+  if (now.isEmpty())
+    return fail(failure);
+  QSqlQuery q = Prepared(connection_, QStringLiteral("UPDATE pagers SET state = :state,"
+                                                     " since_utc = :at, state_desk = :desk"
+                                                     " WHERE id = :p"));
+  q.bindValue(QStringLiteral(":state"), PagerStateText(state));
+  q.bindValue(QStringLiteral(":at"), now);
+  q.bindValue(QStringLiteral(":desk"), Text(desk));
+  q.bindValue(QStringLiteral(":p"), *pager);
+  if (!q.exec())
+    return fail(q.lastError());
+  if (!Settle(*pager, &failure))
+    return fail(failure);
+  if (!db.commit())
+    return fail(db.lastError());
+  return Outcome::Success();
 }
 
 std::optional<std::pair<QByteArray, QByteArray>> Registry::Images(qint64 event) const

@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QString>
 
+class QSqlError;
 class QSqlQuery;
 
 #include <array>
@@ -22,7 +23,12 @@ class QSqlQuery;
 
 struct RegistryEvent {
   enum class Kind { Read, Write };
-  enum class Result { Done, Failed }; // a write is done when written and verified
+  // A write is done when written and verified. It is started from just
+  // before its first block goes out until it ends; unsettled when it
+  // failed after the pager began storing (the pager may hold the new
+  // settings): both hold the new set for that pager until a read of it,
+  // or a later write, says what it holds. Failed: nothing was stored.
+  enum class Result { Done, Failed, Started, Unsettled };
   Kind kind = Kind::Read;
   Result result = Result::Done;
   QDateTime at;   // UTC
@@ -36,7 +42,12 @@ struct RegistryEvent {
   QByteArray imageRead;    // as read (before a write: the backup)
   QByteArray imageWritten; // as written; empty for a read
   std::array<int, 8> steps{};
+  // Made where the event happened (a UUID): the same event recorded twice
+  // (a journal imported after the registry had it) is kept once.
+  QString key;
 };
+
+QString ResultText(RegistryEvent::Result result);
 
 // The pager holding an address now, or the series that reserved it for
 // a pager it is about to write (`reserved`: no serial yet).
@@ -46,7 +57,15 @@ struct AddressHolder {
   QString desk;
   qint64 event = 0;
   bool reserved = false;
+  // Held by a write that started or failed after the pager began storing:
+  // the pager may hold it.
+  bool possibly = false;
 };
+
+// What the registry knows a physical pager as: one identity from its
+// first read or write to its retirement, whatever serials it carries.
+enum class PagerState { InService, Lost, Retired };
+QString PagerStateText(PagerState state); // "in service", "lost", "retired"
 
 // One recorded event as the history and the search show it.
 struct RegistryEntry {
@@ -62,6 +81,12 @@ struct RegistryEntry {
   QString backupFile;
   QString cradle;
   std::vector<AddressRow> rows;
+  // The pager it belongs to (0: a pager the registry cannot tell, read
+  // with a serial several pagers showed), that pager's state now, and the
+  // serials it carried, oldest first.
+  qint64 pager = 0;
+  PagerState state = PagerState::InService;
+  std::vector<QString> serials;
 };
 
 // Where the registry lives: PAGERPROG_REGISTRY (a file), or
@@ -73,7 +98,7 @@ QString ThisDesk();
 class Registry {
 public:
   // The schema this program writes; a database of a newer one is refused.
-  static constexpr int kSchemaVersion = 4;
+  static constexpr int kSchemaVersion = 5;
 
   // Opens the registry at `location`: a postgresql:// URL (a server several
   // desks share), else an SQLite file, made (with its folder) when missing.
@@ -85,9 +110,16 @@ public:
   Registry(const Registry&) = delete;
   Registry& operator=(const Registry&) = delete;
 
-  // Records one event with its address rows in one transaction; `id` gets
-  // its number.
+  // Records one event with its address rows in one transaction, filed
+  // under the pager it was (by the serial read: the pager that holds it
+  // now, unless several pagers showed it) or a new one; `id` gets its
+  // number. A write started is recorded before its first block goes out
+  // and ended with FinishWrite.
   Outcome Record(const RegistryEvent& event, qint64* id = nullptr);
+  // How a started write ended: done, failed (nothing stored: the set is
+  // given back) or unsettled; `end` carries the result, its reason and,
+  // unless failed, the image written.
+  Outcome FinishWrite(qint64 event, const RegistryEvent& end);
 
   // An event of an earlier version, taken in once per `source` (a file, a
   // journal's line): its serials and rows as given, since a journal line
@@ -98,19 +130,25 @@ public:
   // Whether a recorded write names this backup file.
   bool KnowsBackup(const QString& file) const;
 
-  // Which pager other than the one with `serial` holds `address` now: the
-  // latest done write of that pager has it enabled. None when the address
-  // is marked shared.
-  // `error` gets the reason when the lookup could not run.
-  std::optional<AddressHolder> HolderOf(uint32_t address, const QString& serial,
+  // The pager in the cradle by the serial read from it: the pager in
+  // service that holds it, else the last one that did; none when no pager
+  // holds it or when several pagers showed it (a factory serial).
+  std::optional<qint64> PagerOf(const QString& serialRead, QString* error = nullptr) const;
+  // Which pager in service, other than the one read with `serialRead`,
+  // holds `address` now: its last write (done, started or unsettled), or a
+  // read of it after a write, has it enabled. None when the address is
+  // marked shared. `error` gets the reason when the lookup could not run.
+  std::optional<AddressHolder> HolderOf(uint32_t address, const QString& serialRead,
                                         QString* error = nullptr) const;
-  // Reserves addresses for a series' next pager, all or none, in one
-  // transaction: false (nothing reserved) when another series holds one
-  // of them. Reservations older than kReservationHours lapse: a series
-  // killed never blocks an address for long.
+  // Reserves a series' next set for it, addresses and serial, all or none,
+  // in one transaction. Held: another series holds an address; SerialHeld:
+  // another series holds the serial, or a pager in service carries it.
+  // Reservations older than kReservationHours by the registry's own clock
+  // lapse: a series killed never blocks a set for long.
   static constexpr int kReservationHours = 12;
-  bool Reserve(const std::vector<uint32_t>& addresses, const QString& series, const QString& desk,
-               QString* error);
+  enum class Reservation { Made, Held, SerialHeld, Failed };
+  Reservation Reserve(const std::vector<uint32_t>& addresses, const QString& serial,
+                      const QString& series, const QString& desk, QString* error);
   // A series' reservations, given up as it ends.
   void Release(const QString& series);
   // The series other than `series` that reserved `address`, if any.
@@ -124,18 +162,24 @@ public:
   // Every address marked shared, in order.
   std::vector<uint32_t> SharedAddresses() const;
 
-  // The pager that holds `serial` now, by its latest done event; none when
-  // no pager holds it (any more).
-  std::optional<RegistryEntry> HolderOfSerial(const QString& serial) const;
-  // Serials that several pagers were given (a series written without a
-  // serial step): no identity.
+  // The pager in service that holds `serial` now (its latest event, its
+  // `pager` set); none when no pager in service holds it.
+  std::optional<RegistryEntry> HolderOfSerial(const QString& serial,
+                                              QString* error = nullptr) const;
+  // Serials that several pagers in service hold (written by an earlier
+  // version without a serial step): no identity.
   std::vector<QString> SerialsOnSeveralPagers() const;
-  // The events of the pager that held or holds `serial`, newest first.
+  // The events of the pager that holds `serial` (else the last that held
+  // it), through every serial it carried, newest first.
   std::vector<RegistryEntry> History(const QString& serial) const;
-  // The latest event of each pager whose serial, an address or an address
-  // name contains `text` (all pagers for an empty text), newest first; the
-  // newest `limit` of them when one is given.
+  // The latest event of each pager, newest first: all of them for an
+  // empty text, else those that carry or carried `text` as their serial,
+  // hold `text` (all digits) as an address, or have an address name
+  // containing it; the newest `limit` of them when one is given.
   std::vector<RegistryEntry> Find(const QString& text, int limit = -1) const;
+  // Marks the pager that holds `serial` lost or retired: from then on it
+  // holds no address and no serial. The reason is said when it cannot be.
+  Outcome SetState(const QString& serial, PagerState state, const QString& desk);
   // The images of one event: as read, and as written.
   std::optional<std::pair<QByteArray, QByteArray>> Images(qint64 event) const;
   // The image the pager held after one event: as written, else as read;
@@ -162,6 +206,20 @@ private:
   // The entries a prepared query selects (its columns as History's), each
   // with its rows.
   std::vector<RegistryEntry> EntriesOf(QSqlQuery& query) const;
+  // The pager an event belongs to, made when there is none yet (0: none
+  // can be told). In the caller's transaction.
+  bool AttachPager(RegistryEvent::Kind kind, const QString& serialBefore, qint64* pager,
+                   QSqlError* failure);
+  // The pager's serial and holdings from its events, after one changed.
+  bool Settle(qint64 pager, QSqlError* failure);
+  // An event's address rows, in place of those it had.
+  bool StoreRows(qint64 event, const std::vector<AddressRow>& rows, QSqlError* failure);
+  // Joins the events an earlier schema kept per serial into pagers.
+  bool LinkEarlierEvents(QSqlError* failure);
+  // A transaction that will write.
+  bool BeginWriting(QSqlError* failure) const;
+  // The registry's own clock, `hoursAgo` back, as UTC text (SQL).
+  QString NowSql(int hoursAgo = 0) const;
 
   Engine engine_;
   QString connection_;

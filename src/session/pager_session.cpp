@@ -20,6 +20,7 @@
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QUuid>
 
 #include <algorithm>
 #include <array>
@@ -83,9 +84,10 @@ void PagerSession::WriteToPagerClick()
   bool built = false;
   if (!tk::Guarded([&] { built = BuildWriteImage(f_).ok; }) || !built)
     return EndWrite(WriteEnd::Refused);
-  if (!GuardAddresses())
+  if (!GuardAddresses() || !RecordIntent())
     return EndWrite(WriteEnd::Refused);
   f_.label("LblInfoRWPager")->setText(LogMessages[MsgWritingPagerNotice]);
+  writeSent_ = true;
   link_->StartWrite();
   // The image already holds this pager's addresses; the next pager of a
   // series gets the next ones. The highest moves first: a row stepping
@@ -202,18 +204,29 @@ bool PagerSession::GuardAddresses()
       break;
     }
   }
-  // A serial another pager holds makes the two one in the registry: said
-  // before anything is sent.
+  // A serial another pager holds would make the two one in the registry,
+  // and its guard blind to both: refused before anything is sent.
   const QString writing = SerialOf(f_.image.outgoing());
-  if (!writing.isEmpty() && writing != serial)
-    if (const auto other = PagerRegistry->HolderOfSerial(writing))
-      f_.AppendLog(QStringLiteral("Serial %1 is already on another pager (%2 %3 at %4): the "
-                                  "registry cannot tell them apart. Step the serial or keep the "
-                                  "pager's own.")
+  if (!writing.isEmpty()) {
+    QString lookupFailed;
+    const std::optional<qint64> self = PagerRegistry->PagerOf(serial, &lookupFailed);
+    const auto other = PagerRegistry->HolderOfSerial(writing, &lookupFailed);
+    if (!lookupFailed.isEmpty()) {
+      if (RegistryRequired)
+        return refuse(lookupFailed);
+      SayRegistryFailure(lookupFailed);
+    } else if (other && (!self || other->pager != *self)) {
+      f_.AppendLog(QStringLiteral("Serial %1 is on another pager (%2 %3 at %4), and the registry "
+                                  "could not tell the two apart: give this pager a serial of its "
+                                  "own (a serial step, or the pager's own serial). Nothing was "
+                                  "sent.")
                        .arg(writing,
                             other->kind == RegistryEvent::Kind::Write ? QStringLiteral("written")
                                                                       : QStringLiteral("read"),
                             other->at.toString(QStringLiteral("yyyy-MM-dd")), other->desk));
+      return false;
+    }
+  }
   if (held.empty())
     return true;
   if (!host_.MayWriteHeldAddresses(held)) {
@@ -246,23 +259,59 @@ void PagerSession::EndRead(ReadResult result)
   host_.ReadCommandEnded(result);
 }
 
+bool PagerSession::RecordIntent()
+{
+  intendedImage_ = ImageBytes(f_.image.outgoing());
+  intent_ = 0;
+  intentKey_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
+  if (PagerRegistry == nullptr)
+    return true;
+  RegistryEvent started = EventNow(RegistryEvent::Kind::Write, RegistryEvent::Result::Started);
+  started.imageWritten = intendedImage_;
+  started.key = intentKey_;
+  // Recorded now, though this may be the link's tick (after the read
+  // ahead of the write): nothing is sent before it is down.
+  if (const Outcome recorded = PagerRegistry->Record(started, &intent_); !recorded) {
+    if (RegistryRequired) {
+      f_.AppendLog(QStringLiteral("The pager registry is required and cannot be used (%1): "
+                                  "nothing was sent.")
+                       .arg(recorded.line));
+      return false;
+    }
+    SayRegistryFailure(recorded.line);
+    recordFailure_ = recorded.line;
+    return true;
+  }
+  lastRegistryFailure_.clear();
+  host_.RegistryChanged();
+  return true;
+}
+
 void PagerSession::EndWrite(WriteEnd end)
 {
   running_ = Command::None;
+  // Failed once the pager had every block: it began storing, and may hold
+  // the new settings.
+  storedThenFailed_ = writeSent_ && end != WriteEnd::Written && link_->StoreBegun();
   // A write refused by the checks never reached the pager.
   if (end != WriteEnd::Refused) {
     Remember(RegistryEvent::Kind::Write,
-             end == WriteEnd::Written ? RegistryEvent::Result::Done : RegistryEvent::Result::Failed,
-             end == WriteEnd::Written);
+             end == WriteEnd::Written ? RegistryEvent::Result::Done
+             : storedThenFailed_      ? RegistryEvent::Result::Unsettled
+                                      : RegistryEvent::Result::Failed,
+             end == WriteEnd::Written || storedThenFailed_);
   }
+  if (storedThenFailed_)
+    f_.AppendLog(QStringLiteral("Write failed after the pager stored the settings: it may hold "
+                                "them; read it to see what it holds."));
+  writeSent_ = false;
+  intent_ = 0;
   readImage_.clear();
   host_.WriteCommandEnded(end);
 }
 
-void PagerSession::Remember(RegistryEvent::Kind kind, RegistryEvent::Result result, bool sent)
+RegistryEvent PagerSession::EventNow(RegistryEvent::Kind kind, RegistryEvent::Result result) const
 {
-  if (PagerRegistry == nullptr)
-    return;
   RegistryEvent event;
   event.kind = kind;
   event.result = result;
@@ -272,18 +321,34 @@ void PagerSession::Remember(RegistryEvent::Kind kind, RegistryEvent::Result resu
   event.programVersion = ProgramVersion;
   event.firmware = QStringLiteral("%1.%2").arg(LastIdentity.major).arg(LastIdentity.minor);
   event.pagerNumber = f_.edit("TxtPagerNumber")->text();
-  if (result == RegistryEvent::Result::Failed)
+  if (result == RegistryEvent::Result::Failed || result == RegistryEvent::Result::Unsettled)
     event.reason = f_.LastLogLine();
+  else if (kind == RegistryEvent::Kind::Write)
+    event.reason = WriteNote;
   event.imageRead = readImage_;
   if (kind == RegistryEvent::Kind::Write) {
     event.backupFile = LastBackup;
-    // What the pager holds now; a failed write leaves nothing known.
-    if (sent)
-      event.imageWritten = ImageBytes(f_.image.outgoing());
     for (int n = 1; n <= 8; ++n)
       event.steps[n - 1] = f_.list(QStringLiteral("autoinc%1").arg(n))->currentText().toInt();
   }
-  pending_.push_back(std::move(event));
+  event.key = QUuid::createUuid().toString(QUuid::WithoutBraces);
+  return event;
+}
+
+void PagerSession::Remember(RegistryEvent::Kind kind, RegistryEvent::Result result, bool sent)
+{
+  if (PagerRegistry == nullptr)
+    return;
+  RegistryEvent event = EventNow(kind, result);
+  if (kind == RegistryEvent::Kind::Write) {
+    // What the pager may hold now; a write that failed before the pager
+    // stored anything leaves what was read.
+    if (sent)
+      event.imageWritten = intendedImage_;
+    if (!intentKey_.isEmpty())
+      event.key = intentKey_;
+  }
+  pending_.push_back({std::move(event), kind == RegistryEvent::Kind::Write ? intent_ : 0});
   // Out of the tick that ended the command: the link never waits on the
   // database.
   if (pending_.size() == 1)
@@ -292,15 +357,17 @@ void PagerSession::Remember(RegistryEvent::Kind kind, RegistryEvent::Result resu
 
 void PagerSession::RecordPending()
 {
-  std::vector<RegistryEvent> events;
+  std::vector<Pending> events;
   events.swap(pending_);
   if (PagerRegistry == nullptr)
     return;
   recordFailure_.clear();
   bool changed = false;
-  for (const RegistryEvent& event : events) {
+  for (const Pending& p : events) {
     // The registry is a help: a failure is said once, and the work goes on.
-    if (const Outcome recorded = PagerRegistry->Record(event); !recorded) {
+    const Outcome recorded = p.intent != 0 ? PagerRegistry->FinishWrite(p.intent, p.event)
+                                           : PagerRegistry->Record(p.event);
+    if (!recorded) {
       SayRegistryFailure(recorded.line);
       recordFailure_ = recorded.line;
     } else {

@@ -122,6 +122,9 @@ public:
   // conflict to the guard (empty: none).
   QString SeriesId;
   QString ProgramVersion;
+  // Said in the records of the writes (a replacement names the pager it
+  // replaces).
+  QString WriteNote;
   void RecordPending();
   // With the registry required, a write whose guard or record cannot run
   // is refused before anything is sent. RegistryProblem says why there is
@@ -130,6 +133,9 @@ public:
   QString RegistryProblem;
   // Why the last record could not be made; empty when it was.
   const QString& RecordFailure() const { return recordFailure_; }
+  // The last write failed after the pager began storing: it may hold the
+  // new settings, so its set is not for another pager.
+  bool WriteMayHaveStored() const { return storedThenFailed_; }
 
   void LinkNotice(LogMessage message) override;
   void LinkLine(const QString& line) override;
@@ -164,12 +170,28 @@ private:
   bool StepSerial();
   // A record for the registry, made as the command ends.
   void Remember(RegistryEvent::Kind kind, RegistryEvent::Result result, bool sent);
+  RegistryEvent EventNow(RegistryEvent::Kind kind, RegistryEvent::Result result) const;
+  // The write's intent, recorded before its first block goes out: from
+  // then on the registry holds its set for this pager, whatever happens.
+  // False (said) when it must be and cannot be.
+  bool RecordIntent();
 
   Fields& f_;
   SessionHost& host_;
   // The pager's image as the last read left it (before a write: the backup).
   QByteArray readImage_;
-  std::vector<RegistryEvent> pending_;
+  // Events to record once the tick is over; `intent` names the started
+  // write an ending belongs to (0: a new event).
+  struct Pending {
+    RegistryEvent event;
+    qint64 intent = 0;
+  };
+  std::vector<Pending> pending_;
+  qint64 intent_ = 0;
+  QString intentKey_;
+  QByteArray intendedImage_; // what the write sends, kept past the link's clearing
+  bool writeSent_ = false;
+  bool storedThenFailed_ = false;
   QString lastRegistryFailure_;
   QString recordFailure_;
   // Owns the deferred recording, so that none runs after the session.

@@ -61,14 +61,18 @@ QProcessEnvironment CliEnvironment(const QByteArray& extraPorts = {}, int tickMs
   env.insert("PAGERPROG_TICK_MS", QString::number(tickMs));
   // The backups of the tests' writes stay out of the user's own.
   env.insert("XDG_DATA_HOME", QDir::temp().filePath("pagerprog-cli-tests"));
-  // A pager registry of each test's own: the runs of one test share it. A
-  // process id alone is reused by later processes (and runs), whose
-  // registry would then hold this one's pagers: the start time too.
-  static const QString registry =
-      QDir::temp().filePath(QStringLiteral("pagerprog-cli-tests/registry-%1-%2.sqlite")
-                                .arg(QCoreApplication::applicationPid())
-                                .arg(QDateTime::currentMSecsSinceEpoch()));
-  env.insert("PAGERPROG_REGISTRY", registry);
+  // A pager registry of each test's own, however many run in one process:
+  // the runs of one test share it. A process id alone is reused by later
+  // processes (and runs), whose registry would then hold this one's
+  // pagers: the start time too.
+  static const QString run = QStringLiteral("%1-%2")
+                                 .arg(QCoreApplication::applicationPid())
+                                 .arg(QDateTime::currentMSecsSinceEpoch());
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  env.insert("PAGERPROG_REGISTRY",
+             QDir::temp().filePath(
+                 QStringLiteral("pagerprog-cli-tests/registry-%1-%2.sqlite")
+                     .arg(run, test ? QString::fromLatin1(test->name()) : QStringLiteral("none"))));
   return env;
 }
 
@@ -452,13 +456,13 @@ TEST(Cli, TheRegistryFromTheTerminal)
 TEST(Cli, TheAddressGuard)
 {
   // The second pager's stepped rows take addresses the first one holds.
-  const QStringList series = {"series", kFixture, "--count", "2", "--step", "8"};
+  const QStringList series = {"series", kFixture, "--count", "2", "--step", "8", "--keep-serial"};
   {
     SimProcess sim({"--series"});
     const CliRun refused = Cli(series + QStringList{"--port", QString::fromStdString(sim.path())});
     EXPECT_EQ(refused.code, 1);
     EXPECT_TRUE(refused.out.contains("Pager 2 failed: Address ")) << refused.out.toStdString();
-    EXPECT_TRUE(refused.err.contains("Address 2004008 is on pager 00000000 (written "))
+    EXPECT_TRUE(refused.err.contains("Address 2004008 is on pager SIM00001 (written "))
         << refused.err.toStdString();
   }
   SimProcess sim({"--series"});
@@ -472,22 +476,23 @@ TEST(Cli, TheAddressGuard)
   EXPECT_FALSE(registry->HolderOf(2004008, QStringLiteral("SIM00009")).has_value());
 }
 
-// A series from one file gives every pager the same serial, and the
-// registry says so before each write; a serial step or the pager's own
-// serial tells them apart.
+// A series from one file would give every pager the same serial: with a
+// registry it does not start, and a write of a serial another pager holds
+// is refused with nothing sent; a serial step (from the serial given) or
+// the pager's own serial tells pagers apart.
 TEST(Cli, SerialsThatTellPagersApart)
 {
   struct Case {
     QStringList options;
     int code;
     std::vector<QString> serials; // by the registry, newest first
-    bool warned;
   };
   const Case cases[] = {
-      {{}, 0, {"00000000"}, true},
-      {{"--serial-step", "1"}, 0, {"00000002", "00000001"}, false},
-      {{"--keep-serial"}, 0, {"SIM00002", "SIM00001"}, false},
-      {{"--keep-serial", "--serial-step", "1"}, 2, {}, false},
+      {{}, 2, {}},
+      {{"--serial-step", "1"}, 0, {"00000001", "00000000"}},
+      {{"--serial-step", "1", "--set", "serial=10000001"}, 0, {"10000002", "10000001"}},
+      {{"--keep-serial"}, 0, {"SIM00002", "SIM00001"}},
+      {{"--keep-serial", "--serial-step", "1"}, 2, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.options.join(' ').toStdString());
@@ -499,14 +504,11 @@ TEST(Cli, SerialsThatTellPagersApart)
                         QString::fromStdString(sim.path()), "--registry", registryFile} +
             c.options);
     EXPECT_EQ(r.code, c.code) << r.err.toStdString();
-    EXPECT_EQ(r.err.contains("Serial 00000000 is already on another pager"), c.warned)
-        << r.err.toStdString();
-    if (c.code != 0)
+    if (c.code != 0) {
+      EXPECT_FALSE(r.out.contains("programmed (")) << r.out.toStdString();
       continue;
-    EXPECT_TRUE(
-        r.out.contains(c.serials.size() == 2
-                           ? QStringLiteral("Pager 2 programmed (serial %1").arg(c.serials[0])
-                           : QStringLiteral("Pager 2 programmed (serial 00000000, was SIM00002)")))
+    }
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Pager 2 programmed (serial %1").arg(c.serials[0])))
         << r.out.toStdString();
     QString error;
     auto registry = Registry::Open(registryFile, &error);
@@ -515,6 +517,17 @@ TEST(Cli, SerialsThatTellPagersApart)
     for (const RegistryEntry& e : registry->Find(QString()))
       serials.push_back(e.serial);
     EXPECT_EQ(serials, c.serials);
+    registry.reset();
+    // The same serial again, onto a pager the registry has not seen.
+    SimProcess next({"--series", "--first-cradle", "7"});
+    const CliRun again =
+        Cli({"write", kFixture, "--allow-shared", "--set", "serial=" + c.serials[0], "--port",
+             QString::fromStdString(next.path()), "--registry", registryFile});
+    EXPECT_EQ(again.code, 1);
+    EXPECT_TRUE(
+        again.err.contains(QStringLiteral("Serial %1 is on another pager").arg(c.serials[0])))
+        << again.err.toStdString();
+    EXPECT_FALSE(again.err.contains("Write eeprom")) << "nothing sent";
   }
 }
 
@@ -554,8 +567,9 @@ TEST(Cli, TwoSeriesAtOnceRecordIntoOneRegistry)
   QString error;
   auto registry = Registry::Open(registryFile, &error);
   ASSERT_NE(registry, nullptr) << error.toStdString();
+  // The serial given is the first pager's.
   for (int first : {1000, 2000})
-    for (int n = 1; n <= 3; ++n) {
+    for (int n = 0; n < 3; ++n) {
       const QString serial = QString::number(first + n);
       SCOPED_TRACE(serial.toStdString());
       const auto history = registry->History(serial);
@@ -626,6 +640,11 @@ bool WaitForOutput(QProcess& cli, QByteArray& out, const QByteArray& text)
   return out.contains(text);
 }
 
+// What a write that failed after the pager began storing says last.
+constexpr const char* kStoredThenFailed =
+    "Write failed after the pager stored the settings: it may hold them; read it to see what it "
+    "holds.";
+
 // Reads a journal: its lines after the header, cells split at commas
 // (the cells of these tests hold none).
 std::vector<QStringList> JournalLines(const QString& path)
@@ -639,8 +658,9 @@ std::vector<QStringList> JournalLines(const QString& path)
 
 // Several cradles at once: every pager gets a number and addresses of its
 // own, in the order the pagers were accepted, whichever cradle they sat
-// in; a failed pager's set goes to the next pager; a cradle that goes away
-// mid-write stops nothing else. Every line names its cradle.
+// in; a pager that failed before it stored anything gives its set to the
+// next pager, one that failed after storing keeps it; a cradle that goes
+// away mid-write stops nothing else. Every line names its cradle.
 TEST(Cli, ASeriesOnSeveralCradlesHandsOutEachSetOnce)
 {
   struct Case {
@@ -649,21 +669,24 @@ TEST(Cli, ASeriesOnSeveralCradlesHandsOutEachSetOnce)
     int code;
     int failedLines;
     const char* says;
+    std::set<int> done; // the numbers of the pagers programmed
   };
   const Case cases[] = {
-      {"three cradles", {{"--cradles", "3"}}, 0, 0, "[3 "},
-      {"a pager fails",
+      {"three cradles", {{"--cradles", "3"}}, 0, 0, "[3 ", {1, 2, 3, 4, 5, 6}},
+      {"a pager fails after storing",
        {{"--first-cradle", "1", "--series-fail", "1"}, {"--first-cradle", "2"}},
        1,
        1,
-       "[1 "},
+       "[1 ",
+       {2, 3, 4, 5, 6}},
       {"a cradle gone mid-write",
        {{"--first-cradle", "1", "--hangup-after", "8"},
         {"--first-cradle", "2"},
         {"--first-cradle", "3"}},
        0,
        0,
-       "is gone during the write"},
+       "is gone during the write",
+       {1, 2, 3, 4, 5, 6}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -671,6 +694,7 @@ TEST(Cli, ASeriesOnSeveralCradlesHandsOutEachSetOnce)
     std::vector<std::unique_ptr<SimProcess>> sims;
     QStringList args{"series",
                      kFixture,
+                     "--keep-serial",
                      "--count",
                      "6",
                      "--step",
@@ -714,12 +738,9 @@ TEST(Cli, ASeriesOnSeveralCradlesHandsOutEachSetOnce)
       EXPECT_TRUE(cells[12].startsWith(QLatin1Char('1')) || cells[12].startsWith('2') ||
                   cells[12].startsWith('3'));
     }
-    // Six pagers handled: a failed one counts, and its set went on.
+    // Six pagers handled: a failed one counts.
     EXPECT_EQ(failed, c.failedLines);
-    std::set<int> expected;
-    for (int n = 1; n <= 6 - c.failedLines; ++n)
-      expected.insert(n);
-    EXPECT_EQ(numbers, expected);
+    EXPECT_EQ(numbers, c.done);
     // The registry names each pager's cradle.
     QString error;
     auto registry = Registry::Open(dir.filePath("registry.sqlite"), &error);
@@ -746,17 +767,10 @@ TEST(Cli, TwoDesksOnOneRegistryNeverHandOutTheSameAddress)
     SimProcess deskB({"--cradles", std::to_string(cradles), "--first-cradle", "3", "--series"});
     std::vector<QStringList> series;
     for (const auto& [sim, journal] : {std::pair{&deskA, "a.csv"}, std::pair{&deskB, "b.csv"}}) {
-      QStringList args{"series",
-                       kFixture,
-                       "--count",
-                       "4",
-                       "--step",
-                       "8",
-                       "--allow-shared",
-                       "--journal",
-                       dir.filePath(journal),
-                       "--registry",
-                       registryFile};
+      QStringList args{
+          "series",     kFixture,    "--keep-serial",  "--count",   "4",
+          "--step",     "8",         "--allow-shared", "--journal", dir.filePath(journal),
+          "--registry", registryFile};
       for (const std::string& path : sim->paths())
         args << "--port" << QString::fromStdString(path);
       series.push_back(args);
@@ -804,7 +818,8 @@ TEST(Cli, EveryCradleFoundAndACradleThatComesBack)
   QProcess cli;
   cli.setProcessEnvironment(
       CliEnvironment(QByteArray(back.c_str()) + ":" + QByteArray(second.path().c_str())));
-  cli.start(PAGERPROG_CLI, {"series", kFixture, "--allow-shared", "--all-cradles", "--step", "8"});
+  cli.start(PAGERPROG_CLI, {"series", kFixture, "--keep-serial", "--allow-shared", "--all-cradles",
+                            "--step", "8"});
   QByteArray out;
   ASSERT_TRUE(WaitForOutput(cli, out, "is gone; waiting for it to come back")) << out.toStdString();
   startFirst({"--first-cradle", "1", "--series"});
@@ -825,7 +840,7 @@ TEST(Cli, EveryCradleFoundAndACradleThatComesBack)
 TEST(Cli, CtrlCStopsTheSeriesOnEveryCradle)
 {
   SimProcess sim({"--cradles", "3", "--series", "--delay", "30"});
-  QStringList args{"series", kFixture, "--allow-shared"};
+  QStringList args{"series", kFixture, "--keep-serial", "--allow-shared"};
   for (const std::string& path : sim.paths())
     args << "--port" << QString::fromStdString(path);
   QProcess cli;
@@ -930,7 +945,7 @@ TEST(Cli, AnUnsupportedPagerInASeriesIsSaidOnceUntilTakenOut)
     SCOPED_TRACE(c.cradles);
     SimProcess sim(
         {"--cradles", std::to_string(c.cradles), "--identity", "2", "--take-out-after", "2000"});
-    QStringList args{"series", kFixture, "--allow-shared"};
+    QStringList args{"series", kFixture, "--keep-serial", "--allow-shared"};
     for (const std::string& path : sim.paths())
       args << "--port" << QString::fromStdString(path);
     QProcess cli;
@@ -1040,11 +1055,13 @@ TEST(Cli, SeriesOfPagers)
   };
   const Case cases[] = {
       {{"--series"}, 0, {"ok", "ok", "ok"}, {"2004000", "2004008", "2004016"}, {"1", "2", "3"}},
+      // The pager that failed after it stored the settings may hold them:
+      // they are not the next one's.
       {{"--series", "--series-fail", "2"},
        1,
-       {"ok", "Write eeprom failed.", "ok"},
-       {"2004000", "2004008", "2004008"},
-       {"1", "2", "2"}},
+       {"ok", kStoredThenFailed, "ok"},
+       {"2004000", "2004008", "2004016"},
+       {"1", "2", "3"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sim.back());
@@ -1053,8 +1070,9 @@ TEST(Cli, SeriesOfPagers)
     // Stepped by 8, a pager's rows take the addresses the rows below had on
     // the pager before, which the registry's guard refuses (its own test
     // below): allowed here.
-    const CliRun run = Cli({"series", kFixture, "--allow-shared", "--count", "3", "--step", "8",
-                            "--journal", journal, "--port", QString::fromStdString(sim.path())});
+    const CliRun run =
+        Cli({"series", kFixture, "--keep-serial", "--allow-shared", "--count", "3", "--step", "8",
+             "--journal", journal, "--port", QString::fromStdString(sim.path())});
     EXPECT_EQ(run.code, c.code) << run.err.toStdString();
     EXPECT_EQ(run.out.count("Take the pager out."), 3) << run.out.toStdString();
     const QStringList lines = QString::fromUtf8(ReadAll(journal)).split("\r\n", Qt::SkipEmptyParts);
@@ -1069,14 +1087,14 @@ TEST(Cli, SeriesOfPagers)
       EXPECT_EQ(cells[3], c.firstAddresses[i]);
       EXPECT_EQ(cells[11], c.outcomes[i]);
     }
-    // Prompts and results name the same number; a failed pager's number
-    // goes to the next.
+    // Prompts and results name the same number.
     QStringList said = run.out.split('\n');
     said.removeIf([](const QString& line) { return line.startsWith("backup: "); });
     if (c.code == 1) {
-      EXPECT_TRUE(
-          said.join('\n').contains("Pager 2 failed: Write eeprom failed. Take the pager out.\n"
-                                   "Put pager 2 in the cradle.\nPager 2 programmed"))
+      EXPECT_TRUE(said.join('\n').contains(QStringLiteral("Pager 2 failed: %1 Take the pager out.\n"
+                                                          "Put pager 3 in the cradle.\nPager 3 "
+                                                          "programmed")
+                                               .arg(kStoredThenFailed)))
           << run.out.toStdString();
     }
     EXPECT_FALSE(run.err.contains(LogMessages[MsgAddressUsed])) << "no passing duplicate";
@@ -1096,11 +1114,12 @@ TEST(Cli, ARecordThatCannotBeKeptStopsTheCommandBeforeItStarts)
     QString says;
   };
   const Case cases[] = {
-      {{"series", kFixture, "--journal", dir.filePath("no/such/j.csv")},
+      {{"series", kFixture, "--keep-serial", "--journal", dir.filePath("no/such/j.csv")},
        "Cannot write the journal " + dir.filePath("no/such/j.csv") +
            " (No such file or directory); no pager programmed."},
-      {{"series", kFixture, "--journal", fifo}, "(not a regular file); no pager programmed."},
-      {{"series", kFixture, "--journal", "/dev/full"}, "(not a regular file)"},
+      {{"series", kFixture, "--keep-serial", "--journal", fifo},
+       "(not a regular file); no pager programmed."},
+      {{"series", kFixture, "--keep-serial", "--journal", "/dev/full"}, "(not a regular file)"},
       {{"read", "-o", dir.filePath("x.bin"), "--trace", fifo},
        "Cannot write the trace " + fifo + ": not a regular file"},
       {{"read", "-o", dir.filePath("x.bin"), "--trace", "/dev/full"}, "not a regular file"},
@@ -1127,7 +1146,7 @@ TEST(Cli, ASeriesThatLosesItsRecordStops)
   SimProcess sim({"--series"});
   CliRun run;
   WithDiskFullAfter(1120, [&] {
-    run = Cli({"series", kFixture, "--count", "3", "--journal", journal, "--port",
+    run = Cli({"series", kFixture, "--keep-serial", "--count", "3", "--journal", journal, "--port",
                QString::fromStdString(sim.path())});
   });
   EXPECT_EQ(run.code, 1);
@@ -1149,8 +1168,8 @@ TEST(Cli, AFailureEveryPagerWouldMeetEndsTheSeries)
   csv.replace("[1],Yes,2004000,", "[1],Yes,2097136,");
   WriteAll(dir.filePath("edge.csv"), csv);
   SimProcess sim({"--series"});
-  const CliRun run = Cli({"series", dir.filePath("edge.csv"), "--count", "5", "--step", "8",
-                          "--port", QString::fromStdString(sim.path())});
+  const CliRun run = Cli({"series", dir.filePath("edge.csv"), "--keep-serial", "--count", "5",
+                          "--step", "8", "--port", QString::fromStdString(sim.path())});
   EXPECT_EQ(run.code, 1);
   EXPECT_TRUE(run.out.contains("Pager 1 programmed")) << run.out.toStdString();
   EXPECT_TRUE(run.out.contains("Pager 2 failed: ")) << run.out.toStdString();
@@ -1242,8 +1261,8 @@ TEST(Cli, ASeriesTalksThroughAPipeAndWaitsForItsCradle)
   startSim({"--absent"});
   QProcess waiting;
   waiting.setProcessEnvironment(CliEnvironment());
-  waiting.start(PAGERPROG_CLI,
-                {"series", kFixture, "--count", "3", "--port", QString::fromStdString(cradle)});
+  waiting.start(PAGERPROG_CLI, {"series", kFixture, "--keep-serial", "--count", "3", "--port",
+                                QString::fromStdString(cradle)});
   out.clear();
   ASSERT_TRUE(WaitForOutput(waiting, out, "Put pager 1 in the cradle.\n"));
   Signal(waiting, SIGINT);
@@ -1629,8 +1648,8 @@ TEST(Cli, JsonForScripts)
   EXPECT_EQ(same.code, 0) << same.out.toStdString();
   EXPECT_TRUE(object(same.out).object()["same"].toBool());
 
-  const CliRun series = Cli({"series", kFixture, "--allow-shared", "--count", "2", "--step", "8",
-                             "--port", port, "--json"});
+  const CliRun series = Cli({"series", kFixture, "--keep-serial", "--allow-shared", "--count", "2",
+                             "--step", "8", "--port", port, "--json"});
   ASSERT_EQ(series.code, 0) << series.err.toStdString();
   QStringList events;
   for (const QString& line : series.out.split('\n', Qt::SkipEmptyParts)) {

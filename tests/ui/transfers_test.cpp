@@ -37,6 +37,11 @@ namespace {
 
 using Commands = std::vector<uint8_t>;
 
+// What a write that failed after the pager began storing says last.
+const QString kStoredThenFailed = QStringLiteral(
+    "Write failed after the pager stored the settings: it may hold them; read it to see what it "
+    "holds.");
+
 class Transfers : public ::testing::Test {
 protected:
   ScopedRegistry registryFile;
@@ -54,6 +59,11 @@ protected:
   {
     fake->OpenPort("fake");
     form.session().BackupDirectory = backups.path();
+    // A question no test expects fails it, never waits for a click.
+    form.SetHeldQuestion([](const QStringList& lines) {
+      ADD_FAILURE() << "asked whether to write held addresses: " << lines.join(' ').toStdString();
+      return false;
+    });
   }
 
   // A write with Help > Repair ticked: its read for the backup answered.
@@ -213,7 +223,11 @@ TEST_F(Transfers, WriteTimeOutsByBlock)
     }
     EXPECT_EQ(resends, c.resends);
     EXPECT_EQ(period, c.failingPeriod);
-    EXPECT_EQ(Log().last(), LogMessages[MsgWriteTimedOut]);
+    // Once the pager had every block it may have stored them: said last.
+    QStringList said{LogMessages[MsgWriteTimedOut]};
+    if (c.acknowledged == 16)
+      said << kStoredThenFailed;
+    EXPECT_EQ(Log().mid(Log().size() - said.size()), said);
     EXPECT_GE(LogSince(mark).size(), 1);
     form.Repair1->setChecked(false);
   }
@@ -431,6 +445,9 @@ TEST_F(Transfers, TheSerialStepOrThePagersOwnSerial)
       {3, true, "00000041", "PGR00077"},  {1, false, "SN-12", nullptr},
       {1, false, "99999999", nullptr},
   };
+  // One fake pager plays every case: the registry takes each serial it
+  // shows for another pager, which holds the addresses written before.
+  form.SetHeldQuestion([](const QStringList&) { return true; });
   for (const Case& c : cases) {
     SCOPED_TRACE(c.inForm);
     form.SerialStep->setValue(c.step);
@@ -488,12 +505,16 @@ TEST_F(Transfers, EveryReadAndEveryWriteThatReachedThePagerIsRecorded)
   QString error;
   auto registry = Registry::Open(DefaultRegistryPath(), &error);
   ASSERT_NE(registry, nullptr) << error.toStdString();
-  EXPECT_TRUE(registry->History(QStringLiteral("SN000042")).empty())
-      << "nothing recorded inside the tick";
+  // Each write's start is down before its first block; how it ended is
+  // recorded once the tick is over.
+  const auto started = registry->History(QStringLiteral("SN000042"));
+  ASSERT_EQ(started.size(), 3u);
+  EXPECT_EQ(started[0].result, RegistryEvent::Result::Started);
+  EXPECT_EQ(started[1].result, RegistryEvent::Result::Started);
   QCoreApplication::processEvents();
-  EXPECT_EQ(shown->rowCount(), 2) << "the pager read, now known by the serial written";
+  EXPECT_EQ(shown->rowCount(), 1) << "one pager, read and then written a new serial";
   const auto history = registry->History(QStringLiteral("SN000042"));
-  ASSERT_EQ(history.size(), 2u);
+  ASSERT_EQ(history.size(), 3u) << "the read, and each write once";
   const RegistryEntry& failed = history[0];
   EXPECT_EQ(failed.kind, RegistryEvent::Kind::Write);
   EXPECT_EQ(failed.result, RegistryEvent::Result::Failed);
@@ -677,12 +698,15 @@ TEST_F(Transfers, WriteWithRepairWritesTheWindowHardwareAndEndsByThePagerResults
   };
   const Case cases[] = {
       {"J without L", {0x4A}, {LogMessages[MsgWritingEeprom], LogMessages[MsgWriteSucceeded]}},
+      // Failed once the pager had every block: it may hold them.
       {"K",
        {0x4B},
-       {LogMessages[MsgWritingEeprom], LogMessages[MsgCannotWrite], LogMessages[MsgWriteFailed]}},
+       {LogMessages[MsgWritingEeprom], LogMessages[MsgCannotWrite], LogMessages[MsgWriteFailed],
+        kStoredThenFailed}},
       {"J then M",
        {0x4A, 0x4D},
-       {LogMessages[MsgWriteSucceeded], LogMessages[MsgVerifyFailed], LogMessages[MsgWriteFailed]}},
+       {LogMessages[MsgWriteSucceeded], LogMessages[MsgVerifyFailed], LogMessages[MsgWriteFailed],
+        kStoredThenFailed}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
