@@ -299,3 +299,15 @@ bool CradleSession::Write()
 {
   return RunCommand([this] { session_.WriteToPagerClick(); });
 }
+
+std::optional<HeldAddress> CradleSession::SetHeldByAPager(const std::vector<uint32_t>& addresses)
+{
+  Registry* registry = session().PagerRegistry;
+  if (registry == nullptr)
+    return std::nullopt;
+  for (const uint32_t address : addresses)
+    if (const auto holder = registry->HolderOf(address, QString()))
+      if (const HeldAddress held{address, *holder}; !MayWriteHeldAddresses({held}))
+        return held;
+  return std::nullopt;
+}

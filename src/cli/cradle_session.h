@@ -102,6 +102,10 @@ public:
   {
     return mayWriteHeld && mayWriteHeld(held);
   }
+  // An address of the set that a pager in service holds and that may not
+  // be written held: a set a series passes over, as one another series
+  // reserved, rather than fail its pager on.
+  std::optional<HeldAddress> SetHeldByAPager(const std::vector<uint32_t>& addresses);
 
   // Writes as the window does with Help > Repair ticked: the hardware
   // settings from the form, the pager's read kept for the backup only.

@@ -182,17 +182,31 @@ void Gang::Waiting(Station& s)
       const Registry::Reservation reserved =
           registry->Reserve(AddressNumbers(s.set->addresses), s.set->serial, seriesId_,
                             cradle.session().Desk, &error);
-      if (reserved == Registry::Reservation::Made)
+      const std::optional<HeldAddress> onPager =
+          reserved == Registry::Reservation::Made
+              ? cradle.SetHeldByAPager(AddressNumbers(s.set->addresses))
+              : std::nullopt;
+      if (reserved == Registry::Reservation::Made && !onPager)
         break;
       if (reserved == Registry::Reservation::Failed) {
         // A help, not a gate, unless required: the guard decides then.
         h_.logLine(s.label + QLatin1Char(' ') + error);
         break;
       }
-      if (reserved == Registry::Reservation::SerialHeld)
+      if (reserved == Registry::Reservation::SerialHeld) {
         allocator_->PassOverSerial(*s.set);
-      else
+      } else {
+        // Another series' set, or one on pagers already: the next one.
+        if (onPager) {
+          registry->Release(seriesId_, AddressNumbers(s.set->addresses));
+          SayAt(s,
+                QStringLiteral("The set of pager %1 is passed over: %2")
+                    .arg(s.set->number)
+                    .arg(HeldAddressText(*onPager)),
+                {{"event", "passed over"}, {"pager", s.set->number}});
+        }
         s.set = allocator_->Take();
+      }
     }
   }
   Fields& f = s.form->fields();

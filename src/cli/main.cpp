@@ -1027,8 +1027,20 @@ int Series(const QString& input, int count, const QString& journalPath, int step
         tk::SetText(f.edit("serial"), nextSerial);
         continue;
       }
-      if (reserved != Registry::Reservation::Held || step == 0)
+      // A set on pagers already is passed over as one reserved.
+      const std::optional<HeldAddress> onPager =
+          reserved == Registry::Reservation::Made
+              ? cradle.SetHeldByAPager(AddressNumbers(addressTexts()))
+              : std::nullopt;
+      if ((reserved != Registry::Reservation::Held && !onPager) || step == 0)
         break; // reserved; or the guard says what stands in the way
+      if (onPager) {
+        registry->Release(seriesId, AddressNumbers(addressTexts()));
+        Say(QStringLiteral("The set of pager %1 is passed over: %2")
+                .arg(tk::StrToInt(number->text()) + 1)
+                .arg(HeldAddressText(*onPager)),
+            {{"event", "passed over"}, {"pager", tk::StrToInt(number->text()) + 1}});
+      }
       for (int n = 1; n <= 8; ++n) {
         QLineEdit* address = f.edit(QStringLiteral("address%1").arg(n));
         if (bool digits = false; address->text().toUInt(&digits), digits)

@@ -1078,8 +1078,18 @@ Registry::Reservation Registry::Reserve(const std::vector<uint32_t>& addresses,
   return Reservation::Made;
 }
 
-void Registry::Release(const QString& series)
+void Registry::Release(const QString& series, const std::vector<uint32_t>& addresses)
 {
+  if (!addresses.empty()) {
+    QSqlQuery q = Prepared(
+        connection_, QStringLiteral("DELETE FROM reservations WHERE series = :s AND address = :a"));
+    for (const uint32_t address : addresses) {
+      q.bindValue(QStringLiteral(":s"), series);
+      q.bindValue(QStringLiteral(":a"), qint64(address));
+      q.exec();
+    }
+    return;
+  }
   for (const char* table : {"reservations", "serial_reservations"}) {
     QSqlQuery q = Prepared(
         connection_, QStringLiteral("DELETE FROM %1 WHERE series = :s").arg(QLatin1String(table)));

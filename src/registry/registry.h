@@ -149,8 +149,9 @@ public:
   enum class Reservation { Made, Held, SerialHeld, Failed };
   Reservation Reserve(const std::vector<uint32_t>& addresses, const QString& serial,
                       const QString& series, const QString& desk, QString* error);
-  // A series' reservations, given up as it ends.
-  void Release(const QString& series);
+  // A series' reservations, given up as it ends; or only those of the
+  // addresses given (a set it passes over).
+  void Release(const QString& series, const std::vector<uint32_t>& addresses = {});
   // The series other than `series` that reserved `address`, if any.
   std::optional<AddressHolder> ReservedElsewhere(uint32_t address, const QString& series) const;
 

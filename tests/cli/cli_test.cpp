@@ -455,25 +455,121 @@ TEST(Cli, TheRegistryFromTheTerminal)
 // allows it; allowed, the address is marked shared.
 TEST(Cli, TheAddressGuard)
 {
-  // The second pager's stepped rows take addresses the first one holds.
-  const QStringList series = {"series", kFixture, "--count", "2", "--step", "8", "--keep-serial"};
+  SimProcess first({"--series"});
+  ASSERT_EQ(
+      Cli({"write", kFixture, "--keep-serial", "--port", QString::fromStdString(first.path())})
+          .code,
+      0);
+  const QStringList write = {"write", kFixture, "--keep-serial"};
   {
-    SimProcess sim({"--series"});
-    const CliRun refused = Cli(series + QStringList{"--port", QString::fromStdString(sim.path())});
+    SimProcess sim({"--first-cradle", "2"});
+    const CliRun refused = Cli(write + QStringList{"--port", QString::fromStdString(sim.path())});
     EXPECT_EQ(refused.code, 1);
-    EXPECT_TRUE(refused.out.contains("Pager 2 failed: Address ")) << refused.out.toStdString();
-    EXPECT_TRUE(refused.err.contains("Address 2004008 is on pager SIM00001 (written "))
+    EXPECT_TRUE(refused.err.contains("Address 2004000 is on pager SIM00001 (written "))
         << refused.err.toStdString();
+    EXPECT_FALSE(refused.err.contains("Write eeprom")) << "nothing sent";
   }
-  SimProcess sim({"--series"});
-  const CliRun allowed = Cli(series + QStringList{"--port", QString::fromStdString(sim.path()),
-                                                  "--shared", "2004008", "--allow-shared"});
+  SimProcess sim({"--first-cradle", "2"});
+  const CliRun allowed = Cli(write + QStringList{"--port", QString::fromStdString(sim.path()),
+                                                 "--shared", "2004000", "--allow-shared"});
   EXPECT_EQ(allowed.code, 0) << allowed.err.toStdString();
   QString error;
   auto registry = Registry::Open(CliEnvironment().value("PAGERPROG_REGISTRY"), &error);
   ASSERT_NE(registry, nullptr) << error.toStdString();
-  EXPECT_TRUE(registry->IsShared(2004008));
-  EXPECT_FALSE(registry->HolderOf(2004008, QStringLiteral("SIM00009")).has_value());
+  EXPECT_TRUE(registry->IsShared(2004000));
+  EXPECT_FALSE(registry->HolderOf(2004000, QStringLiteral("SIM00009")).has_value());
+}
+
+// The same series run again, on other pagers: the sets the first run's
+// pager holds are passed over from the first pager on, on one cradle and
+// on several, and no address or serial ends on two pagers. (The fixture's
+// rows, eight apart, overlap the next set's at a step of 8.)
+TEST(Cli, ASeriesPassesOverSetsPagersHold)
+{
+  for (const bool several : {false, true}) {
+    SCOPED_TRACE(several ? "several cradles" : "one cradle");
+    QTemporaryDir dir;
+    const QString registryFile = dir.filePath("registry.sqlite");
+    for (const char* firstCradle : {"1", "3"}) {
+      std::vector<std::unique_ptr<SimProcess>> sims;
+      QStringList args{"series",     kFixture,        "--count", "1",     "--step",
+                       "8",          "--serial-step", "1",       "--set", "serial=10000001",
+                       "--registry", registryFile};
+      for (int cradle = 0; cradle < (several ? 2 : 1); ++cradle) {
+        sims.push_back(std::make_unique<SimProcess>(std::vector<std::string>{
+            "--series", "--first-cradle", std::to_string(std::atoi(firstCradle) + cradle)}));
+        args << "--port" << QString::fromStdString(sims.back()->path());
+      }
+      const CliRun r = Cli(args);
+      EXPECT_EQ(r.code, 0) << r.out.toStdString() << r.err.toStdString();
+    }
+    QString error;
+    auto registry = Registry::Open(registryFile, &error);
+    ASSERT_NE(registry, nullptr) << error.toStdString();
+    const std::vector<RegistryEntry> pagers = registry->Find(QString());
+    EXPECT_EQ(pagers.size(), 2u);
+    std::set<uint32_t> addresses;
+    std::set<QString> serials;
+    for (const RegistryEntry& pager : pagers) {
+      EXPECT_TRUE(serials.insert(pager.serial).second) << pager.serial.toStdString();
+      for (const AddressRow& row : pager.rows)
+        if (row.enabled) {
+          EXPECT_TRUE(addresses.insert(row.address).second) << row.address << " on two pagers";
+        }
+    }
+  }
+}
+
+// One pager through a serial change is one pager; a lost pager's image,
+// addresses and serial go to its replacement, and a pager retired holds
+// nothing from then on.
+TEST(Cli, ALostPagerIsReplacedAndAnotherRetired)
+{
+  QTemporaryDir dir;
+  const QString registryFile = dir.filePath("registry.sqlite");
+  const auto cli = [&](QStringList args) { return Cli(args << "--registry" << registryFile); };
+  SimProcess lost({"--first-cradle", "1"});
+  ASSERT_EQ(cli({"write", kFixture, "--set", "serial=10000001", "--port",
+                 QString::fromStdString(lost.path())})
+                .code,
+            0);
+  const CliRun list = cli({"registry", "list"});
+  EXPECT_EQ(list.out.count(QRegularExpression("^#", QRegularExpression::MultilineOption)), 1)
+      << "one pager, under its serial now: " << list.out.toStdString();
+  EXPECT_TRUE(list.out.contains("10000001  pager 1  write done")) << list.out.toStdString();
+  EXPECT_TRUE(cli({"registry", "history", "SIM00001"}).out.contains("(was SIM00001)"))
+      << "its history follows it through the serial change";
+
+  // Its image alone onto another pager meets the guard.
+  const QString image = dir.filePath("lost.bin");
+  ASSERT_EQ(cli({"registry", "image", "10000001", "-o", image}).code, 0);
+  SimProcess replacement({"--first-cradle", "2"});
+  const QString port = QString::fromStdString(replacement.path());
+  const CliRun refused = cli({"write", image, "--port", port});
+  EXPECT_EQ(refused.code, 1);
+  EXPECT_TRUE(refused.err.contains("Serial 10000001 is on another pager"))
+      << refused.err.toStdString();
+
+  const CliRun replaced = cli({"registry", "replace", "10000001", "--port", port});
+  EXPECT_EQ(replaced.code, 0) << replaced.err.toStdString();
+  EXPECT_TRUE(replaced.out.contains("Pager 10000001 is lost")) << replaced.out.toStdString();
+  const CliRun after = cli({"registry", "list"});
+  EXPECT_EQ(after.out.count(QRegularExpression("^#", QRegularExpression::MultilineOption)), 2);
+  EXPECT_TRUE(after.out.contains("(lost)")) << after.out.toStdString();
+  const CliRun history = cli({"registry", "history", "10000001"});
+  EXPECT_TRUE(history.out.contains("Replaces pager 10000001, lost.")) << history.out.toStdString();
+  EXPECT_TRUE(history.out.contains("(was S0200001)")) << history.out.toStdString();
+
+  ASSERT_EQ(cli({"registry", "retire", "10000001"}).code, 0);
+  EXPECT_TRUE(cli({"registry", "list"}).out.contains("(retired)"));
+  QString error;
+  auto registry = Registry::Open(registryFile, &error);
+  ASSERT_NE(registry, nullptr) << error.toStdString();
+  EXPECT_FALSE(registry->HolderOf(2004000, QStringLiteral("X")).has_value());
+  EXPECT_FALSE(registry->HolderOfSerial(QStringLiteral("10000001")).has_value());
+  const CliRun unknown = cli({"registry", "retire", "NOSUCH"});
+  EXPECT_EQ(unknown.code, 1);
+  EXPECT_TRUE(unknown.err.contains("No pager of serial NOSUCH")) << unknown.err.toStdString();
 }
 
 // A series from one file would give every pager the same serial: with a
