@@ -322,6 +322,9 @@ void TForm1::OpenRegistry()
   session_->RegistryProblem = registryProblem_;
   if (!registry_)
     AppendLog(registryProblem_);
+  else
+    for (const QString& warning : registry_->Warnings())
+      AppendLog(warning);
   session_->PagerRegistry = registry_.get();
   if (pagersView_)
     pagersView_->Refresh();

@@ -1,6 +1,9 @@
 #include "base/append_file.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStringList>
 
 #include <cerrno>
 #include <cstring>
@@ -8,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-bool OpenForAppend(const QString& path, QFile& file, QString* reason)
+bool OpenForAppend(const QString& path, QFile& file, QString* reason, FileAccess access)
 {
   const auto refuse = [&](const QString& why) {
     if (reason)
@@ -21,7 +24,8 @@ bool OpenForAppend(const QString& path, QFile& file, QString* reason)
   // else's link would have this program append to a file of theirs choosing.
   const int fd =
       ::open(name.constData(),
-             O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, 0666);
+             O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW,
+             access == FileAccess::OwnerOnly ? 0600 : 0666);
   if (fd < 0) {
     if (errno == ELOOP)
       return refuse(QStringLiteral("a symbolic link"));
@@ -43,4 +47,24 @@ bool OpenForAppend(const QString& path, QFile& file, QString* reason)
     return refuse(file.errorString());
   }
   return true;
+}
+
+bool MakeFolder(const QString& path, FileAccess access)
+{
+  const QString absolute = QDir(path).absolutePath();
+  if (QFileInfo(absolute).isDir())
+    return true;
+  // Made from the top down, each one made here given its mode.
+  QStringList missing;
+  for (QString at = absolute; !at.isEmpty() && !QFileInfo::exists(at); at = QFileInfo(at).path()) {
+    missing.prepend(at);
+    if (at == QFileInfo(at).path())
+      break;
+  }
+  for (const QString& folder : missing)
+    if (::mkdir(QFile::encodeName(folder).constData(),
+                access == FileAccess::OwnerOnly ? 0700 : 0777) != 0 &&
+        errno != EEXIST)
+      return false;
+  return QFileInfo(absolute).isDir();
 }

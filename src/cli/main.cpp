@@ -22,6 +22,7 @@
 #include "link/port_discovery.h"
 #include "registry/registry.h"
 #include "registry/registry_import.h"
+#include "registry/server_url.h"
 #include "registry/subscriber_list.h"
 #include "settings/field_table.h"
 #include "settings/settings_form.h"
@@ -683,6 +684,24 @@ void ShowProgress(CradleSession& cradle)
 
 // A cradle session as the options ask: Help > Repair, the backups' folder,
 // the pager registry every read and write is recorded in.
+// The registry, with what its opening found worth saying; a password on
+// the command line is said once too.
+std::unique_ptr<Registry> OpenRegistry(QString* error)
+{
+  static bool said = false;
+  if (QString ignored; !said && IsServerUrl(options.registry))
+    if (const auto url = ParseServerUrl(options.registry, &ignored);
+        url && !url->password.isEmpty() && !std::exchange(said, true))
+      Err(QStringLiteral("The password in --registry is in the list of processes, where every "
+                         "user of this machine sees it: keep it in ~/.pgpass, PGPASSWORD or a "
+                         "service file instead."));
+  std::unique_ptr<Registry> registry = Registry::Open(RegistryLocation(), error);
+  if (registry)
+    for (const QString& warning : registry->Warnings())
+      Err(warning);
+  return registry;
+}
+
 // The run's registry, opened once; without it the command goes on and
 // says once why nothing is recorded (or, required, refuses to write).
 // `problem` gets why there is none.
@@ -692,7 +711,7 @@ Registry* RunRegistry(QString* problem = nullptr)
   static QString why;
   if (!tried && registryOwner != nullptr) {
     tried = true;
-    *registryOwner = Registry::Open(RegistryLocation(), &why);
+    *registryOwner = OpenRegistry(&why);
     if (!*registryOwner && !options.registryRequired)
       PrintLogLine(why);
   }
@@ -1459,7 +1478,7 @@ int RegistryCommand(const Invocation& in)
     return Usage;
   }
   QString error;
-  std::unique_ptr<Registry> registry = Registry::Open(RegistryLocation(), &error);
+  std::unique_ptr<Registry> registry = OpenRegistry(&error);
   if (!registry) {
     Err(error);
     return Failed;

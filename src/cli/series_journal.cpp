@@ -2,6 +2,7 @@
 
 #include "base/append_file.h"
 #include "base/spreadsheet_cell.h"
+#include "base/visible_text.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -10,7 +11,8 @@
 
 bool SeriesJournal::Open(const QString& path, QString* reason, bool withCradle)
 {
-  if (!OpenForAppend(path, file_, reason))
+  // The fleet's subscriber data: the owner's alone.
+  if (!OpenForAppend(path, file_, reason, FileAccess::OwnerOnly))
     return false;
   if (file_.size() > 0)
     return true;
@@ -26,8 +28,10 @@ bool SeriesJournal::Open(const QString& path, QString* reason, bool withCradle)
 bool SeriesJournal::Append(const QStringList& cells, QString* reason)
 {
   QStringList written;
+  // A serial or a reason is outside text: its control characters made
+  // visible, as on the terminal, and no formula a spreadsheet would run.
   for (const QString& cell : cells)
-    written << SpreadsheetCell(cell);
+    written << SpreadsheetCell(VisibleText(cell));
   return Write(written.join(',').toUtf8() + "\r\n", reason);
 }
 

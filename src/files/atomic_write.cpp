@@ -60,7 +60,7 @@ void RemoveAbandonedTemporaries(const QString& folder)
 // device, a FIFO, a folder) is refused. The name made, or nothing with the
 // reason.
 std::optional<QString> WriteTemporary(const QString& path, const QByteArray& bytes, bool sync,
-                                      QString* reason)
+                                      QString* reason, FileAccess access = FileAccess::AsUmask)
 {
   const auto fail = [&](const QString& why) -> std::optional<QString> {
     if (reason)
@@ -93,6 +93,8 @@ std::optional<QString> WriteTemporary(const QString& path, const QByteArray& byt
   // make no files meanwhile.
   if (exists && S_ISREG(old.st_mode)) {
     ::fchmod(fd, old.st_mode & 07777);
+  } else if (access == FileAccess::OwnerOnly) {
+    ::fchmod(fd, 0600);
   } else {
     const mode_t mask = ::umask(0);
     ::umask(mask);
@@ -120,12 +122,13 @@ std::optional<QString> WriteTemporary(const QString& path, const QByteArray& byt
 
 } // namespace
 
-bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* reason)
+bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* reason,
+                         FileAccess access)
 {
   if (AtomicWriteBatch* batch = AtomicWriteBatch::Open())
     return batch->Add(path, bytes, reason);
   RemoveAbandonedTemporaries(QFileInfo(path).absolutePath());
-  const std::optional<QString> temporary = WriteTemporary(path, bytes, true, reason);
+  const std::optional<QString> temporary = WriteTemporary(path, bytes, true, reason, access);
   if (!temporary)
     return false;
   if (::rename(QFile::encodeName(*temporary).constData(), QFile::encodeName(path).constData()) !=

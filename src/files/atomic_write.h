@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/append_file.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -13,7 +15,10 @@
 // never the file a link points to; a name that is a device, a FIFO or a
 // folder is refused. The system's reason for a failure goes to `reason`
 // when given.
-bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* reason = nullptr);
+// A file made new gets 0666 less the umask, or 0600 for `OwnerOnly`; one
+// replaced keeps its mode.
+bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* reason = nullptr,
+                         FileAccess access = FileAccess::AsUmask);
 // Whether a save at path could begin (its temporary file can be made
 // there), found out before the work that would fill it.
 bool CanWriteAtomically(const QString& path, QString* reason = nullptr);

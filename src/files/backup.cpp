@@ -43,8 +43,9 @@ QString DefaultBackupDirectory()
 Outcome SavePagerBackup(const QString& dir, const uint8_t* image, const QString& pagerNumber,
                         const QDateTime& when, QString* saved)
 {
+  // The fleet's subscriber data: the owner's alone.
   QDir folder(dir);
-  if (!folder.mkpath(QStringLiteral(".")))
+  if (!MakeFolder(dir, FileAccess::OwnerOnly))
     return Outcome::Failure(
         BackupText::NotWritten.arg(dir, QStringLiteral("cannot make the folder")));
   const QString serial = StoredText(image, imagemap::Serial, imagemap::Serial.length);
@@ -54,7 +55,7 @@ Outcome SavePagerBackup(const QString& dir, const uint8_t* image, const QString&
                        QStringLiteral(".bin");
   const QString path = folder.filePath(name);
   const QByteArray bytes(reinterpret_cast<const char*>(image), imagemap::kImageSize);
-  if (!WriteFileAtomically(path, bytes))
+  if (!WriteFileAtomically(path, bytes, nullptr, FileAccess::OwnerOnly))
     return Outcome::Failure(
         BackupText::NotWritten.arg(dir, QStringLiteral("cannot write the file")));
 

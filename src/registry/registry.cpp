@@ -2,9 +2,13 @@
 
 #include "registry/server_url.h"
 
+#include "base/append_file.h"
+#include "base/visible_text.h"
+
 #include <QAtomicInt>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -233,7 +237,9 @@ Registry::Registry(Engine engine, QString connection, QString path, QString secr
 
 QString Registry::Failed(const QString& what) const
 {
-  QString text = QStringLiteral("Pager registry %1: %2").arg(path_, what.trimmed());
+  // The server's text is outside text: a line of its own, its newlines and
+  // control characters shown, never acted on.
+  QString text = QStringLiteral("Pager registry %1: %2").arg(path_, VisibleText(what.trimmed()));
   if (!secret_.isEmpty())
     text.replace(secret_, QLatin1String("***"));
   return text;
@@ -299,6 +305,19 @@ std::unique_ptr<Registry> Registry::OpenServer(const QString& url, QString* erro
   }
   // The server's notices ("already exists, skipping") are no news to a user.
   QSqlQuery(db).exec(QStringLiteral("SET client_min_messages = warning"));
+  // Across a network, a session in clear can be read and changed by
+  // anyone between: said once (sslmode in the URL is libpq's to honour).
+  if (!IsThisMachine(*server)) {
+    QSqlQuery ssl(db);
+    if (ssl.exec(QStringLiteral("SELECT ssl FROM pg_stat_ssl WHERE pid = pg_backend_pid()")) &&
+        ssl.next() && !ssl.value(0).toBool())
+      registry->warnings_ << QStringLiteral(
+                                 "Pager registry %1: the connection to the server is not "
+                                 "encrypted, and anyone on the network between can read and "
+                                 "change it. Give sslmode=verify-full (and sslrootcert=FILE) in "
+                                 "the URL.")
+                                 .arg(registry->path_);
+  }
   if (const Outcome migrated = registry->Migrate(); !migrated) {
     *error = migrated.line;
     return nullptr;
@@ -309,7 +328,10 @@ std::unique_ptr<Registry> Registry::OpenServer(const QString& url, QString* erro
 std::unique_ptr<Registry> Registry::OpenFile(const QString& path, QString* error)
 {
   const QString connection = NextConnectionName();
-  QDir().mkpath(QFileInfo(path).absolutePath());
+  // The fleet's subscriber data: the owner's alone (SQLite gives its
+  // journal files the database's own mode).
+  MakeFolder(QFileInfo(path).absolutePath(), FileAccess::OwnerOnly);
+  const bool made = !QFileInfo::exists(path);
   {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
     db.setDatabaseName(path);
@@ -323,6 +345,8 @@ std::unique_ptr<Registry> Registry::OpenFile(const QString& path, QString* error
     *error = registry->Failed(db.lastError().text());
     return nullptr;
   }
+  if (made && QFileInfo::exists(path))
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   // Readers never block the writer, and a kill leaves the last committed
   // state; the references between tables are enforced.
   for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA foreign_keys=ON"}) {

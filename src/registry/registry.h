@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 class QSqlError;
 class QSqlQuery;
@@ -189,6 +190,9 @@ public:
 
   // The file, or the server's URL without its password.
   const QString& Path() const { return path_; }
+  // What the opening found worth saying once (a connection to another
+  // machine that is not encrypted).
+  const QStringList& Warnings() const { return warnings_; }
   bool OnServer() const { return engine_ == Engine::PostgreSQL; }
   int SchemaVersion() const;
 
@@ -226,4 +230,5 @@ private:
   QString connection_;
   QString path_;
   QString secret_; // the password from the URL, kept out of every message
+  QStringList warnings_;
 };

@@ -85,7 +85,11 @@ std::optional<ServerUrl> ParseServerUrl(const QString& url, QString* error)
     bool ok = false;
     const int port = text.toInt(&ok);
     if (!ok || port < 1 || port > 65535) {
-      *error = QStringLiteral("Not a port number: %1 in %2").arg(text, ShownUrl(url));
+      // What stands there may be part of a password that was not encoded.
+      static const QRegularExpression plain(QStringLiteral("^[0-9]{1,8}$"));
+      *error = plain.match(text).hasMatch()
+                   ? QStringLiteral("Not a port number: %1 in %2").arg(text, ShownUrl(url))
+                   : QStringLiteral("Not a port number in %1").arg(ShownUrl(url));
       return false;
     }
     server.port = port;
@@ -102,7 +106,10 @@ std::optional<ServerUrl> ParseServerUrl(const QString& url, QString* error)
     });
     // The driver joins options at ';': a value holding one would split.
     if (!keyIsWord || value.contains(QLatin1Char(';'))) {
-      *error = QStringLiteral("Not a connection option: %1 in %2").arg(key, ShownUrl(url));
+      // A key that is no word may be the tail of a password not encoded.
+      *error = keyIsWord
+                   ? QStringLiteral("Not a connection option: %1 in %2").arg(key, ShownUrl(url))
+                   : QStringLiteral("Not a connection option in %1").arg(ShownUrl(url));
       return std::nullopt;
     }
     if (key == QLatin1String("host"))
@@ -128,16 +135,30 @@ QString ShownUrl(const QString& location)
   if (scheme.isEmpty())
     return location;
   QString rest = location.mid(scheme.size());
-  // The password in the user part, up to the '@' that ends it.
-  const qsizetype end = rest.indexOf(QRegularExpression(QStringLiteral("[/?]")));
-  const qsizetype at = rest.left(end < 0 ? rest.size() : end).lastIndexOf(QLatin1Char('@'));
-  if (at >= 0) {
+  // The password in the user part, up to the last '@': a password that
+  // was not encoded may hold '/', '?' or '@' itself.
+  if (const qsizetype at = rest.lastIndexOf(QLatin1Char('@')); at >= 0) {
     const qsizetype colon = rest.left(at).indexOf(QLatin1Char(':'));
     if (colon >= 0)
       rest.remove(colon, at - colon);
   }
-  // ... and a password given as an option.
-  rest.replace(QRegularExpression(QStringLiteral("([?&]password=)[^&]*")),
-               QStringLiteral("\\1***"));
-  return scheme + rest;
+  // ... and a password given as an option, its key encoded or not.
+  const qsizetype q = rest.indexOf(QLatin1Char('?'));
+  if (q < 0)
+    return scheme + rest;
+  QStringList items = rest.mid(q + 1).split(QLatin1Char('&'));
+  for (QString& item : items) {
+    const qsizetype eq = item.indexOf(QLatin1Char('='));
+    if (Decoded(item.left(eq)).compare(QLatin1String("password"), Qt::CaseInsensitive) == 0)
+      item = item.left(eq) + QStringLiteral("=***");
+  }
+  return scheme + rest.left(q + 1) + items.join(QLatin1Char('&'));
+}
+
+bool IsThisMachine(const ServerUrl& server)
+{
+  const QString& host = server.host;
+  return host.isEmpty() || host.startsWith(QLatin1Char('/')) || host.startsWith(QLatin1Char('@')) ||
+         host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 ||
+         host.startsWith(QLatin1String("127.")) || host == QLatin1String("::1");
 }

@@ -27,3 +27,6 @@ bool IsServerUrl(const QString& location);
 std::optional<ServerUrl> ParseServerUrl(const QString& url, QString* error);
 // The location with any password left out: what messages and settings show.
 QString ShownUrl(const QString& location);
+// Whether the server is this machine (a socket folder, the loopback):
+// only a connection to another is worth encrypting.
+bool IsThisMachine(const ServerUrl& server);

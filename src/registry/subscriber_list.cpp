@@ -1,6 +1,7 @@
 #include "registry/subscriber_list.h"
 
 #include "base/spreadsheet_cell.h"
+#include "base/visible_text.h"
 
 #include <QStringList>
 
@@ -15,10 +16,14 @@ QByteArray SubscriberListCsv(const std::vector<RegistryEntry>& pagers,
       if (!row.enabled)
         continue;
       const bool isShared = std::binary_search(shared.begin(), shared.end(), row.address);
-      const QStringList cells{
-          SpreadsheetCell(pager.serial), SpreadsheetCell(pager.pagerNumber),
-          QString::number(row.row),      QString::number(row.address),
-          SpreadsheetCell(row.name),     isShared ? QStringLiteral("yes") : QStringLiteral("no")};
+      // Serials and names are outside text: control characters made
+      // visible, as on the terminal, and no formula a spreadsheet would run.
+      const QStringList cells{SpreadsheetCell(VisibleText(pager.serial)),
+                              SpreadsheetCell(VisibleText(pager.pagerNumber)),
+                              QString::number(row.row),
+                              QString::number(row.address),
+                              SpreadsheetCell(VisibleText(row.name)),
+                              isShared ? QStringLiteral("yes") : QStringLiteral("no")};
       csv += cells.join(QLatin1Char(',')).toUtf8() + "\r\n";
     }
   return csv;

@@ -162,7 +162,9 @@ QString HeldAddressText(const HeldAddress& held)
 
 void PagerSession::SayRegistryFailure(const QString& line)
 {
-  if (line != lastRegistryFailure_)
+  // Once while it lasts, however its wording changes from statement to
+  // statement: the next success ends it.
+  if (lastRegistryFailure_.isEmpty())
     f_.AppendLog(line);
   lastRegistryFailure_ = line;
 }

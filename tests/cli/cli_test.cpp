@@ -572,6 +572,34 @@ TEST(Cli, ALostPagerIsReplacedAndAnotherRetired)
   EXPECT_TRUE(unknown.err.contains("No pager of serial NOSUCH")) << unknown.err.toStdString();
 }
 
+// The registry, the journal and the backups hold the fleet's subscriber
+// data: made readable by their owner only.
+TEST(Cli, TheFleetsRecordsAreTheOwnersAlone)
+{
+  QTemporaryDir dir;
+  SimProcess sim({"--series"});
+  const CliRun r =
+      Cli({"series", kFixture, "--count", "1", "--journal", dir.filePath("journal.csv"),
+           "--backup-dir", dir.filePath("backups"), "--registry",
+           dir.filePath("registry/registry.sqlite"), "--port", QString::fromStdString(sim.path())});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  const QString backup = QDir(dir.filePath("backups")).entryList(QDir::Files).value(0);
+  ASSERT_FALSE(backup.isEmpty());
+  const std::pair<QString, mode_t> expected[] = {
+      {dir.filePath("journal.csv"), 0600},
+      {dir.filePath("backups"), 0700},
+      {dir.filePath("backups/") + backup, 0600},
+      {dir.filePath("registry"), 0700},
+      {dir.filePath("registry/registry.sqlite"), 0600},
+  };
+  for (const auto& [path, mode] : expected) {
+    SCOPED_TRACE(path.toStdString());
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, mode);
+  }
+}
+
 // A series from one file would give every pager the same serial: with a
 // registry it does not start, and a write of a serial another pager holds
 // is refused with nothing sent; a serial step (from the serial given) or
@@ -1275,7 +1303,8 @@ TEST(Cli, AFailureEveryPagerWouldMeetEndsTheSeries)
 }
 
 // Outside text (a pager's serial, a file's name) never reaches the terminal
-// raw; the journal quotes it and makes a formula inert.
+// raw; the journal shows its control characters as the terminal does,
+// quotes it and makes a formula inert.
 TEST(Cli, OutsideTextIsShownEscapedAndRecordedInert)
 {
   QTemporaryDir dir;
@@ -1298,7 +1327,7 @@ TEST(Cli, OutsideTextIsShownEscapedAndRecordedInert)
   EXPECT_FALSE((run.out + run.err).contains('\x1b'));
   const QStringList lines = QString::fromLatin1(ReadAll(journal)).split("\r\n");
   ASSERT_GE(lines.size(), 2);
-  EXPECT_TRUE(lines[1].contains(",\"'=1+2,\"\"\x1b]\",")) << lines[1].toStdString();
+  EXPECT_TRUE(lines[1].contains(",\"'=1+2,\"\"\\x1b]\",")) << lines[1].toStdString();
 
   // A C1 control (CSI, U+009B) from an image, in the JSON of every command.
   const char c1[8] = {'S', 'N', '\x9b', '2', 'J', '0', '0', '1'};

@@ -668,6 +668,8 @@ TEST(ServerUrlTest, TakenApartAsLibpqReadsIt)
        "", "postgresql:///fleet?host=/tmp/s&port=5433&password=***"},
       {"postgresql://[::1]:5432/f?application_name=a' b", "::1", 5432, "f", "", "",
        "application_name='a\\' b'", "postgresql://[::1]:5432/f?application_name=a' b"},
+      {"postgresql://tech@db/fleet?%70assword=secret", "db", -1, "fleet", "tech", "secret", "",
+       "postgresql://tech@db/fleet?%70assword=***"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.url);
@@ -684,8 +686,11 @@ TEST(ServerUrlTest, TakenApartAsLibpqReadsIt)
     EXPECT_EQ(parsed->options.join(QLatin1Char(' ')), c.options);
     EXPECT_EQ(ShownUrl(url), c.shown);
   }
+  // Passwords not encoded, with a '/' or a '?' in them, never shown back.
   for (const char* bad : {"postgresql://h:99999/d", "postgresql://h/d?sslmode=a;host=x",
-                          "postgresql://h/d?bad key=1", "postgresql://u:secret@[::1/d"}) {
+                          "postgresql://h/d?bad key=1", "postgresql://u:secret@[::1/d",
+                          "postgresql://tech:secret/pass-999@db/fleet",
+                          "postgresql://tech:ab?secret-999@db/fleet"}) {
     SCOPED_TRACE(bad);
     QString error;
     EXPECT_FALSE(ParseServerUrl(QString::fromUtf8(bad), &error).has_value());
@@ -693,6 +698,15 @@ TEST(ServerUrlTest, TakenApartAsLibpqReadsIt)
     EXPECT_FALSE(error.contains(QLatin1String("secret")));
   }
   EXPECT_FALSE(IsServerUrl(QStringLiteral("/home/tech/registry.sqlite")));
+  // Only a connection to another machine is said when not encrypted.
+  for (const auto& [host, here] :
+       {std::pair{"", true}, std::pair{"/run/postgresql", true}, std::pair{"localhost", true},
+        std::pair{"127.0.0.1", true}, std::pair{"::1", true}, std::pair{"db.example", false},
+        std::pair{"10.0.0.5", false}}) {
+    ServerUrl server;
+    server.host = QString::fromLatin1(host);
+    EXPECT_EQ(IsThisMachine(server), here) << host;
+  }
 }
 
 // A server that is not there, or a database that does not exist: the
