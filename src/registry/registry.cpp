@@ -288,12 +288,25 @@ std::unique_ptr<Registry> Registry::OpenServer(const QString& url, QString* erro
     // ~/.pgpass or PGPASSWORD itself.
     db.setPassword(server->password);
     // A server that does not answer is given up after a few seconds, not
-    // waited for as long as the network lets a connection hang.
+    // waited for as long as the network lets a connection hang; one that
+    // stops answering later is noticed by the keep-alives and the bound on
+    // unacknowledged data. What the URL sets itself stays.
     QStringList options = server->options;
-    if (!std::any_of(options.begin(), options.end(), [](const QString& o) {
-          return o.startsWith(QLatin1String("connect_timeout="));
-        }))
-      options << QStringLiteral("connect_timeout=5");
+    const auto setUnlessGiven = [&](const QString& key, const QString& value) {
+      if (!std::any_of(options.begin(), options.end(),
+                       [&](const QString& o) { return o.startsWith(key + QLatin1Char('=')); }))
+        options << key + QLatin1Char('=') + value;
+    };
+    const int waitMs = Registry::StatementWaitMs();
+    setUnlessGiven(QStringLiteral("connect_timeout"), QString::number(std::max(2, waitMs / 2000)));
+    if (const QString& host = server->host; !host.isEmpty() && !host.startsWith(QLatin1Char('/')) &&
+                                            !host.startsWith(QLatin1Char('@'))) {
+      setUnlessGiven(QStringLiteral("keepalives"), QStringLiteral("1"));
+      setUnlessGiven(QStringLiteral("keepalives_idle"), QStringLiteral("5"));
+      setUnlessGiven(QStringLiteral("keepalives_interval"), QStringLiteral("2"));
+      setUnlessGiven(QStringLiteral("keepalives_count"), QStringLiteral("3"));
+      setUnlessGiven(QStringLiteral("tcp_user_timeout"), QString::number(waitMs));
+    }
     db.setConnectOptions(options.join(QLatin1Char(';')));
   }
   std::unique_ptr<Registry> registry(
@@ -305,6 +318,13 @@ std::unique_ptr<Registry> Registry::OpenServer(const QString& url, QString* erro
   }
   // The server's notices ("already exists, skipping") are no news to a user.
   QSqlQuery(db).exec(QStringLiteral("SET client_min_messages = warning"));
+  // Every statement and every lock wait bounded on the server: a table
+  // another session holds locked, or a statement that runs on, ends as a
+  // failure (the server away) instead of holding the write for ever.
+  if (!registry->Bound()) {
+    *error = registry->Failed(db.lastError().text());
+    return nullptr;
+  }
   // Across a network, a session in clear can be read and changed by
   // anyone between: said once (sslmode in the URL is libpq's to honour).
   if (!IsThisMachine(*server)) {
@@ -337,7 +357,8 @@ std::unique_ptr<Registry> Registry::OpenFile(const QString& path, QString* error
     db.setDatabaseName(path);
     // Waits for another writer (the window and a command-line series at
     // once) instead of failing at once.
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    db.setConnectOptions(
+        QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(std::min(Registry::StatementWaitMs(), 5000)));
   }
   std::unique_ptr<Registry> registry(new Registry(Engine::SQLite, connection, path, QString()));
   QSqlDatabase db = Db(connection);
@@ -373,6 +394,24 @@ std::unique_ptr<Registry> Registry::OpenFile(const QString& path, QString* error
     return nullptr;
   }
   return registry;
+}
+
+int Registry::StatementWaitMs()
+{
+  bool number = false;
+  const int set = qEnvironmentVariableIntValue("PAGERPROG_REGISTRY_WAIT_MS", &number);
+  return number && set > 0 ? set : 10000;
+}
+
+bool Registry::Bound() const
+{
+  if (engine_ != Engine::PostgreSQL)
+    return true;
+  const int wait = StatementWaitMs();
+  QSqlQuery q(Db(connection_));
+  return q.exec(QStringLiteral("SET statement_timeout = %1").arg(wait)) &&
+         q.exec(QStringLiteral("SET lock_timeout = %1").arg(std::max(1, wait / 2))) &&
+         q.exec(QStringLiteral("SET idle_in_transaction_session_timeout = %1").arg(wait * 6));
 }
 
 int Registry::SchemaVersion() const

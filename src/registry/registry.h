@@ -188,6 +188,12 @@ public:
   // empty when the event kept no whole image.
   QByteArray HeldImage(qint64 event) const;
 
+  // How long a statement, or the wait for a lock another holds, may take
+  // before it counts as the registry being away: PAGERPROG_REGISTRY_WAIT_MS,
+  // else 10 s (a lock: half of it; SQLite's wait for another writer: at
+  // most 5 s).
+  static int StatementWaitMs();
+
   // The file, or the server's URL without its password.
   const QString& Path() const { return path_; }
   // What the opening found worth saying once (a connection to another
@@ -221,6 +227,8 @@ private:
   bool StoreRows(qint64 event, const std::vector<AddressRow>& rows, QSqlError* failure);
   // Joins the events an earlier schema kept per serial into pagers.
   bool LinkEarlierEvents(QSqlError* failure);
+  // The server's bounds on statements and lock waits, set for the session.
+  bool Bound() const;
   // A transaction that will write.
   bool BeginWriting(QSqlError* failure) const;
   // The registry's own clock, `hoursAgo` back, as UTC text (SQL).

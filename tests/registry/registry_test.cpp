@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimeZone>
@@ -582,6 +583,46 @@ TEST_P(RegistryTest, TwoWritersAtOnceLoseNothing)
   EXPECT_EQ(registry->History(QStringLiteral("WRITER-B")).size(), size_t(kEach));
 }
 
+// A table another session holds locked never holds a record for ever: the
+// wait is bounded, and the record fails with the reason (the registry is
+// away for as long as the lock lasts); once the lock goes it records again.
+TEST_P(RegistryTest, ALockHeldElsewhereEndsTheWaitInBoundedTime)
+{
+  registry.reset();
+  qputenv("PAGERPROG_REGISTRY_WAIT_MS", "400");
+  registry = Registry::Open(path, &error);
+  qunsetenv("PAGERPROG_REGISTRY_WAIT_MS");
+  ASSERT_NE(registry, nullptr) << error.toStdString();
+  const QString name = QStringLiteral("holder");
+  {
+    QSqlDatabase db;
+    if (GetParam() == Engine::SQLite) {
+      db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+      db.setDatabaseName(path);
+    } else {
+      db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+      db.setHostName(Server().SocketFolder());
+      db.setPort(5432);
+      db.setDatabaseName(database);
+      db.setUserName(QStringLiteral("pagerprog"));
+    }
+    ASSERT_TRUE(db.open());
+    QSqlQuery hold(db);
+    const bool server = GetParam() == Engine::PostgreSQL;
+    ASSERT_TRUE(hold.exec(server ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE")))
+        << hold.lastError().text().toStdString();
+    ASSERT_TRUE(!server || hold.exec(QStringLiteral("LOCK TABLE events IN ACCESS EXCLUSIVE MODE")));
+    const Outcome recorded = registry->Record(Write(Image("L1", {}), Image("L1", {})));
+    EXPECT_FALSE(recorded.ok);
+    EXPECT_TRUE(recorded.line.startsWith(QStringLiteral("Pager registry ")))
+        << recorded.line.toStdString();
+    QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(name);
+  EXPECT_TRUE(Recorded(*registry, Write(Image("L1", {}), Image("L1", {}))));
+}
+
 // What earlier versions kept (backups, series journals) is taken in once,
 // before everything the registry recorded itself.
 TEST_P(RegistryTest, EarlierBackupsAndJournalsAreTakenInOnce)
@@ -687,10 +728,10 @@ TEST(ServerUrlTest, TakenApartAsLibpqReadsIt)
     EXPECT_EQ(ShownUrl(url), c.shown);
   }
   // Passwords not encoded, with a '/' or a '?' in them, never shown back.
-  for (const char* bad : {"postgresql://h:99999/d", "postgresql://h/d?sslmode=a;host=x",
-                          "postgresql://h/d?bad key=1", "postgresql://u:secret@[::1/d",
-                          "postgresql://tech:secret/pass-999@db/fleet",
-                          "postgresql://tech:ab?secret-999@db/fleet"}) {
+  for (const char* bad :
+       {"postgresql://h:99999/d", "postgresql://h/d?sslmode=a;host=x", "postgresql://h/d?bad key=1",
+        "postgresql://u:secret@[::1/d", "postgresql://tech:secret/pass-999@db/fleet",
+        "postgresql://tech:ab?secret-999@db/fleet"}) {
     SCOPED_TRACE(bad);
     QString error;
     EXPECT_FALSE(ParseServerUrl(QString::fromUtf8(bad), &error).has_value());
