@@ -44,20 +44,32 @@ public:
         return;
       }
     }
-    const QString data = dir_.filePath(QStringLiteral("data"));
+    const QString data = DataFolder();
     if (!Run(QStringLiteral("initdb"),
              {QStringLiteral("-D"), data, QStringLiteral("-A"), QStringLiteral("trust"),
               QStringLiteral("-U"), QStringLiteral("pagerprog"), QStringLiteral("--no-sync")}))
       return;
+    started_ = Start();
+  }
+
+  // The server started again after Stop(), as a restart would: false when
+  // it did not come up.
+  bool Start()
+  {
     // No TCP at all; fsync off: the data is thrown away anyway.
     const QString options =
         QStringLiteral("-k %1 -c listen_addresses='' -p 5432 -c fsync=off").arg(dir_.path());
-    if (!Run(QStringLiteral("pg_ctl"),
-             {QStringLiteral("-D"), data, QStringLiteral("-o"), options, QStringLiteral("-l"),
-              dir_.filePath(QStringLiteral("server.log")), QStringLiteral("-w"),
-              QStringLiteral("start")}))
-      return;
-    started_ = true;
+    return Run(QStringLiteral("pg_ctl"),
+               {QStringLiteral("-D"), DataFolder(), QStringLiteral("-o"), options,
+                QStringLiteral("-l"), dir_.filePath(QStringLiteral("server.log")),
+                QStringLiteral("-w"), QStringLiteral("start")});
+  }
+  // The server stopped as an outage stops it: every connection cut.
+  bool Stop()
+  {
+    return Run(QStringLiteral("pg_ctl"),
+               {QStringLiteral("-D"), DataFolder(), QStringLiteral("-m"), QStringLiteral("fast"),
+                QStringLiteral("-w"), QStringLiteral("stop")});
   }
 
   ~ThrowawayPostgres()
@@ -103,6 +115,7 @@ public:
   }
 
 private:
+  QString DataFolder() const { return dir_.filePath(QStringLiteral("data")); }
   bool Run(const QString& tool, QStringList arguments)
   {
     QProcess process;

@@ -325,7 +325,16 @@ void TForm1::OpenRegistry()
   else
     for (const QString& warning : registry_->Warnings())
       AppendLog(warning);
+  // Where records wait while the registry is away; what waits goes in at
+  // the next write, once the registry answers.
+  if (registry_ && !outbox_) {
+    QString why;
+    outbox_ = Outbox::Open(Outbox::DefaultPath(), &why);
+    if (!outbox_)
+      AppendLog(why);
+  }
   session_->PagerRegistry = registry_.get();
+  session_->PagerOutbox = registry_ ? outbox_.get() : nullptr;
   if (pagersView_)
     pagersView_->Refresh();
 }

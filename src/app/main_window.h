@@ -205,6 +205,7 @@ private:
   HeldQuestion askHeld_;
   std::function<void(QDialog&)> helpShown_;
   std::unique_ptr<Registry> registry_;
+  std::unique_ptr<Outbox> outbox_;
   QString registryProblem_;
   PagersView* pagersView_ = nullptr;
   // The Hardware page and its tab's text, kept while the page is out of the

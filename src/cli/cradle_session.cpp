@@ -311,3 +311,16 @@ std::optional<HeldAddress> CradleSession::SetHeldByAPager(const std::vector<uint
         return held;
   return std::nullopt;
 }
+
+bool CradleSession::WaitForRegistry(Registry& registry)
+{
+  const int second = std::max(1, 1000 / tickMs_);
+  while (!stopRequested) {
+    RunUntil([] { return false; }, second);
+    if (stopRequested)
+      break;
+    if (registry.Reachable())
+      return true;
+  }
+  return false;
+}

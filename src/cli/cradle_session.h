@@ -78,6 +78,9 @@ public:
 
   // Traces the link into the file; false with the reason.
   bool StartTrace(const QString& path, QString* reason);
+  // Waits, ticking the link, until the registry answers again (true) or a
+  // stop request ends the wait (false); asks it about once a second.
+  bool WaitForRegistry(Registry& registry);
   // Set from a signal handler: the running step stops as Stop stops it.
   static void RequestStop();
   static bool StopRequested();

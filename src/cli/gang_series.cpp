@@ -72,6 +72,10 @@ private:
   const GangHooks& h_;
   std::vector<std::unique_ptr<Station>> stations_;
   std::optional<SeriesAllocator> allocator_;
+  // The registry's server did not answer: no set is handed out until it
+  // does, asked again when the count runs out.
+  bool registryAway_ = false;
+  int registryRetryTicks_ = 0;
   SeriesJournal journal_;
   int handled_ = 0; // pagers programmed or failed
   int writing_ = 0; // sets out in running writes
@@ -175,13 +179,39 @@ void Gang::Waiting(Station& s)
   // The next set goes to the pager accepted first, in whichever cradle;
   // with a registry, a set another desk's series has reserved is passed
   // over.
+  Registry* registry = cradle.session().PagerRegistry;
+  // While a shared server cannot reserve, no pager gets a set: another desk
+  // could hand out the same one. Asked again about once a second.
+  if (registry && registryAway_) {
+    if (--registryRetryTicks_ > 0)
+      return;
+    registryRetryTicks_ = std::max(1, 1000 / o_.tickMs);
+    if (!registry->Reachable())
+      return;
+    registryAway_ = false;
+    h_.say(QStringLiteral("The pager registry answers again: the series goes on."),
+           {{"event", "registry back"}});
+  }
   s.set = allocator_->Take();
-  if (Registry* registry = cradle.session().PagerRegistry) {
+  if (registry) {
+    // A server restarted since the last pager is reached again first.
+    registry->Reachable();
     for (int tries = 0; tries < 1000; ++tries) {
       QString error;
       const Registry::Reservation reserved =
           registry->Reserve(AddressNumbers(s.set->addresses), s.set->serial, seriesId_,
                             cradle.session().Desk, &error);
+      if (reserved == Registry::Reservation::Failed && registry->OnServer()) {
+        allocator_->GiveBack(*s.set);
+        s.set.reset();
+        registryAway_ = true;
+        registryRetryTicks_ = std::max(1, 1000 / o_.tickMs);
+        h_.say(QStringLiteral("%1 No pager gets a set until the pager registry answers again "
+                              "(Ctrl+C ends the series).")
+                   .arg(error),
+               {{"event", "registry away"}, {"reason", error}});
+        return;
+      }
       const std::optional<HeldAddress> onPager =
           reserved == Registry::Reservation::Made
               ? cradle.SetHeldByAPager(AddressNumbers(s.set->addresses))
@@ -189,7 +219,7 @@ void Gang::Waiting(Station& s)
       if (reserved == Registry::Reservation::Made && !onPager)
         break;
       if (reserved == Registry::Reservation::Failed) {
-        // A help, not a gate, unless required: the guard decides then.
+        // A file that cannot be written is said; the guard decides.
         h_.logLine(s.label + QLatin1Char(' ') + error);
         break;
       }

@@ -20,6 +20,7 @@
 #include "files/csv_file.h"
 #include "image/value_text.h"
 #include "link/port_discovery.h"
+#include "registry/outbox.h"
 #include "registry/registry.h"
 #include "registry/registry_import.h"
 #include "registry/server_url.h"
@@ -98,6 +99,9 @@ QString RegistryLocation()
 // The pager registry of the run, owned by main (closed before the
 // application object goes); opened by the first command that needs it.
 std::unique_ptr<Registry>* registryOwner = nullptr;
+// Where the run's records wait while the registry is away (opened with
+// the registry).
+std::unique_ptr<Outbox> outbox;
 // What the next write's record says of it (a replacement names the pager
 // it replaces).
 QString writeNote;
@@ -696,9 +700,31 @@ std::unique_ptr<Registry> OpenRegistry(QString* error)
                          "user of this machine sees it: keep it in ~/.pgpass, PGPASSWORD or a "
                          "service file instead."));
   std::unique_ptr<Registry> registry = Registry::Open(RegistryLocation(), error);
-  if (registry)
-    for (const QString& warning : registry->Warnings())
-      Err(warning);
+  if (!registry)
+    return registry;
+  for (const QString& warning : registry->Warnings())
+    Err(warning);
+  // What earlier commands could not record goes first, by any command.
+  if (!outbox) {
+    QString why;
+    outbox = Outbox::Open(Outbox::DefaultPath(), &why);
+    if (!outbox)
+      Err(why);
+  }
+  if (outbox && outbox->Waiting(registry->Path()) > 0) {
+    int delivered = 0;
+    const Outcome done = outbox->Deliver(*registry, &delivered);
+    if (delivered > 0)
+      Err(QStringLiteral("%1 records that waited in the outbox are in the pager registry now.")
+              .arg(delivered));
+    if (!done)
+      Err(done.line);
+    if (const int left = outbox->Waiting(registry->Path()); left > 0)
+      Err(QStringLiteral("%1 records wait in the outbox %2 for this registry; "
+                         "\"pagerprog-cli registry sync\" records them once it answers.")
+              .arg(left)
+              .arg(outbox->Path()));
+  }
   return registry;
 }
 
@@ -739,6 +765,7 @@ void Configure(CradleSession& cradle)
   session.SerialStep = options.serialStep;
   session.KeepSerial = options.keepSerial;
   session.PagerRegistry = registry;
+  session.PagerOutbox = registry != nullptr ? outbox.get() : nullptr;
   session.RegistryRequired = options.registryRequired;
   session.RegistryProblem = problem;
   session.Desk = ThisDesk();
@@ -1034,13 +1061,33 @@ int Series(const QString& input, int count, const QString& journalPath, int step
     // held or carried gives way to the next.
     if (serialStep > 0)
       tk::SetText(f.edit("serial"), nextSerial);
+    bool stopped = false;
     for (int tries = 0; registry && tries < 1000; ++tries) {
       QString error;
+      // A server restarted since the last pager is reached again first.
+      registry->Reachable();
       const Registry::Reservation reserved =
           registry->Reserve(AddressNumbers(addressTexts()), serialStep > 0 ? nextSerial : QString(),
                             seriesId, ThisDesk(), &error);
-      if (reserved == Registry::Reservation::Failed)
+      // While a shared server cannot reserve, no pager gets a set: another
+      // desk could hand out the same one. (A file that cannot be written
+      // is said, and the guard decides.)
+      if (reserved == Registry::Reservation::Failed && !registry->OnServer())
         PrintLogLine(error);
+      if (reserved == Registry::Reservation::Failed && registry->OnServer()) {
+        Say(QStringLiteral("%1 No pager gets a set until the pager registry answers again "
+                           "(Ctrl+C ends the series).")
+                .arg(error),
+            {{"event", "registry away"}, {"reason", error}});
+        if (!cradle.WaitForRegistry(*registry)) {
+          stopped = true;
+          break;
+        }
+        Say(QStringLiteral("The pager registry answers again: the series goes on."),
+            {{"event", "registry back"}});
+        tries = 0;
+        continue;
+      }
       if (reserved == Registry::Reservation::SerialHeld && serialStep > 0) {
         nextSerial = SerialMovedOn(nextSerial, serialStep);
         tk::SetText(f.edit("serial"), nextSerial);
@@ -1067,6 +1114,8 @@ int Series(const QString& input, int count, const QString& journalPath, int step
       }
       tk::SetText(number, QString::number(tk::StrToInt(number->text()) + 1));
     }
+    if (stopped)
+      break; // Ctrl+C while the registry was away
     if (nextSerial.size() > 8 && serialStep > 0) {
       Err(QStringLiteral("The serial cannot move on past 99999999: series ended."));
       break;
@@ -1436,18 +1485,19 @@ int RegistryCommand(const Invocation& in)
   const QString output = in.parser.value(in.o.output);
   const QString what = args.value(0);
   const bool withArgument = args.size() == 2;
-  const bool known = (what == QLatin1String("list") && args.size() == 1) ||
-                     (what == QLatin1String("import") && args.size() <= 2) ||
-                     ((what == QLatin1String("find") || what == QLatin1String("history") ||
-                       what == QLatin1String("export") || what == QLatin1String("share") ||
-                       what == QLatin1String("unshare") || what == QLatin1String("retire") ||
-                       what == QLatin1String("lost") || what == QLatin1String("replace")) &&
-                      withArgument) ||
-                     (what == QLatin1String("image") && withArgument && !output.isEmpty());
+  const bool known =
+      ((what == QLatin1String("list") || what == QLatin1String("sync")) && args.size() == 1) ||
+      (what == QLatin1String("import") && args.size() <= 2) ||
+      ((what == QLatin1String("find") || what == QLatin1String("history") ||
+        what == QLatin1String("export") || what == QLatin1String("share") ||
+        what == QLatin1String("unshare") || what == QLatin1String("retire") ||
+        what == QLatin1String("lost") || what == QLatin1String("replace")) &&
+       withArgument) ||
+      (what == QLatin1String("image") && withArgument && !output.isEmpty());
   if (!known || (in.parser.isSet(in.o.event) && what != QLatin1String("image"))) {
     Err(QStringLiteral("registry: give list, find TEXT, history SERIAL, image SERIAL -o FILE "
                        "[--event ID], export FILE.csv, share ADDRESS, unshare ADDRESS, "
-                       "import [DIR|FILE], retire SERIAL, lost SERIAL or replace SERIAL"));
+                       "import [DIR|FILE], retire SERIAL, lost SERIAL, replace SERIAL or sync"));
     return Usage;
   }
   if (what == QLatin1String("image") && KindOfFile(output) != FileKind::Binary) {
@@ -1482,6 +1532,13 @@ int RegistryCommand(const Invocation& in)
   if (!registry) {
     Err(error);
     return Failed;
+  }
+  if (what == QLatin1String("sync")) {
+    // Opening delivered what it could, and said what still waits.
+    Out(QStringLiteral("%1 records wait in the outbox for %2.")
+            .arg(outbox ? outbox->Waiting(registry->Path()) : 0)
+            .arg(registry->Path()));
+    return outbox && outbox->Waiting(registry->Path()) > 0 ? Failed : Ok;
   }
   if (what == QLatin1String("list"))
     return SayEntries(registry->Find(QString()), false, registry->SerialsOnSeveralPagers());
@@ -1631,6 +1688,7 @@ const std::vector<CliCommand>& Commands()
          "a pager out of service, or lost: its addresses and serial free again"},
         {"registry replace SERIAL [--port PORT]",
          "a lost pager's last image, addresses and serial onto the pager in the cradle"},
+        {"registry sync", "records what waited in the outbox while the registry was away"},
         {"registry share|unshare ADDRESS",
          "mark an address shared by several pagers (a group), or no longer"},
         {"registry import [DIR|FILE]",
@@ -1844,8 +1902,9 @@ int main(int argc, char** argv)
   std::fflush(stderr);
   // The registry is closed, though: the last connection to an SQLite file
   // moves its write-ahead log into the file and removes it, so that the
-  // file alone (a copy, a backup) is the whole registry.
+  // file alone (a copy, a backup) is the whole registry. The outbox too.
   registry.reset();
+  outbox.reset();
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
   std::_Exit(result);
 #endif

@@ -535,6 +535,12 @@ QString ClockText(const QString& connection, const QString& sql, QSqlError* fail
 
 bool Registry::BeginWriting(QSqlError* failure) const
 {
+  // A server connection that could not be made again is no connection.
+  if (!Db(connection_).isOpen()) {
+    *failure = QSqlError(QString(), QStringLiteral("no connection to the server"),
+                         QSqlError::ConnectionError);
+    return false;
+  }
   // SQLite: the write lock from the start, so that a transaction that reads
   // before it writes waits for another writer instead of failing at once.
   if (engine_ == Engine::SQLite) {
@@ -954,6 +960,26 @@ bool Registry::StoreRows(qint64 event, const std::vector<AddressRow>& rows, QSql
   return true;
 }
 
+Outcome Registry::RecordOnce(const RegistryEvent& event)
+{
+  if (!event.key.isEmpty()) {
+    QSqlQuery q =
+        Prepared(connection_, QStringLiteral("SELECT id, result FROM events WHERE event_key = :k"));
+    q.bindValue(QStringLiteral(":k"), event.key);
+    if (!q.exec())
+      return Outcome::Failure(Failed(q.lastError().text()));
+    if (q.next()) {
+      const qint64 id = q.value(0).toLongLong();
+      const bool started = ResultOf(q.value(1).toString()) == RegistryEvent::Result::Started;
+      q.finish();
+      if (started && event.result != RegistryEvent::Result::Started)
+        return FinishWrite(id, event);
+      return Outcome::Success();
+    }
+  }
+  return Record(event);
+}
+
 Outcome Registry::FinishWrite(qint64 event, const RegistryEvent& end)
 {
   QSqlDatabase db = Db(connection_);
@@ -1179,6 +1205,25 @@ std::optional<AddressHolder> Registry::ReservedElsewhere(uint32_t address,
   holder.at = QDateTime::fromString(q.value(1).toString(), Qt::ISODateWithMs);
   holder.reserved = true;
   return holder;
+}
+
+bool Registry::Reachable(QString* error)
+{
+  QSqlDatabase db = Db(connection_);
+  if (db.isOpen() && QSqlQuery(db).exec(QStringLiteral("SELECT 1")))
+    return true;
+  if (engine_ == Engine::PostgreSQL) {
+    db.close();
+    if (db.open()) {
+      QSqlQuery(db).exec(QStringLiteral("SET client_min_messages = warning"));
+      if (Bound())
+        return true;
+    }
+  }
+  if (error)
+    *error = Failed(db.lastError().text().isEmpty() ? QStringLiteral("does not answer")
+                                                    : db.lastError().text());
+  return false;
 }
 
 bool Registry::CanRecord(QString* error) const

@@ -117,6 +117,10 @@ public:
   // number. A write started is recorded before its first block goes out
   // and ended with FinishWrite.
   Outcome Record(const RegistryEvent& event, qint64* id = nullptr);
+  // An event kept while the registry was away, recorded now: the end of
+  // a write whose start is here ends that start; one recorded already (by
+  // its key) adds nothing.
+  Outcome RecordOnce(const RegistryEvent& event);
   // How a started write ended: done, failed (nothing stored: the set is
   // given back) or unsettled; `end` carries the result, its reason and,
   // unless failed, the image written.
@@ -156,6 +160,10 @@ public:
   // The series other than `series` that reserved `address`, if any.
   std::optional<AddressHolder> ReservedElsewhere(uint32_t address, const QString& series) const;
 
+  // Whether the registry answers now; a server connection that broke (a
+  // restart, a network gone and back) is made again first. The reason
+  // when it does not answer.
+  bool Reachable(QString* error = nullptr);
   // Whether a record could be written now (the file writable and not
   // locked past the time-out; the server up); the reason when not.
   bool CanRecord(QString* error) const;

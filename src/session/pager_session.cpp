@@ -182,6 +182,17 @@ bool PagerSession::GuardAddresses()
       return refuse(RegistryProblem.isEmpty() ? QStringLiteral("none is open") : RegistryProblem);
     return true;
   }
+  // A server restarted since the last pager is reached again, and what
+  // waited for it goes first: it happened first.
+  if (QString why; !PagerRegistry->Reachable(&why)) {
+    if (RegistryRequired)
+      return refuse(why);
+    // A help, not a gate: the write goes on unguarded, said once, and its
+    // record waits in the outbox.
+    SayRegistryFailure(why);
+    return true;
+  }
+  DeliverOutbox();
   // A record that could not be made after the write is refused now.
   if (QString why; RegistryRequired && !PagerRegistry->CanRecord(&why))
     return refuse(why);
@@ -371,7 +382,16 @@ void PagerSession::RecordPending()
                                            : PagerRegistry->Record(p.event);
     if (!recorded) {
       SayRegistryFailure(recorded.line);
-      recordFailure_ = recorded.line;
+      // Kept on this desk until the registry answers; only an event kept
+      // nowhere is a record lost.
+      if (const Outcome kept = PagerOutbox ? PagerOutbox->Add(PagerRegistry->Path(), p.event)
+                                           : Outcome::Failure(recorded.line);
+          !kept)
+        recordFailure_ = recorded.line;
+      else
+        f_.AppendLog(QStringLiteral("The record waits in the outbox %1 until the pager registry "
+                                    "answers again.")
+                         .arg(PagerOutbox->Path()));
     } else {
       lastRegistryFailure_.clear();
       changed = true;
@@ -379,6 +399,20 @@ void PagerSession::RecordPending()
   }
   if (changed)
     host_.RegistryChanged();
+}
+
+void PagerSession::DeliverOutbox()
+{
+  if (PagerOutbox == nullptr || PagerOutbox->Waiting(PagerRegistry->Path()) == 0)
+    return;
+  int delivered = 0;
+  const Outcome done = PagerOutbox->Deliver(*PagerRegistry, &delivered);
+  if (delivered > 0)
+    f_.AppendLog(QStringLiteral("%1 records that waited in the outbox are in the pager registry "
+                                "now.")
+                     .arg(delivered));
+  if (!done)
+    SayRegistryFailure(done.line);
 }
 
 void PagerSession::LinkNotice(LogMessage message)

@@ -7,6 +7,7 @@
 
 #include "base/outcome.h"
 #include "link/pager_link.h"
+#include "registry/outbox.h"
 #include "registry/registry.h"
 
 #include <QObject>
@@ -115,6 +116,9 @@ public:
   // over; RecordPending records what waits at once (a command line before
   // it ends).
   Registry* PagerRegistry = nullptr;
+  // Where what the registry could not take waits until it answers again
+  // (none: such an event is said and lost to the registry).
+  Outbox* PagerOutbox = nullptr;
   QString Desk;
   // The cradle the records name ("2 ttyUSB1"; empty: the one cradle).
   QString Cradle;
@@ -165,6 +169,8 @@ private:
   bool GuardAddresses();
   // A registry failure said once while it lasts.
   void SayRegistryFailure(const QString& line);
+  // What waits in the outbox, recorded now that the registry answers.
+  void DeliverOutbox();
   // Moves the serial on by SerialStep; false (the reason logged) when it
   // is not all digits or would outgrow its eight.
   bool StepSerial();

@@ -11,9 +11,11 @@
 #include "image/address_record.h"
 #include "image/image_buffer.h"
 #include "image/image_map.h"
+#include "registry/outbox.h"
 #include "registry/registry.h"
 #include "settings/settings_form.h"
 #include "system_helpers.h"
+#include "throwaway_postgres.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -598,6 +600,65 @@ TEST(Cli, TheFleetsRecordsAreTheOwnersAlone)
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, mode);
   }
+}
+
+// The registry's server restarted in the middle of a series: while it is
+// away no pager gets a set (said once), the series goes on when it is back,
+// and a record it could not take waits in the outbox and is recorded then,
+// once. Every pager ends up recorded, each with a set of its own.
+TEST(Cli, ASeriesWaitsForTheRegistryThroughAServerRestart)
+{
+  ThrowawayPostgres server;
+  if (!server.Started()) {
+    if (qEnvironmentVariableIsSet("CI"))
+      FAIL() << server.Problem().toStdString();
+    GTEST_SKIP() << server.Problem().toStdString();
+  }
+  const QString url = server.NewDatabase(QStringLiteral("restart"));
+  ASSERT_FALSE(url.isEmpty()) << server.Problem().toStdString();
+  // Slow answers, so that the server goes in the middle of the work.
+  SimProcess sim({"--series", "--delay", "15"});
+  QProcess cli;
+  QProcessEnvironment env = CliEnvironment();
+  env.insert("PAGERPROG_REGISTRY_WAIT_MS", "500");
+  cli.setProcessEnvironment(env);
+  cli.start(PAGERPROG_CLI, {"series", kFixture, "--count", "3", "--step", "8", "--allow-shared",
+                            "--serial-step", "1", "--set", "serial=10000001", "--registry", url,
+                            "--port", QString::fromStdString(sim.path())});
+  QString out;
+  const auto waitFor = [&](const char* text) {
+    for (int i = 0; i < 400 && !out.contains(QLatin1String(text)); ++i) {
+      cli.waitForReadyRead(50);
+      out += QString::fromLocal8Bit(cli.readAllStandardOutput());
+    }
+    return out.contains(QLatin1String(text));
+  };
+  ASSERT_TRUE(waitFor("Pager 1 programmed")) << out.toStdString();
+  ASSERT_TRUE(server.Stop());
+  ASSERT_TRUE(waitFor("No pager gets a set until the pager registry answers again"))
+      << out.toStdString();
+  ASSERT_TRUE(server.Start());
+  ASSERT_TRUE(cli.waitForFinished(30000));
+  out += QString::fromLocal8Bit(cli.readAllStandardOutput());
+  const QString err = QString::fromLocal8Bit(cli.readAllStandardError());
+  EXPECT_EQ(cli.exitCode(), 0) << out.toStdString() << err.toStdString();
+  EXPECT_EQ(out.count("No pager gets a set until"), 1) << "said once: " << out.toStdString();
+  EXPECT_TRUE(out.contains("The pager registry answers again")) << out.toStdString();
+
+  QString error;
+  auto registry = Registry::Open(url, &error);
+  ASSERT_NE(registry, nullptr) << error.toStdString();
+  const std::vector<RegistryEntry> pagers = registry->Find(QString());
+  ASSERT_EQ(pagers.size(), 3u) << out.toStdString() << err.toStdString();
+  std::set<QString> serials;
+  for (const RegistryEntry& pager : pagers) {
+    EXPECT_EQ(pager.result, RegistryEvent::Result::Done) << pager.serial.toStdString();
+    serials.insert(pager.serial);
+  }
+  EXPECT_EQ(serials, (std::set<QString>{"10000001", "10000002", "10000003"}));
+  std::unique_ptr<Outbox> outbox = Outbox::Open(env.value("PAGERPROG_OUTBOX"), &error);
+  ASSERT_NE(outbox, nullptr) << error.toStdString();
+  EXPECT_EQ(outbox->Waiting(registry->Path()), 0) << "the outbox delivered";
 }
 
 // A series from one file would give every pager the same serial: with a

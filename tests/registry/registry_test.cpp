@@ -4,6 +4,7 @@
 #include "image/address_record.h"
 #include "image/image_map.h"
 #include "image/value_text.h"
+#include "registry/outbox.h"
 #include "registry/registry.h"
 #include "registry/registry_import.h"
 #include "registry/server_url.h"
@@ -581,6 +582,52 @@ TEST_P(RegistryTest, TwoWritersAtOnceLoseNothing)
   EXPECT_TRUE(failedB.isEmpty()) << failedB.toStdString();
   EXPECT_EQ(registry->History(QStringLiteral("WRITER-A")).size(), size_t(kEach));
   EXPECT_EQ(registry->History(QStringLiteral("WRITER-B")).size(), size_t(kEach));
+}
+
+// What could not be recorded while the registry was away waits in the
+// outbox and is recorded once the registry answers: in order, each once,
+// the end of a write ending the start the registry already has.
+TEST_P(RegistryTest, TheOutboxDeliversEachEventOnceInOrder)
+{
+  QString failure;
+  const std::unique_ptr<Outbox> outbox =
+      Outbox::Open(dir.filePath(QStringLiteral("outbox.sqlite")), &failure);
+  ASSERT_NE(outbox, nullptr) << failure.toStdString();
+  // A write whose start reached the registry before it went away, and
+  // its end, which did not.
+  RegistryEvent started = Write(Image("SIM1", {}), Image("10000001", {{1, 1600000, true}}),
+                                RegistryEvent::Result::Started);
+  started.key = QStringLiteral("key-started");
+  ASSERT_TRUE(Recorded(*registry, started));
+  RegistryEvent ended = started;
+  ended.result = RegistryEvent::Result::Done;
+  // A later read of it and a write that never reached the registry at all.
+  RegistryEvent read = Read(Image("10000001", {{1, 1600000, true}}));
+  read.key = QStringLiteral("key-read");
+  RegistryEvent unseen = Write(Image("SIM2", {}), Image("10000002", {{1, 1600008, true}}));
+  unseen.key = QStringLiteral("key-unseen");
+  for (const RegistryEvent* e : {&ended, &read, &unseen})
+    ASSERT_TRUE(outbox->Add(registry->Path(), *e));
+  ASSERT_TRUE(outbox->Add(QStringLiteral("another registry"), unseen));
+  EXPECT_EQ(outbox->Waiting(registry->Path()), 3);
+
+  int delivered = 0;
+  ASSERT_TRUE(outbox->Deliver(*registry, &delivered));
+  EXPECT_EQ(delivered, 3);
+  EXPECT_EQ(outbox->Waiting(registry->Path()), 0);
+  EXPECT_EQ(outbox->Waiting(QStringLiteral("another registry")), 1) << "not this registry's";
+  const auto first = registry->History(QStringLiteral("10000001"));
+  ASSERT_EQ(first.size(), 2u) << "the write once, then the read";
+  EXPECT_EQ(first[1].result, RegistryEvent::Result::Done);
+  EXPECT_EQ(first[0].kind, RegistryEvent::Kind::Read);
+  EXPECT_EQ(registry->HolderOf(1600008, QStringLiteral("X"))->serial, "10000002");
+
+  // Delivered again (a copy of the outbox, a second desk): nothing twice.
+  for (const RegistryEvent* e : {&ended, &read, &unseen})
+    ASSERT_TRUE(outbox->Add(registry->Path(), *e));
+  ASSERT_TRUE(outbox->Deliver(*registry, &delivered));
+  EXPECT_EQ(registry->History(QStringLiteral("10000001")).size(), 2u);
+  EXPECT_EQ(registry->History(QStringLiteral("10000002")).size(), 1u);
 }
 
 // A table another session holds locked never holds a record for ever: the

@@ -19,8 +19,9 @@ int main(int argc, char** argv)
   // since ctest runs several at once.
   QTemporaryDir config;
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
-  // The pager registry too.
+  // The pager registry and its outbox too.
   qputenv("PAGERPROG_REGISTRY", config.filePath(QStringLiteral("registry.sqlite")).toLocal8Bit());
+  qputenv("PAGERPROG_OUTBOX", config.filePath(QStringLiteral("outbox.sqlite")).toLocal8Bit());
   // A modal error box would hang a headless run; a test that expects a
   // report installs its own observer.
   tk::SetErrorReporter([](const QString& message) {
