@@ -276,7 +276,10 @@ void Gang::Written(Station& s)
     QStringList cells{QDateTime::currentDateTimeUtc().toString(Qt::ISODate), number, serial};
     for (const QString& address : set.addresses)
       cells << address;
-    cells << outcome << s.label.mid(1, s.label.size() - 2);
+    cells << outcome << s.label.mid(1, s.label.size() - 2)
+          << (ok || cradle.session().WriteMayHaveStored() ? cradle.session().LastWriteSerial()
+                                                          : QString())
+          << cradle.session().LastWriteKey();
     if (QString reason; !journal_.Append(cells, &reason)) {
       h_.err(QStringLiteral("%1 Pager %2 (serial %3) was %4 but is not in the journal: cannot "
                             "write %5 (%6). Series stopped.")

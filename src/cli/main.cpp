@@ -1149,9 +1149,10 @@ int Series(const QString& input, int count, const QString& journalPath, int step
     }
     if (journal.IsOpen()) {
       QString reason;
+      const QString written = ok || mayHold ? cradle.session().LastWriteSerial() : QString();
       const QStringList cells =
           QStringList{QDateTime::currentDateTimeUtc().toString(Qt::ISODate), pagerNumber, serial} +
-          addresses + QStringList{outcome};
+          addresses + QStringList{outcome, written, cradle.session().LastWriteKey()};
       if (!journal.Append(cells, &reason)) {
         Err(QStringLiteral("Pager %1 (serial %2) was %3 but is not in the journal: cannot write "
                            "%4 (%5). Series stopped.")

@@ -22,6 +22,10 @@ bool SeriesJournal::Open(const QString& path, QString* reason, bool withCradle)
   header << "outcome";
   if (withCradle)
     header << "cradle";
+  // The serial the pager was given, and the key of its record in the
+  // registry: an import knows the same write by it.
+  header << "serial written"
+         << "record";
   return Write(header.join(',').toUtf8() + "\r\n", reason);
 }
 

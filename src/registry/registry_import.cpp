@@ -2,6 +2,7 @@
 
 #include "registry/registry.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -73,6 +74,16 @@ QString AsWritten(const QString& cell)
   return cell;
 }
 
+// A record known by what it says, not by the file it came from: a copy
+// under another name is the same record.
+QString ContentKey(const QString& kind, const QStringList& parts)
+{
+  return kind + QLatin1Char(':') +
+         QString::fromLatin1(
+             QCryptographicHash::hash(parts.join(QChar(0x1f)).toUtf8(), QCryptographicHash::Sha256)
+                 .toHex());
+}
+
 bool IsJournalHeader(const QStringList& record)
 {
   return record.size() >= 12 && record[0] == QLatin1String("time") &&
@@ -109,8 +120,10 @@ Outcome ImportBackup(Registry& registry, const QFileInfo& file, const QString& d
   event.imageRead = image;
   const QString serial = SerialOf(Bytes(image));
   bool already = false;
-  Outcome stored = registry.RecordImported(QStringLiteral("backup:") + path, event, serial, serial,
-                                           AddressRowsOf(Bytes(image)), &already);
+  Outcome stored = registry.RecordImported(
+      ContentKey(QStringLiteral("backup"),
+                 {event.at.toString(Qt::ISODateWithMs), QString::fromLatin1(image.toHex())}),
+      event, serial, serial, AddressRowsOf(Bytes(image)), &already);
   if (stored)
     ++(already ? counts.already : counts.backups);
   return stored;
@@ -121,6 +134,10 @@ Outcome ImportJournal(Registry& registry, const QFileInfo& file,
                       ImportCounts& counts)
 {
   const QString path = file.absoluteFilePath();
+  // Journals of this version name the serial written and the record's key.
+  const QStringList& header = records.front();
+  const qsizetype writtenAt = header.indexOf(QStringLiteral("serial written"));
+  const qsizetype keyAt = header.indexOf(QStringLiteral("record"));
   for (size_t i = 1; i < records.size(); ++i) {
     const QStringList& cells = records[i];
     if (cells.size() < 12)
@@ -146,8 +163,11 @@ Outcome ImportJournal(Registry& registry, const QFileInfo& file,
     event.programVersion = QStringLiteral("imported");
     event.pagerNumber = AsWritten(cells[1]);
     const QString serial = AsWritten(cells[2]).trimmed();
-    // A journal line names the addresses a done pager was given; the
-    // serial it was given is not in it, so the pager keeps the one read.
+    // The serial it was given, where the line says it (an earlier version's
+    // line does not: the pager keeps the one read); filed under it.
+    const QString written = writtenAt > 0 ? AsWritten(cells.value(writtenAt)).trimmed() : QString();
+    event.key = keyAt > 0 ? AsWritten(cells.value(keyAt)).trimmed() : QString();
+    // A journal line names the addresses a done pager was given.
     std::vector<AddressRow> rows;
     if (event.result == RegistryEvent::Result::Done)
       for (int n = 1; n <= 8; ++n) {
@@ -156,8 +176,13 @@ Outcome ImportJournal(Registry& registry, const QFileInfo& file,
         rows.push_back({n, address, number, 0, QString(), QString()});
       }
     bool already = false;
-    Outcome stored = registry.RecordImported(QStringLiteral("journal:%1#%2").arg(path).arg(i),
-                                             event, serial, serial, rows, &already);
+    // Known by its record's key where it has one (the registry may hold
+    // that very record), else by what it says.
+    Outcome stored = registry.RecordImported(
+        event.key.isEmpty() ? ContentKey(QStringLiteral("journal"), cells.mid(0, 12)) : QString(),
+        event, serial,
+        event.result == RegistryEvent::Result::Done && !written.isEmpty() ? written : serial, rows,
+        &already);
     if (!stored)
       return stored;
     ++(already ? counts.already : counts.journalLines);

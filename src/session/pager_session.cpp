@@ -51,6 +51,8 @@ void PagerSession::WriteToPagerClick()
   if (!readDone) {
     running_ = Command::Write;
     LastBackup.clear();
+    intendedImage_.clear();
+    intentKey_.clear();
   }
   if (!PrepareSave(f_)) {
     ReadForWrite = false;
@@ -270,6 +272,13 @@ void PagerSession::EndRead(ReadResult result)
     Remember(RegistryEvent::Kind::Read, RegistryEvent::Result::Done, false);
   }
   host_.ReadCommandEnded(result);
+}
+
+QString PagerSession::LastWriteSerial() const
+{
+  return intendedImage_.size() == imagemap::kImageSize
+             ? SerialOf(reinterpret_cast<const uint8_t*>(intendedImage_.constData()))
+             : QString();
 }
 
 bool PagerSession::RecordIntent()

@@ -137,6 +137,11 @@ public:
   QString RegistryProblem;
   // Why the last record could not be made; empty when it was.
   const QString& RecordFailure() const { return recordFailure_; }
+  // The key the last write's record was made with (empty: none was
+  // started), for a journal line naming the same event.
+  const QString& LastWriteKey() const { return intentKey_; }
+  // The serial the last write sent (empty: it sent nothing).
+  QString LastWriteSerial() const;
   // The last write failed after the pager began storing: it may hold the
   // new settings, so its set is not for another pager.
   bool WriteMayHaveStored() const { return storedThenFailed_; }

@@ -912,7 +912,7 @@ TEST(Cli, ASeriesOnSeveralCradlesHandsOutEachSetOnce)
     std::set<int> numbers;
     int failed = 0;
     for (const QStringList& cells : JournalLines(dir.filePath("j.csv"))) {
-      ASSERT_EQ(cells.size(), 13) << cells.join(',').toStdString();
+      ASSERT_EQ(cells.size(), 15) << cells.join(',').toStdString();
       if (cells[11] != "ok") {
         ++failed;
         continue;
@@ -1263,14 +1263,19 @@ TEST(Cli, SeriesOfPagers)
     const QStringList lines = QString::fromUtf8(ReadAll(journal)).split("\r\n", Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 4) << "a header and three pagers";
     EXPECT_TRUE(lines[0].startsWith("time,pager number,serial number,address 1,"));
+    EXPECT_TRUE(lines[0].endsWith(",outcome,serial written,record"));
     for (int i = 0; i < 3; ++i) {
       SCOPED_TRACE(i);
       const QStringList cells = lines[i + 1].split(',');
-      ASSERT_EQ(cells.size(), 12);
+      ASSERT_EQ(cells.size(), 14);
       EXPECT_EQ(cells[1], c.numbers[i]);
       EXPECT_EQ(cells[2], QString("SIM%1").arg(i + 1, 5, 10, QChar('0'))) << "each pager's own";
       EXPECT_EQ(cells[3], c.firstAddresses[i]);
       EXPECT_EQ(cells[11], c.outcomes[i]);
+      // Kept, the serial written is the one read; the pager that may hold
+      // its settings has its serial written too. The record's key follows.
+      EXPECT_EQ(cells[12], cells[2]);
+      EXPECT_EQ(cells[13].size(), 36) << cells[13].toStdString();
     }
     // Prompts and results name the same number.
     QStringList said = run.out.split('\n');
@@ -1330,7 +1335,7 @@ TEST(Cli, ASeriesThatLosesItsRecordStops)
   WriteAll(journal, QByteArray(1000, '#') + "\r\n");
   SimProcess sim({"--series"});
   CliRun run;
-  WithDiskFullAfter(1120, [&] {
+  WithDiskFullAfter(1200, [&] {
     run = Cli({"series", kFixture, "--keep-serial", "--count", "3", "--journal", journal, "--port",
                QString::fromStdString(sim.path())});
   });

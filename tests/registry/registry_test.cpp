@@ -731,6 +731,46 @@ TEST_P(RegistryTest, EarlierBackupsAndJournalsAreTakenInOnce)
   EXPECT_EQ(old[0].rows.at(0).name, "Old");
 }
 
+// An imported record is known by what it says, not by its file: a copy of
+// a journal under another name adds nothing, and a line naming the key of
+// a record the registry took live is that record. A line that names the
+// serial written is filed under it.
+TEST_P(RegistryTest, AnImportKnowsARecordByWhatItSays)
+{
+  RegistryEvent live = Write(Image("SIM00005", {}), Image("10000005", {{1, 1001300, true}}));
+  live.key = QStringLiteral("KEY-LIVE");
+  ASSERT_TRUE(Recorded(*registry, live));
+  const QByteArray journal =
+      "time,pager number,serial number,address 1,address 2,address 3,address 4,address 5,"
+      "address 6,address 7,address 8,outcome,serial written,record\r\n"
+      "2025-03-02T10:00:00Z,4,SIM00004,1001200,,,,,,,,ok,10000004,\r\n"
+      "2025-03-02T10:01:00Z,5,SIM00005,1001300,,,,,,,,ok,10000005,KEY-LIVE\r\n";
+  struct Pass {
+    const char* file;
+    int lines;
+    int already;
+  };
+  const Pass passes[] = {{"a/journal.csv", 1, 1}, {"b/copy of journal.csv", 0, 2}};
+  for (const Pass& pass : passes) {
+    SCOPED_TRACE(pass.file);
+    const QString path = dir.filePath(QString::fromLatin1(pass.file));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(journal);
+    file.close();
+    ImportCounts counts;
+    ASSERT_TRUE(ImportEarlierRecords(*registry, path, QStringLiteral("desk-1/old"), &counts));
+    EXPECT_EQ(counts.journalLines, pass.lines);
+    EXPECT_EQ(counts.already, pass.already);
+  }
+  const auto imported = registry->History(QStringLiteral("10000004"));
+  ASSERT_EQ(imported.size(), 1u) << "filed under the serial written";
+  EXPECT_EQ(imported[0].serialBefore, "SIM00004");
+  EXPECT_GT(imported[0].id, 0) << "an ordinary number";
+  EXPECT_EQ(registry->History(QStringLiteral("10000005")).size(), 1u) << "the live record once";
+}
+
 // A server's URL as libpq reads it, taken apart for the driver; a password
 // in it never reaches a message.
 TEST(ServerUrlTest, TakenApartAsLibpqReadsIt)
