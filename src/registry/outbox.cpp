@@ -179,7 +179,7 @@ Outcome Outbox::Deliver(Registry& registry, int* delivered)
   QSqlQuery done(Db(connection_));
   done.prepare(QStringLiteral("DELETE FROM waiting WHERE n = :n"));
   for (const auto& [n, event] : waiting) {
-    if (const Outcome recorded = registry.RecordOnce(event); !recorded)
+    if (Outcome recorded = registry.RecordOnce(event); !recorded)
       return recorded;
     done.bindValue(QStringLiteral(":n"), n);
     done.exec();

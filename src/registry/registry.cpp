@@ -838,10 +838,13 @@ Outcome Registry::Store(const RegistryEvent& event, const QString& serialBefore,
                         const QString& source, qint64* id, bool* already)
 {
   QSqlDatabase db = Db(connection_);
-  if (QSqlError begun; !BeginWriting(&begun))
+  // Inside InOneTransaction the transaction is the caller's.
+  const bool own = !batch_;
+  if (QSqlError begun; own && !BeginWriting(&begun))
     return Outcome::Failure(Failed(begun.text()));
   auto fail = [&](const QSqlError& error) {
-    db.rollback();
+    if (own)
+      db.rollback();
     return Outcome::Failure(Failed(error.text()));
   };
   auto known = [&](const QString& sql, const QString& value) -> std::optional<bool> {
@@ -863,7 +866,8 @@ Outcome Registry::Store(const RegistryEvent& event, const QString& serialBefore,
     if (!seen)
       return fail(db.lastError());
     if (*seen) {
-      db.rollback();
+      if (own)
+        db.rollback();
       if (already)
         *already = true;
       return Outcome::Success();
@@ -921,12 +925,32 @@ Outcome Registry::Store(const RegistryEvent& event, const QString& serialBefore,
   }
   if (QSqlError failure; pager != 0 && !Settle(pager, &failure))
     return fail(failure);
-  if (!db.commit())
+  if (own && !db.commit())
     return fail(db.lastError());
   if (id)
     *id = eventId;
   if (already)
     *already = false;
+  return Outcome::Success();
+}
+
+Outcome Registry::InOneTransaction(const std::function<Outcome()>& work)
+{
+  QSqlDatabase db = Db(connection_);
+  if (QSqlError begun; !BeginWriting(&begun))
+    return Outcome::Failure(Failed(begun.text()));
+  batch_ = true;
+  Outcome done = work();
+  batch_ = false;
+  if (!done) {
+    db.rollback();
+    return done;
+  }
+  if (!db.commit()) {
+    const QString why = Failed(db.lastError().text());
+    db.rollback();
+    return Outcome::Failure(why);
+  }
   return Outcome::Success();
 }
 
@@ -1384,10 +1408,15 @@ std::vector<RegistryEntry> Registry::Find(const QString& text, int limit) const
       engine_ == Engine::PostgreSQL ? QStringLiteral("ILIKE") : QStringLiteral("LIKE");
   QString where;
   if (AllDigits(text) && text.size() <= 10)
-    where =
-        QStringLiteral(" WHERE p.id IN (SELECT s.pager_id FROM pager_serials s WHERE s.serial = :t)"
-                       " OR e.id IN (SELECT a.event_id FROM event_addresses a"
-                       "  WHERE a.address = :a AND a.enabled = 1)");
+    // The few pagers that carried the serial or ever had the address, by
+    // the indexes; of those, the ones whose latest event has it.
+    where = QStringLiteral(
+        " WHERE p.id IN (SELECT s.pager_id FROM pager_serials s WHERE s.serial = :t"
+        "  UNION SELECT v.pager_id FROM event_addresses a JOIN events v ON v.id = a.event_id"
+        "  WHERE a.address = :a AND a.enabled = 1 AND v.pager_id IS NOT NULL)"
+        " AND (EXISTS (SELECT 1 FROM pager_serials s2 WHERE s2.pager_id = p.id"
+        "  AND s2.serial = :t2) OR EXISTS (SELECT 1 FROM event_addresses a2"
+        "  WHERE a2.event_id = p.last_event AND a2.address = :a2 AND a2.enabled = 1))");
   else if (!text.isEmpty())
     where = QStringLiteral(" WHERE p.id IN (SELECT s.pager_id FROM pager_serials s"
                            "  WHERE s.serial %1 :p ESCAPE '\\')"
@@ -1401,7 +1430,9 @@ std::vector<RegistryEntry> Registry::Find(const QString& text, int limit) const
                             limit > 0 ? QStringLiteral(" LIMIT %1").arg(limit) : QString()));
   if (AllDigits(text) && text.size() <= 10) {
     q.bindValue(QStringLiteral(":t"), text);
+    q.bindValue(QStringLiteral(":t2"), text);
     q.bindValue(QStringLiteral(":a"), text.toLongLong());
+    q.bindValue(QStringLiteral(":a2"), text.toLongLong());
   } else if (!text.isEmpty()) {
     q.bindValue(QStringLiteral(":p"), pattern);
     q.bindValue(QStringLiteral(":p2"), pattern);

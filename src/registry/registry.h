@@ -18,6 +18,7 @@ class QSqlError;
 class QSqlQuery;
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -132,6 +133,9 @@ public:
   Outcome RecordImported(const QString& source, const RegistryEvent& event,
                          const QString& serialBefore, const QString& serial,
                          const std::vector<AddressRow>& rows, bool* already);
+  // Runs `work` (imports) in one transaction: all of it is kept, or none
+  // of it when it fails. Only what RecordImported stores joins it.
+  Outcome InOneTransaction(const std::function<Outcome()>& work);
   // Whether a recorded write names this backup file.
   bool KnowsBackup(const QString& file) const;
 
@@ -247,4 +251,5 @@ private:
   QString path_;
   QString secret_; // the password from the URL, kept out of every message
   QStringList warnings_;
+  bool batch_ = false; // inside InOneTransaction
 };

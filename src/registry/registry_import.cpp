@@ -211,8 +211,10 @@ Outcome ImportFile(Registry& registry, const QFileInfo& file, const QString& des
 
 } // namespace
 
-Outcome ImportEarlierRecords(Registry& registry, const QString& path, const QString& desk,
-                             ImportCounts* counts)
+namespace {
+
+Outcome ImportAll(Registry& registry, const QString& path, const QString& desk,
+                  ImportCounts* counts)
 {
   const QFileInfo target(path);
   if (target.isFile())
@@ -227,4 +229,18 @@ Outcome ImportEarlierRecords(Registry& registry, const QString& path, const QStr
     if (Outcome imported = ImportFile(registry, file, desk, *counts); !imported)
       return imported;
   return Outcome::Success();
+}
+
+} // namespace
+
+Outcome ImportEarlierRecords(Registry& registry, const QString& path, const QString& desk,
+                             ImportCounts* counts)
+{
+  // One transaction: a large journal goes in at once, and an import that
+  // fails leaves the registry as it was, to be run again.
+  ImportCounts taken;
+  Outcome done = registry.InOneTransaction([&] { return ImportAll(registry, path, desk, &taken); });
+  if (done)
+    *counts = taken;
+  return done;
 }
