@@ -126,6 +126,9 @@ bool Fill(const QString& location, int count)
         }
       }
     }
+    // The prepared statements go before their connection does.
+    for (QSqlQuery* q : {&pager, &carried, &event, &row, &holds})
+      *q = QSqlQuery();
     ok = db.commit();
     if (ok && IsServerUrl(location)) {
       // The numbers were given here: the server's own count goes on after

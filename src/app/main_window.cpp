@@ -294,6 +294,13 @@ bool TForm1::MayWriteHeldAddresses(const std::vector<HeldAddress>& held)
   return box.clickedButton() == write;
 }
 
+void TForm1::WriteRefused(const QString& why)
+{
+  if (refusalNotice_)
+    return refusalNotice_(why);
+  QMessageBox::warning(this, AppTitle, why);
+}
+
 namespace {
 
 // PAGERPROG_REGISTRY first (a desk's own override), then the window's

@@ -137,6 +137,13 @@ public:
   using HeldQuestion = std::function<bool(const QStringList& lines)>;
   void SetHeldQuestion(HeldQuestion ask) { askHeld_ = std::move(ask); }
   bool MayWriteHeldAddresses(const std::vector<HeldAddress>& held) override;
+  // A write the registry refused, said in a message box too; tests see it
+  // here instead.
+  void SetRefusalNotice(std::function<void(const QString&)> notice)
+  {
+    refusalNotice_ = std::move(notice);
+  }
+  void WriteRefused(const QString& why) override;
   // True when nothing changed, or the user saved or discarded the changes.
   bool MayDiscardChanges();
   // Help > "Manual": the user guide in a small window.
@@ -203,6 +210,7 @@ private:
   FileChooser chooseFile_;
   DiscardQuestion askDiscard_;
   HeldQuestion askHeld_;
+  std::function<void(const QString&)> refusalNotice_;
   std::function<void(QDialog&)> helpShown_;
   std::unique_ptr<Registry> registry_;
   std::unique_ptr<Outbox> outbox_;

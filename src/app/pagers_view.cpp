@@ -11,6 +11,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableView>
@@ -20,9 +21,9 @@ namespace {
 
 // What tells pagers apart and their last event first; the addresses after.
 const char* const kPagerColumns[] = {
-    "Serial",    "Pager number", "Last event", "Outcome",   "Desk",      "Address 1", "Address 2",
-    "Address 3", "Address 4",    "Address 5",  "Address 6", "Address 7", "Address 8"};
-constexpr int kFirstAddressColumn = 5;
+    "Serial",    "Pager number", "Last event", "Outcome",   "Desk",      "State",     "Address 1",
+    "Address 2", "Address 3",    "Address 4",  "Address 5", "Address 6", "Address 7", "Address 8"};
+constexpr int kFirstAddressColumn = 6;
 const char* const kEventColumns[] = {"Event",        "Time", "What", "Serial",
                                      "Pager number", "Desk", "Note"};
 
@@ -30,8 +31,17 @@ QString WhatText(const RegistryEntry& e)
 {
   if (e.kind == RegistryEvent::Kind::Read)
     return QStringLiteral("read");
-  return e.result == RegistryEvent::Result::Done ? QStringLiteral("written")
-                                                 : QStringLiteral("write failed");
+  switch (e.result) {
+  case RegistryEvent::Result::Done:
+    return QStringLiteral("written");
+  case RegistryEvent::Result::Started:
+    return QStringLiteral("writing (possibly written)");
+  case RegistryEvent::Result::Unsettled:
+    return QStringLiteral("write failed after storing (possibly written)");
+  case RegistryEvent::Result::Failed:
+    break;
+  }
+  return QStringLiteral("write failed");
 }
 
 QString TimeText(const QDateTime& at)
@@ -107,10 +117,20 @@ QString RegistryEntriesModel::Text(const RegistryEntry& e, int column) const
     }
   }
   switch (column) {
-  case 0:
+  case 0: {
     // No identity: the row stands for whichever of them was written last.
-    return several_.count(e.serial) > 0 ? QStringLiteral("%1 (several pagers)").arg(e.serial)
-                                        : e.serial;
+    QString text = several_.count(e.serial) > 0
+                       ? QStringLiteral("%1 (several pagers)").arg(e.serial)
+                       : e.serial;
+    // The serials the same pager carried before.
+    QStringList before;
+    for (const QString& serial : e.serials)
+      if (serial != e.serial && !serial.isEmpty())
+        before << serial;
+    if (!before.isEmpty())
+      text += QStringLiteral(" (was %1)").arg(before.join(QStringLiteral(", ")));
+    return text;
+  }
   case 1:
     return e.pagerNumber;
   case 2:
@@ -119,6 +139,8 @@ QString RegistryEntriesModel::Text(const RegistryEntry& e, int column) const
     return WhatText(e);
   case 4:
     return e.desk;
+  case 5:
+    return PagerStateText(e.state);
   default:
     break;
   }
@@ -205,6 +227,8 @@ PagersView::PagersView(Host host, QWidget* parent)
   Load = Button(QStringLiteral("&Load into the form"), QStringLiteral("pagersLoad"));
   Share = Button(QStringLiteral("&Mark address shared..."), QStringLiteral("pagersShare"));
   Export = Button(QStringLiteral("&Export..."), QStringLiteral("pagersExport"));
+  Replace = Button(QStringLiteral("Re&place..."), QStringLiteral("pagersReplace"));
+  Retire = Button(QStringLiteral("Re&tire..."), QStringLiteral("pagersRetire"));
   auto* close = new QDialogButtonBox(QDialogButtonBox::Close);
   Status = new QLabel;
   Status->setObjectName(QStringLiteral("pagersStatus"));
@@ -219,6 +243,8 @@ PagersView::PagersView(Host host, QWidget* parent)
   buttons->addWidget(Load);
   buttons->addWidget(Share);
   buttons->addWidget(Export);
+  buttons->addWidget(Replace);
+  buttons->addWidget(Retire);
   buttons->addStretch(1);
   buttons->addWidget(close);
   auto* layout = new QVBoxLayout(this);
@@ -239,6 +265,8 @@ PagersView::PagersView(Host host, QWidget* parent)
   connect(Load, &QPushButton::clicked, this, [this] { LoadClick(); });
   connect(Share, &QPushButton::clicked, this, [this] { ShareClick(); });
   connect(Export, &QPushButton::clicked, this, [this] { ExportClick(); });
+  connect(Replace, &QPushButton::clicked, this, [this] { StateClick(PagerState::Lost); });
+  connect(Retire, &QPushButton::clicked, this, [this] { StateClick(PagerState::Retired); });
   connect(Settings, &QPushButton::clicked, this, [this] {
     if (host_.changeSettings)
       host_.changeSettings();
@@ -255,6 +283,11 @@ PagersView::PagersView(Host host, QWidget* parent)
     if (!ok)
       return std::nullopt;
     return size_t(descriptions.indexOf(picked));
+  };
+  confirm_ = [this](const QString& question) {
+    return QMessageBox::question(this, windowTitle(), question,
+                                 QMessageBox::Yes | QMessageBox::Cancel,
+                                 QMessageBox::Cancel) == QMessageBox::Yes;
   };
   chooseExport_ = [this] {
     return QFileDialog::getSaveFileName(this, QStringLiteral("Export subscriber list"),
@@ -323,6 +356,9 @@ void PagersView::EnableActions()
   Load->setEnabled(open && pager);
   Share->setEnabled(open && pager);
   Export->setEnabled(open);
+  const bool inService = pager && SelectedPager()->state == PagerState::InService;
+  Replace->setEnabled(open && inService);
+  Retire->setEnabled(open && inService);
 }
 
 void PagersView::LoadClick()
@@ -377,6 +413,56 @@ void PagersView::ShareClick()
   Refresh();
   Status->setText(share ? QStringLiteral("%1 marked shared.").arg(address)
                         : QStringLiteral("%1 no longer shared.").arg(address));
+}
+
+void PagersView::StateClick(PagerState state)
+{
+  Registry* registry = host_.registry();
+  const RegistryEntry* pager = SelectedPager();
+  if (registry == nullptr || pager == nullptr)
+    return;
+  const QString serial = pager->serial;
+  const bool lost = state == PagerState::Lost;
+  const QString question =
+      lost ? QStringLiteral("Pager %1 is lost: mark it lost, and load its last image (its "
+                            "addresses and serial) into the form to write to its replacement?")
+                 .arg(serial)
+           : QStringLiteral("Take pager %1 out of service? Its addresses and its serial are "
+                            "free again.")
+                 .arg(serial);
+  if (!confirm_(question))
+    return;
+  // The image is taken first: once marked, it is still the lost pager's.
+  const QByteArray image = lost ? LastImage() : QByteArray();
+  if (lost && image.isEmpty()) {
+    Status->setText(QStringLiteral("No image of %1 in the registry.").arg(serial));
+    return;
+  }
+  if (const Outcome marked = registry->SetState(serial, state, ThisDesk()); !marked) {
+    Status->setText(marked.line);
+    return;
+  }
+  Refresh();
+  if (!lost) {
+    Status->setText(QStringLiteral("Pager %1 is retired.").arg(serial));
+    return;
+  }
+  host_.load(image, QStringLiteral("the pager registry (%1, lost)").arg(serial));
+  Status->setText(QStringLiteral("Pager %1 is lost. Put its replacement in the cradle and write "
+                                 "it.")
+                      .arg(serial));
+}
+
+QByteArray PagersView::LastImage() const
+{
+  Registry* registry = host_.registry();
+  if (registry == nullptr)
+    return {};
+  for (int row = 0; row < events_.rowCount(); ++row)
+    if (const RegistryEntry* e = events_.EntryAt(row); e->result == RegistryEvent::Result::Done)
+      if (QByteArray image = registry->HeldImage(e->id); !image.isEmpty())
+        return image;
+  return {};
 }
 
 void PagersView::ExportClick()

@@ -69,6 +69,11 @@ public:
   // (described one line each); tests answer it.
   using AddressChooser = std::function<std::optional<size_t>(const QStringList& descriptions)>;
   void SetAddressChooser(AddressChooser choose) { chooseAddress_ = std::move(choose); }
+  // Asks before a pager is marked lost or retired; tests answer it.
+  void SetConfirm(std::function<bool(const QString& question)> confirm)
+  {
+    confirm_ = std::move(confirm);
+  }
   // Where the subscriber list goes; empty: nowhere.
   void SetExportFileChooser(std::function<QString()> choose) { chooseExport_ = std::move(choose); }
 
@@ -78,6 +83,10 @@ public:
   QPushButton* Load = nullptr;
   QPushButton* Share = nullptr;
   QPushButton* Export = nullptr;
+  // A lost pager: marked lost, its last image loaded for its replacement.
+  QPushButton* Replace = nullptr;
+  // A pager out of service: its addresses and serial free again.
+  QPushButton* Retire = nullptr;
   QPushButton* Settings = nullptr;
   QLabel* Where = nullptr;
   QLabel* Status = nullptr;
@@ -89,6 +98,9 @@ private:
   void LoadClick();
   void ShareClick();
   void ExportClick();
+  void StateClick(PagerState state);
+  // The image of the selected pager's newest done event.
+  QByteArray LastImage() const;
   void EnableActions();
 
   Host host_;
@@ -97,4 +109,5 @@ private:
   QTimer searchDelay_;
   AddressChooser chooseAddress_;
   std::function<QString()> chooseExport_;
+  std::function<bool(const QString&)> confirm_;
 };

@@ -111,6 +111,7 @@ const std::vector<std::vector<const char*>>& Migrations()
           " id {id}, serial TEXT NOT NULL, state TEXT NOT NULL, since_utc TEXT NOT NULL,"
           " state_desk TEXT NOT NULL DEFAULT '', last_event {int64})",
           "CREATE INDEX pagers_by_serial ON pagers (serial)",
+          "CREATE INDEX pagers_by_last_event ON pagers (last_event)",
           // how: 'seen' on its first read, else 'written' by a write
           "CREATE TABLE pager_serials ("
           " pager_id {int64} NOT NULL REFERENCES pagers (id), serial TEXT NOT NULL,"
@@ -670,7 +671,9 @@ bool Registry::AttachPager(RegistryEvent::Kind kind, const QString& serialBefore
   // reached one of its own, known from then on by the serial it wrote.
   if (kind == RegistryEvent::Kind::Read && (factory || serialBefore.isEmpty()))
     return true;
-  const QString now = ClockText(connection_, NowSql(), failure);
+  // One clock reading serves a whole import.
+  const QString now =
+      batch_ && !batchNow_.isEmpty() ? batchNow_ : ClockText(connection_, NowSql(), failure);
   if (now.isEmpty())
     return false;
   QSqlQuery made =
@@ -940,8 +943,11 @@ Outcome Registry::InOneTransaction(const std::function<Outcome()>& work)
   if (QSqlError begun; !BeginWriting(&begun))
     return Outcome::Failure(Failed(begun.text()));
   batch_ = true;
+  QSqlError clock;
+  batchNow_ = ClockText(connection_, NowSql(), &clock);
   Outcome done = work();
   batch_ = false;
+  batchNow_.clear();
   if (!done) {
     db.rollback();
     return done;
@@ -1425,7 +1431,7 @@ std::vector<RegistryEntry> Registry::Find(const QString& text, int limit) const
                 .arg(like);
   QSqlQuery q = Prepared(
       connection_, QStringLiteral("SELECT %1 FROM pagers p JOIN events e ON e.id = p.last_event"
-                                  "%2 ORDER BY e.id DESC%3")
+                                  "%2 ORDER BY p.last_event DESC%3")
                        .arg(QLatin1String(kEntryColumns), where,
                             limit > 0 ? QStringLiteral(" LIMIT %1").arg(limit) : QString()));
   if (AllDigits(text) && text.size() <= 10) {

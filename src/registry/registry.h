@@ -252,4 +252,5 @@ private:
   QString secret_; // the password from the URL, kept out of every message
   QStringList warnings_;
   bool batch_ = false; // inside InOneTransaction
+  QString batchNow_;   // the registry's clock when it began
 };

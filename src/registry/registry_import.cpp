@@ -173,7 +173,9 @@ Outcome ImportJournal(Registry& registry, const QFileInfo& file,
       for (int n = 1; n <= 8; ++n) {
         bool number = false;
         const uint address = cells[2 + n].trimmed().toUInt(&number);
-        rows.push_back({n, address, number, 0, QString(), QString()});
+        // An empty cell is a row the pager was not given: nothing to keep.
+        if (number)
+          rows.push_back({n, address, true, 0, QString(), QString()});
       }
     bool already = false;
     // Known by its record's key where it has one (the registry may hold

@@ -231,14 +231,16 @@ bool PagerSession::GuardAddresses()
         return refuse(lookupFailed);
       SayRegistryFailure(lookupFailed);
     } else if (other && (!self || other->pager != *self)) {
-      f_.AppendLog(QStringLiteral("Serial %1 is on another pager (%2 %3 at %4), and the registry "
-                                  "could not tell the two apart: give this pager a serial of its "
-                                  "own (a serial step, or the pager's own serial). Nothing was "
-                                  "sent.")
-                       .arg(writing,
-                            other->kind == RegistryEvent::Kind::Write ? QStringLiteral("written")
-                                                                      : QStringLiteral("read"),
-                            other->at.toString(QStringLiteral("yyyy-MM-dd")), other->desk));
+      const QString why =
+          QStringLiteral("Serial %1 is on another pager (%2 %3 at %4), and the registry could "
+                         "not tell the two apart: give this pager a serial of its own (a serial "
+                         "step, or the pager's own serial). Nothing was sent.")
+              .arg(writing,
+                   other->kind == RegistryEvent::Kind::Write ? QStringLiteral("written")
+                                                             : QStringLiteral("read"),
+                   other->at.toString(QStringLiteral("yyyy-MM-dd")), other->desk);
+      f_.AppendLog(why);
+      host_.WriteRefused(why);
       return false;
     }
   }

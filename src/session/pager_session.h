@@ -69,6 +69,9 @@ public:
   virtual bool MayWriteHeldAddresses(const std::vector<HeldAddress>& /*held*/) { return false; }
   // Records reached the registry (a view of it may show them).
   virtual void RegistryChanged() {}
+  // The registry's guard refused the write with nothing sent, for a reason
+  // the user must act on (a serial another pager holds); also logged.
+  virtual void WriteRefused(const QString& /*why*/) {}
 };
 
 class PagerSession : public LinkEvents {

@@ -81,8 +81,9 @@ TEST(PagersView, FindsLoadsSharesAndExports)
   QCoreApplication::processEvents();
   ASSERT_EQ(view->Pagers->model()->rowCount(), 1);
   EXPECT_EQ(Cell(view->Pagers, 0, 0), "SN-TWO");
-  EXPECT_TRUE(Cell(view->Pagers, 0, 5).startsWith("1001000 Ward B"))
-      << Cell(view->Pagers, 0, 5).toStdString();
+  EXPECT_EQ(Cell(view->Pagers, 0, 5), "in service");
+  EXPECT_TRUE(Cell(view->Pagers, 0, 6).startsWith("1001000 Ward B"))
+      << Cell(view->Pagers, 0, 6).toStdString();
   EXPECT_FALSE(view->Load->isEnabled()) << "no pager picked yet";
   view->Pagers->selectRow(0);
   ASSERT_EQ(view->History->model()->rowCount(), 1);
@@ -113,7 +114,7 @@ TEST(PagersView, FindsLoadsSharesAndExports)
   });
   QTest::mouseClick(view->Share, Qt::LeftButton);
   EXPECT_EQ(offered.value(0), "1001000 Ward B");
-  EXPECT_TRUE(Cell(view->Pagers, 0, 5).endsWith("(shared)"));
+  EXPECT_TRUE(Cell(view->Pagers, 0, 6).endsWith("(shared)"));
   EXPECT_EQ(view->Status->text(), "1001000 marked shared.");
 
   QTemporaryDir dir;
@@ -136,7 +137,40 @@ TEST(PagersView, FindsLoadsSharesAndExports)
   RecordWrite(WrittenImage("SN-TWO", "1001000", "Ward B"),
               WrittenImage("OTHER", "1001000", "Ward B"));
   view->Refresh();
-  EXPECT_EQ(Cell(view->Pagers, 0, 0), "SN-TWO (several pagers)");
+  EXPECT_EQ(Cell(view->Pagers, 0, 0), "SN-TWO (several pagers) (was OTHER)");
+
+  // A lost pager's image goes into the form for its replacement; a pager
+  // retired holds nothing. Each asked first.
+  QStringList questions;
+  bool yes = false;
+  view->SetConfirm([&](const QString& question) {
+    questions << question;
+    return yes;
+  });
+  view->Search->clear();
+  view->Refresh();
+  int one = -1;
+  for (int row = 0; row < view->Pagers->model()->rowCount(); ++row)
+    if (Cell(view->Pagers, row, 0) == "SN-ONE")
+      one = row;
+  ASSERT_GE(one, 0);
+  view->Pagers->selectRow(one);
+  QTest::mouseClick(view->Retire, Qt::LeftButton);
+  ASSERT_EQ(questions.size(), 1);
+  EXPECT_TRUE(questions[0].startsWith("Take pager SN-ONE out of service?"));
+  EXPECT_EQ(Cell(view->Pagers, one, 5), "in service") << "Cancel changes nothing";
+  yes = true;
+  QTest::mouseClick(view->Replace, Qt::LeftButton);
+  EXPECT_EQ(view->Status->text(),
+            "Pager SN-ONE is lost. Put its replacement in the cradle and write it.");
+  EXPECT_EQ(form.fields().edit("serial")->text().trimmed(), "SN-ONE");
+  EXPECT_EQ(form.fields().edit(names::Address(1))->text(), "2004000");
+  QString error;
+  auto registry = Registry::Open(DefaultRegistryPath(), &error);
+  ASSERT_NE(registry, nullptr) << error.toStdString();
+  EXPECT_FALSE(registry->HolderOf(2004000, QStringLiteral("NEW")).has_value())
+      << "the lost pager holds nothing";
+  EXPECT_FALSE(view->Retire->isEnabled()) << "a lost pager is out of service already";
 }
 
 // The registry's settings: a URL with a password is refused and never

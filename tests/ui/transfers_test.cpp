@@ -536,6 +536,39 @@ TEST_F(Transfers, EveryReadAndEveryWriteThatReachedThePagerIsRecorded)
   EXPECT_EQ(reads.back().rows.at(1).address, 1000000u);
 }
 
+// A serial another pager holds is refused before anything is sent, in
+// the log and in a message box.
+TEST_F(Transfers, ASerialAnotherPagerHoldsIsRefused)
+{
+  const ImageBuffer pager = PagerImage();
+  {
+    QString error;
+    auto registry = Registry::Open(DefaultRegistryPath(), &error);
+    ASSERT_NE(registry, nullptr) << error.toStdString();
+    RegistryEvent other;
+    other.kind = RegistryEvent::Kind::Write;
+    other.at = QDateTime::currentDateTimeUtc();
+    other.desk = QStringLiteral("desk-2/tech");
+    other.imageRead = QByteArray(1024, '\0');
+    std::memcpy(other.imageRead.data() + 1, "OTHER001", 8);
+    other.imageWritten = QByteArray(1024, '\0');
+    std::memcpy(other.imageWritten.data() + 1, "SN000042", 8);
+    ASSERT_TRUE(registry->Record(other).ok);
+  }
+  QString noticed;
+  form.SetRefusalNotice([&](const QString& why) { noticed = why; });
+  tk::SetText(f.edit("serial"), "SN000042");
+  Connect();
+  form.WriteToPagerClick();
+  AnswerReads(pager);
+  EXPECT_TRUE(noticed.startsWith("Serial SN000042 is on another pager (written "))
+      << noticed.toStdString();
+  EXPECT_EQ(Log().last(), noticed);
+  EXPECT_EQ(link.State(), LinkStates::Idle);
+  SilentPeriod();
+  EXPECT_TRUE(fake->TakeCommands().empty()) << "no block sent";
+}
+
 // The address guard: another pager holding an address of the write is
 // asked about; Cancel sends nothing, "Write anyway" writes and marks it
 // shared.
