@@ -536,25 +536,30 @@ TEST_F(Transfers, EveryReadAndEveryWriteThatReachedThePagerIsRecorded)
   EXPECT_EQ(reads.back().rows.at(1).address, 1000000u);
 }
 
+// Another desk's write onto another pager (read as OTHER001): `image` with
+// the serial given.
+void RecordAnotherPager(QByteArray image, const char* serial)
+{
+  QString error;
+  auto registry = Registry::Open(DefaultRegistryPath(), &error);
+  ASSERT_NE(registry, nullptr) << error.toStdString();
+  RegistryEvent other;
+  other.kind = RegistryEvent::Kind::Write;
+  other.at = QDateTime::currentDateTimeUtc();
+  other.desk = QStringLiteral("desk-2/tech");
+  other.imageRead = QByteArray(1024, '\0');
+  std::memcpy(other.imageRead.data() + 1, "OTHER001", 8);
+  std::memcpy(image.data() + 1, serial, 8);
+  other.imageWritten = image;
+  ASSERT_TRUE(registry->Record(other).ok);
+}
+
 // A serial another pager holds is refused before anything is sent, in
 // the log and in a message box.
 TEST_F(Transfers, ASerialAnotherPagerHoldsIsRefused)
 {
   const ImageBuffer pager = PagerImage();
-  {
-    QString error;
-    auto registry = Registry::Open(DefaultRegistryPath(), &error);
-    ASSERT_NE(registry, nullptr) << error.toStdString();
-    RegistryEvent other;
-    other.kind = RegistryEvent::Kind::Write;
-    other.at = QDateTime::currentDateTimeUtc();
-    other.desk = QStringLiteral("desk-2/tech");
-    other.imageRead = QByteArray(1024, '\0');
-    std::memcpy(other.imageRead.data() + 1, "OTHER001", 8);
-    other.imageWritten = QByteArray(1024, '\0');
-    std::memcpy(other.imageWritten.data() + 1, "SN000042", 8);
-    ASSERT_TRUE(registry->Record(other).ok);
-  }
+  RecordAnotherPager(QByteArray(1024, '\0'), "SN000042");
   QString noticed;
   form.SetRefusalNotice([&](const QString& why) { noticed = why; });
   tk::SetText(f.edit("serial"), "SN000042");
@@ -575,19 +580,7 @@ TEST_F(Transfers, ASerialAnotherPagerHoldsIsRefused)
 TEST_F(Transfers, AnAddressAnotherPagerHoldsIsAskedAbout)
 {
   const ImageBuffer pager = PagerImage();
-  {
-    QString error;
-    auto registry = Registry::Open(DefaultRegistryPath(), &error);
-    ASSERT_NE(registry, nullptr) << error.toStdString();
-    RegistryEvent other;
-    other.kind = RegistryEvent::Kind::Write;
-    other.at = QDateTime::currentDateTimeUtc();
-    other.desk = QStringLiteral("desk-2/tech");
-    other.imageRead = QByteArray(1024, '\0');
-    other.imageWritten = QByteArray(reinterpret_cast<const char*>(pager.outgoing()), 1024);
-    std::memcpy(other.imageWritten.data() + 1, "SN12AB34", 8);
-    ASSERT_TRUE(registry->Record(other).ok);
-  }
+  RecordAnotherPager(QByteArray(reinterpret_cast<const char*>(pager.outgoing()), 1024), "SN12AB34");
   const QString address = f.edit("address1")->text();
   QStringList asked;
   bool answer = false;
