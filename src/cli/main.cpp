@@ -1281,6 +1281,7 @@ struct CliOptions {
                            "registry image: the image of this event (a number from history) "
                            "instead of the pager's last.",
                            "ID"};
+  QCommandLineOption limit{"limit", "registry list, find: the newest N pagers only.", "N"};
   QCommandLineOption set{"set",
                          "write, series, convert, show: set a setting after loading, as typing "
                          "it in the window would (repeatable; names as show prints them).",
@@ -1505,6 +1506,15 @@ int RegistryCommand(const Invocation& in)
     Err(QStringLiteral("registry image: give -o FILE ending in .bin or .eep"));
     return Usage;
   }
+  int limit = -1;
+  if (in.parser.isSet(in.o.limit)) {
+    bool number = false;
+    limit = in.parser.value(in.o.limit).toInt(&number);
+    if (!number || limit < 1 || (what != QLatin1String("list") && what != QLatin1String("find"))) {
+      Err(QStringLiteral("registry: --limit takes a whole number from 1, for list and find"));
+      return Usage;
+    }
+  }
   std::optional<qint64> event;
   if (in.parser.isSet(in.o.event)) {
     bool number = false;
@@ -1542,7 +1552,7 @@ int RegistryCommand(const Invocation& in)
     return outbox && outbox->Waiting(registry->Path()) > 0 ? Failed : Ok;
   }
   if (what == QLatin1String("list"))
-    return SayEntries(registry->Find(QString()), false, registry->SerialsOnSeveralPagers());
+    return SayEntries(registry->Find(QString(), limit), false, registry->SerialsOnSeveralPagers());
   if (what == QLatin1String("retire") || what == QLatin1String("lost")) {
     const Outcome marked = registry->SetState(
         args[1], what == QLatin1String("retire") ? PagerState::Retired : PagerState::Lost,
@@ -1581,7 +1591,7 @@ int RegistryCommand(const Invocation& in)
     return Ok;
   }
   if (what == QLatin1String("find"))
-    return SayEntries(registry->Find(args[1]), true, registry->SerialsOnSeveralPagers());
+    return SayEntries(registry->Find(args[1], limit), true, registry->SerialsOnSeveralPagers());
   if (what == QLatin1String("share") || what == QLatin1String("unshare")) {
     const Outcome marked =
         registry->MarkShared(address, ThisDesk(), what == QLatin1String("share"));
@@ -1680,7 +1690,7 @@ const std::vector<CliCommand>& Commands()
        {&O::json},
        [](const Invocation& in) { return Diff(in.args[0], in.args[1]); }},
       {"registry",
-       {{"registry list|find TEXT|history SERIAL",
+       {{"registry list|find TEXT [--limit N]|history SERIAL",
          "the pager registry: pagers, their addresses, their events"},
         {"registry image SERIAL -o FILE [--event ID]",
          "the image the pager holds by the registry (or held at an event)"},
@@ -1697,7 +1707,7 @@ const std::vector<CliCommand>& Commands()
        1,
        2,
        {&O::json, &O::output, &O::registry, &O::event, &O::backupDir, &O::port,
-        &O::registryRequired},
+        &O::registryRequired, &O::limit},
        RegistryCommand},
   };
   return commands;
@@ -1737,7 +1747,8 @@ CliOptions::CliOptions(QCommandLineParser& parser)
                      shared,     allowShared,
                      registry,   registryRequired,
                      event,      serialStep,
-                     keepSerial, allCradles});
+                     keepSerial, allCradles,
+                     limit});
 }
 
 // Help or version, wherever it stands on the line (up to a "--"), answered
@@ -1883,7 +1894,8 @@ int main(int argc, char** argv)
                                            &o.event,
                                            &o.serialStep,
                                            &o.keepSerial,
-                                           &o.allCradles}) {
+                                           &o.allCradles,
+                                           &o.limit}) {
     const bool takes = std::any_of(c.options.begin(), c.options.end(),
                                    [&](auto member) { return &(o.*member) == option; });
     if (!takes && parser.isSet(*option)) {

@@ -557,6 +557,10 @@ TEST(Cli, ALostPagerIsReplacedAndAnotherRetired)
   EXPECT_TRUE(replaced.out.contains("Pager 10000001 is lost")) << replaced.out.toStdString();
   const CliRun after = cli({"registry", "list"});
   EXPECT_EQ(after.out.count(QRegularExpression("^#", QRegularExpression::MultilineOption)), 2);
+  EXPECT_EQ(cli({"registry", "list", "--limit", "1"})
+                .out.count(QRegularExpression("^#", QRegularExpression::MultilineOption)),
+            1)
+      << "the newest only";
   EXPECT_TRUE(after.out.contains("(lost)")) << after.out.toStdString();
   const CliRun history = cli({"registry", "history", "10000001"});
   EXPECT_TRUE(history.out.contains("Replaces pager 10000001, lost.")) << history.out.toStdString();
