@@ -956,10 +956,23 @@ TEST(Cli, TwoDesksOnOneRegistryNeverHandOutTheSameAddress)
     SimProcess deskB({"--cradles", std::to_string(cradles), "--first-cradle", "3", "--series"});
     std::vector<QStringList> series;
     for (const auto& [sim, journal] : {std::pair{&deskA, "a.csv"}, std::pair{&deskB, "b.csv"}}) {
-      QStringList args{
-          "series",     kFixture,    "--keep-serial",  "--count",   "4",
-          "--step",     "8",         "--allow-shared", "--journal", dir.filePath(journal),
-          "--registry", registryFile};
+      // One file and one first serial on both desks: the serials too are
+      // reserved, so no serial ends on two pagers.
+      QStringList args{"series",
+                       kFixture,
+                       "--serial-step",
+                       "1",
+                       "--set",
+                       "serial=10000001",
+                       "--count",
+                       "4",
+                       "--step",
+                       "8",
+                       "--allow-shared",
+                       "--journal",
+                       dir.filePath(journal),
+                       "--registry",
+                       registryFile};
       for (const std::string& path : sim->paths())
         args << "--port" << QString::fromStdString(path);
       series.push_back(args);
@@ -975,6 +988,12 @@ TEST(Cli, TwoDesksOnOneRegistryNeverHandOutTheSameAddress)
     }
     for (const QString& address : desk[0])
       EXPECT_EQ(desk[1].count(address), 0u) << address.toStdString() << " on both desks";
+    std::set<QString> serials;
+    for (int d = 0; d < 2; ++d)
+      for (const QStringList& cells : JournalLines(dir.filePath(d == 0 ? "a.csv" : "b.csv")))
+        EXPECT_TRUE(serials.insert(cells[cradles > 1 ? 13 : 12]).second)
+            << cells[cradles > 1 ? 13 : 12].toStdString() << " written on two pagers";
+    EXPECT_EQ(serials.size(), 8u);
     // Each series gave its reservations up as it ended.
     {
       QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "reservations");
