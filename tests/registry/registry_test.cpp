@@ -8,6 +8,7 @@
 #include "registry/registry.h"
 #include "registry/registry_import.h"
 #include "registry/server_url.h"
+#include "system_helpers.h"
 #include "throwaway_postgres.h"
 
 #include <QCoreApplication>
@@ -285,6 +286,31 @@ TEST(RegistryFile, ANewerSchemaAndADamagedFileAreLeftAsTheyAre)
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), bytes) << "left as it was";
   }
+}
+
+// A registry an ordinary user may read but not write: the check a required
+// registry makes before a write fails, as recording would, and says why.
+TEST(RegistryFile, AFileTheUserCannotWriteCannotRecord)
+{
+  QTemporaryDir dir;
+  QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                        QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                        QFileDevice::WriteOther | QFileDevice::ExeOther);
+  const QString path = dir.filePath(QStringLiteral("registry.sqlite"));
+  QString error;
+  ASSERT_NE(Registry::Open(path, &error), nullptr) << error.toStdString();
+  ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ReadOther));
+  const std::string said = AsNobody([&] {
+    QString why;
+    auto registry = Registry::Open(path, &why);
+    if (!registry)
+      return "not opened: " + why.toStdString();
+    if (registry->CanRecord(&why))
+      return std::string("can record");
+    return "cannot: " + why.toStdString();
+  });
+  EXPECT_EQ(said.rfind("cannot: Pager registry ", 0), 0u) << said;
 }
 
 TEST_P(RegistryTest, ARecordKeepsBothImagesTheRowsAndBothSerials)
