@@ -248,6 +248,7 @@ QString Registry::Failed(const QString& what) const
 
 Registry::~Registry()
 {
+  kept_.clear();
   Db(connection_).close();
   QSqlDatabase::removeDatabase(connection_);
 }
@@ -534,6 +535,23 @@ QString ClockText(const QString& connection, const QString& sql, QSqlError* fail
 
 } // namespace
 
+Registry::Statement::~Statement()
+{
+  query_->finish();
+}
+
+Registry::Statement Registry::Query(const QString& sql) const
+{
+  // Within one transaction (an import) a statement is prepared once: each
+  // of a large journal's lines meets the same dozen.
+  if (!batch_)
+    return Statement(std::make_unique<QSqlQuery>(Prepared(connection_, sql)));
+  std::unique_ptr<QSqlQuery>& kept = kept_[sql];
+  if (!kept)
+    kept = std::make_unique<QSqlQuery>(Prepared(connection_, sql));
+  return Statement(kept.get());
+}
+
 bool Registry::BeginWriting(QSqlError* failure) const
 {
   // A server connection that could not be made again is no connection.
@@ -592,8 +610,10 @@ namespace {
 
 // The pager the serial names, as PagerOf tells it, in a transaction or not.
 // `factory`: several pagers showed it.
-bool PagerBySerial(const QString& connection, const QString& serial, qint64* pager, bool* factory,
-                   QSqlError* failure)
+} // namespace
+
+bool Registry::PagerBySerial(const QString& serial, qint64* pager, bool* factory,
+                             QSqlError* failure) const
 {
   *pager = 0;
   *factory = false;
@@ -601,38 +621,36 @@ bool PagerBySerial(const QString& connection, const QString& serial, qint64* pag
     return true;
   // A serial a pager showed when first met and has since left, shown
   // again: another pager of the same factory serial.
-  QSqlQuery shown =
-      Prepared(connection, QStringLiteral("SELECT 1 FROM pager_serials s JOIN pagers p"
-                                          " ON p.id = s.pager_id WHERE s.serial = :s"
-                                          " AND s.how = 'seen' AND p.serial <> :s2 LIMIT 1"));
-  shown.bindValue(QStringLiteral(":s"), serial);
-  shown.bindValue(QStringLiteral(":s2"), serial);
-  if (!shown.exec()) {
-    *failure = shown.lastError();
+  Statement shown = Query(QStringLiteral("SELECT 1 FROM pager_serials s JOIN pagers p"
+                                         " ON p.id = s.pager_id WHERE s.serial = :s"
+                                         " AND s.how = 'seen' AND p.serial <> :s2 LIMIT 1"));
+  shown->bindValue(QStringLiteral(":s"), serial);
+  shown->bindValue(QStringLiteral(":s2"), serial);
+  if (!shown->exec()) {
+    *failure = shown->lastError();
     return false;
   }
-  if (shown.next()) {
+  if (shown->next()) {
     *factory = true;
     return true;
   }
-  QSqlQuery holders =
-      Prepared(connection,
-               QStringLiteral("SELECT id, state FROM pagers WHERE serial = :s ORDER BY id DESC"));
-  holders.bindValue(QStringLiteral(":s"), serial);
-  if (!holders.exec()) {
-    *failure = holders.lastError();
+  Statement holders =
+      Query(QStringLiteral("SELECT id, state FROM pagers WHERE serial = :s ORDER BY id DESC"));
+  holders->bindValue(QStringLiteral(":s"), serial);
+  if (!holders->exec()) {
+    *failure = holders->lastError();
     return false;
   }
   qint64 inService = 0;
   qint64 other = 0;
   int inServiceCount = 0;
-  while (holders.next()) {
-    if (StateOf(holders.value(1).toString()) == PagerState::InService) {
+  while (holders->next()) {
+    if (StateOf(holders->value(1).toString()) == PagerState::InService) {
       ++inServiceCount;
       if (inService == 0)
-        inService = holders.value(0).toLongLong();
+        inService = holders->value(0).toLongLong();
     } else if (other == 0) {
-      other = holders.value(0).toLongLong();
+      other = holders->value(0).toLongLong();
     }
   }
   if (inServiceCount > 1) {
@@ -643,13 +661,11 @@ bool PagerBySerial(const QString& connection, const QString& serial, qint64* pag
   return true;
 }
 
-} // namespace
-
 std::optional<qint64> Registry::PagerOf(const QString& serialRead, QString* error) const
 {
   qint64 pager = 0;
   bool factory = false;
-  if (QSqlError failure; !PagerBySerial(connection_, serialRead, &pager, &factory, &failure)) {
+  if (QSqlError failure; !PagerBySerial(serialRead, &pager, &factory, &failure)) {
     if (error)
       *error = Failed(failure.text());
     return std::nullopt;
@@ -663,7 +679,7 @@ bool Registry::AttachPager(RegistryEvent::Kind kind, const QString& serialBefore
                            QSqlError* failure)
 {
   bool factory = false;
-  if (!PagerBySerial(connection_, serialBefore, pager, &factory, failure))
+  if (!PagerBySerial(serialBefore, pager, &factory, failure))
     return false;
   if (*pager != 0)
     return true;
@@ -676,24 +692,23 @@ bool Registry::AttachPager(RegistryEvent::Kind kind, const QString& serialBefore
       batch_ && !batchNow_.isEmpty() ? batchNow_ : ClockText(connection_, NowSql(), failure);
   if (now.isEmpty())
     return false;
-  QSqlQuery made =
-      Prepared(connection_, QStringLiteral("INSERT INTO pagers (serial, state, since_utc)"
-                                           " VALUES (:s, 'in service', :at) RETURNING id"));
-  made.bindValue(QStringLiteral(":s"), Text(serialBefore));
-  made.bindValue(QStringLiteral(":at"), now);
-  if (!made.exec() || !made.next()) {
-    *failure = made.lastError();
+  Statement made = Query(QStringLiteral("INSERT INTO pagers (serial, state, since_utc)"
+                                        " VALUES (:s, 'in service', :at) RETURNING id"));
+  made->bindValue(QStringLiteral(":s"), Text(serialBefore));
+  made->bindValue(QStringLiteral(":at"), now);
+  if (!made->exec() || !made->next()) {
+    *failure = made->lastError();
     return false;
   }
-  *pager = made.value(0).toLongLong();
-  made.finish();
+  *pager = made->value(0).toLongLong();
+  made->finish();
   if (!serialBefore.isEmpty()) {
-    QSqlQuery seen = Prepared(connection_, QStringLiteral("INSERT INTO pager_serials (pager_id,"
-                                                          " serial, how) VALUES (:p, :s, 'seen')"));
-    seen.bindValue(QStringLiteral(":p"), *pager);
-    seen.bindValue(QStringLiteral(":s"), serialBefore);
-    if (!seen.exec()) {
-      *failure = seen.lastError();
+    Statement seen = Query(QStringLiteral("INSERT INTO pager_serials (pager_id,"
+                                          " serial, how) VALUES (:p, :s, 'seen')"));
+    seen->bindValue(QStringLiteral(":p"), *pager);
+    seen->bindValue(QStringLiteral(":s"), serialBefore);
+    if (!seen->exec()) {
+      *failure = seen->lastError();
       return false;
     }
   }
@@ -706,22 +721,22 @@ bool Registry::Settle(qint64 pager, QSqlError* failure)
     *failure = q.lastError();
     return false;
   };
-  QSqlQuery life = Prepared(connection_, QStringLiteral("SELECT e.id, e.kind, e.result, e.serial"
-                                                        " FROM events e WHERE e.pager_id = :p"
-                                                        " ORDER BY %1")
-                                             .arg(LifeOrder(false)));
-  life.bindValue(QStringLiteral(":p"), pager);
-  if (!life.exec())
-    return failed(life);
+  Statement life = Query(QStringLiteral("SELECT e.id, e.kind, e.result, e.serial"
+                                        " FROM events e WHERE e.pager_id = :p"
+                                        " ORDER BY %1")
+                             .arg(LifeOrder(false)));
+  life->bindValue(QStringLiteral(":p"), pager);
+  if (!life->exec())
+    return failed(*life);
   qint64 latest = 0;
   qint64 settling = 0;
   bool written = false;
   QString serial;
-  while (life.next()) {
-    latest = life.value(0).toLongLong();
-    const bool write = life.value(1).toString() == QLatin1String("write");
-    const RegistryEvent::Result result = ResultOf(life.value(2).toString());
-    if (const QString s = life.value(3).toString(); !s.isEmpty())
+  while (life->next()) {
+    latest = life->value(0).toLongLong();
+    const bool write = life->value(1).toString() == QLatin1String("write");
+    const RegistryEvent::Result result = ResultOf(life->value(2).toString());
+    if (const QString s = life->value(3).toString(); !s.isEmpty())
       serial = s;
     // What a write may have left, until a read of the pager after it, or
     // the next write, says what it holds. A pager only ever read holds
@@ -733,42 +748,39 @@ bool Registry::Settle(qint64 pager, QSqlError* failure)
       settling = latest;
     }
   }
-  life.finish();
-  QSqlQuery update = Prepared(
-      connection_, QStringLiteral("UPDATE pagers SET serial = :s, last_event = :e WHERE id = :p"));
-  update.bindValue(QStringLiteral(":s"), serial);
-  update.bindValue(QStringLiteral(":e"), latest);
-  update.bindValue(QStringLiteral(":p"), pager);
-  if (!update.exec())
-    return failed(update);
+  life->finish();
+  Statement update =
+      Query(QStringLiteral("UPDATE pagers SET serial = :s, last_event = :e WHERE id = :p"));
+  update->bindValue(QStringLiteral(":s"), serial);
+  update->bindValue(QStringLiteral(":e"), latest);
+  update->bindValue(QStringLiteral(":p"), pager);
+  if (!update->exec())
+    return failed(*update);
   if (!serial.isEmpty()) {
-    QSqlQuery carried =
-        Prepared(connection_, QStringLiteral("INSERT INTO pager_serials (pager_id, serial, how)"
+    Statement carried = Query(QStringLiteral("INSERT INTO pager_serials (pager_id, serial, how)"
                                              " VALUES (:p, :s, 'written') ON CONFLICT DO NOTHING"));
-    carried.bindValue(QStringLiteral(":p"), pager);
-    carried.bindValue(QStringLiteral(":s"), serial);
-    if (!carried.exec())
-      return failed(carried);
+    carried->bindValue(QStringLiteral(":p"), pager);
+    carried->bindValue(QStringLiteral(":s"), serial);
+    if (!carried->exec())
+      return failed(*carried);
   }
-  QSqlQuery clear =
-      Prepared(connection_, QStringLiteral("DELETE FROM holdings WHERE pager_id = :p"));
-  clear.bindValue(QStringLiteral(":p"), pager);
-  if (!clear.exec())
-    return failed(clear);
+  Statement clear = Query(QStringLiteral("DELETE FROM holdings WHERE pager_id = :p"));
+  clear->bindValue(QStringLiteral(":p"), pager);
+  if (!clear->exec())
+    return failed(*clear);
   if (settling == 0)
     return true;
   // A pager lost or retired holds nothing.
-  QSqlQuery hold = Prepared(
-      connection_,
-      QStringLiteral("INSERT INTO holdings (pager_id, address, event_id)"
-                     " SELECT DISTINCT CAST(:p AS BIGINT), a.address, a.event_id"
-                     " FROM event_addresses a JOIN pagers p ON p.id = :p2"
-                     " WHERE a.event_id = :e AND a.enabled = 1 AND p.state = 'in service'"));
-  hold.bindValue(QStringLiteral(":p"), pager);
-  hold.bindValue(QStringLiteral(":p2"), pager);
-  hold.bindValue(QStringLiteral(":e"), settling);
-  if (!hold.exec())
-    return failed(hold);
+  Statement hold =
+      Query(QStringLiteral("INSERT INTO holdings (pager_id, address, event_id)"
+                           " SELECT DISTINCT CAST(:p AS BIGINT), a.address, a.event_id"
+                           " FROM event_addresses a JOIN pagers p ON p.id = :p2"
+                           " WHERE a.event_id = :e AND a.enabled = 1 AND p.state = 'in service'"));
+  hold->bindValue(QStringLiteral(":p"), pager);
+  hold->bindValue(QStringLiteral(":p2"), pager);
+  hold->bindValue(QStringLiteral(":e"), settling);
+  if (!hold->exec())
+    return failed(*hold);
   return true;
 }
 
@@ -851,11 +863,11 @@ Outcome Registry::Store(const RegistryEvent& event, const QString& serialBefore,
     return Outcome::Failure(Failed(error.text()));
   };
   auto known = [&](const QString& sql, const QString& value) -> std::optional<bool> {
-    QSqlQuery seen = Prepared(connection_, sql);
-    seen.bindValue(QStringLiteral(":k"), value);
-    if (!seen.exec())
+    Statement seen = Query(sql);
+    seen->bindValue(QStringLiteral(":k"), value);
+    if (!seen->exec())
       return std::nullopt;
-    return seen.next();
+    return seen->next();
   };
   // Taken in once: the same source, or the same event by its key, again
   // adds nothing.
@@ -886,8 +898,7 @@ Outcome Registry::Store(const RegistryEvent& event, const QString& serialBefore,
       engine_ == Engine::SQLite
           ? QStringLiteral("(SELECT MAX(COALESCE(MAX(id), 0), 0) + 1 FROM events), ")
           : QString();
-  QSqlQuery insert = Prepared(
-      connection_,
+  Statement insert = Query(
       QStringLiteral("INSERT INTO events (%1at_utc, desk, program_version, kind, result, reason,"
                      " serial_before, serial, firmware, pager_number, backup_file, image_read,"
                      " image_written, cradle, pager_id, event_key) VALUES (%2:at, :desk, :version,"
@@ -895,36 +906,36 @@ Outcome Registry::Store(const RegistryEvent& event, const QString& serialBefore,
                      " :backup, :read, :written, :cradle, :pager, :key)"
                      " RETURNING id")
           .arg(idColumn, idValue));
-  insert.bindValue(QStringLiteral(":at"), UtcText(event.at));
-  insert.bindValue(QStringLiteral(":desk"), Text(event.desk));
-  insert.bindValue(QStringLiteral(":version"), Text(event.programVersion));
-  insert.bindValue(QStringLiteral(":kind"), KindText(event.kind));
-  insert.bindValue(QStringLiteral(":result"), ResultText(event.result));
-  insert.bindValue(QStringLiteral(":reason"), Text(event.reason));
-  insert.bindValue(QStringLiteral(":serial_before"), Text(serialBefore));
-  insert.bindValue(QStringLiteral(":serial"), Text(serial));
-  insert.bindValue(QStringLiteral(":firmware"), Text(event.firmware));
-  insert.bindValue(QStringLiteral(":number"), Text(event.pagerNumber));
-  insert.bindValue(QStringLiteral(":backup"), Text(event.backupFile));
-  insert.bindValue(QStringLiteral(":read"), event.imageRead);
-  insert.bindValue(QStringLiteral(":written"), event.imageWritten);
-  insert.bindValue(QStringLiteral(":cradle"), Text(event.cradle));
-  insert.bindValue(QStringLiteral(":pager"),
-                   pager != 0 ? QVariant(pager) : QVariant(QMetaType::fromType<qint64>()));
-  insert.bindValue(QStringLiteral(":key"), Text(event.key));
-  if (!insert.exec() || !insert.next())
-    return fail(insert.lastError());
-  const qint64 eventId = insert.value(0).toLongLong();
-  insert.finish();
+  insert->bindValue(QStringLiteral(":at"), UtcText(event.at));
+  insert->bindValue(QStringLiteral(":desk"), Text(event.desk));
+  insert->bindValue(QStringLiteral(":version"), Text(event.programVersion));
+  insert->bindValue(QStringLiteral(":kind"), KindText(event.kind));
+  insert->bindValue(QStringLiteral(":result"), ResultText(event.result));
+  insert->bindValue(QStringLiteral(":reason"), Text(event.reason));
+  insert->bindValue(QStringLiteral(":serial_before"), Text(serialBefore));
+  insert->bindValue(QStringLiteral(":serial"), Text(serial));
+  insert->bindValue(QStringLiteral(":firmware"), Text(event.firmware));
+  insert->bindValue(QStringLiteral(":number"), Text(event.pagerNumber));
+  insert->bindValue(QStringLiteral(":backup"), Text(event.backupFile));
+  insert->bindValue(QStringLiteral(":read"), event.imageRead);
+  insert->bindValue(QStringLiteral(":written"), event.imageWritten);
+  insert->bindValue(QStringLiteral(":cradle"), Text(event.cradle));
+  insert->bindValue(QStringLiteral(":pager"),
+                    pager != 0 ? QVariant(pager) : QVariant(QMetaType::fromType<qint64>()));
+  insert->bindValue(QStringLiteral(":key"), Text(event.key));
+  if (!insert->exec() || !insert->next())
+    return fail(insert->lastError());
+  const qint64 eventId = insert->value(0).toLongLong();
+  insert->finish();
   if (QSqlError failure; !StoreRows(eventId, rows, &failure))
     return fail(failure);
   if (!source.isEmpty()) {
-    QSqlQuery mark = Prepared(
-        connection_, QStringLiteral("INSERT INTO imported (source, event_id) VALUES (:s, :e)"));
-    mark.bindValue(QStringLiteral(":s"), source);
-    mark.bindValue(QStringLiteral(":e"), eventId);
-    if (!mark.exec())
-      return fail(mark.lastError());
+    Statement mark =
+        Query(QStringLiteral("INSERT INTO imported (source, event_id) VALUES (:s, :e)"));
+    mark->bindValue(QStringLiteral(":s"), source);
+    mark->bindValue(QStringLiteral(":e"), eventId);
+    if (!mark->exec())
+      return fail(mark->lastError());
   }
   if (QSqlError failure; pager != 0 && !Settle(pager, &failure))
     return fail(failure);
@@ -948,6 +959,8 @@ Outcome Registry::InOneTransaction(const std::function<Outcome()>& work)
   Outcome done = work();
   batch_ = false;
   batchNow_.clear();
+  // The statements kept for it end before its transaction does.
+  kept_.clear();
   if (!done) {
     db.rollback();
     return done;
@@ -962,28 +975,26 @@ Outcome Registry::InOneTransaction(const std::function<Outcome()>& work)
 
 bool Registry::StoreRows(qint64 event, const std::vector<AddressRow>& rows, QSqlError* failure)
 {
-  QSqlQuery clear =
-      Prepared(connection_, QStringLiteral("DELETE FROM event_addresses WHERE event_id = :e"));
-  clear.bindValue(QStringLiteral(":e"), event);
-  if (!clear.exec()) {
-    *failure = clear.lastError();
+  Statement clear = Query(QStringLiteral("DELETE FROM event_addresses WHERE event_id = :e"));
+  clear->bindValue(QStringLiteral(":e"), event);
+  if (!clear->exec()) {
+    *failure = clear->lastError();
     return false;
   }
-  QSqlQuery row = Prepared(
-      connection_,
-      QStringLiteral("INSERT INTO event_addresses (event_id, row, address, enabled, step,"
-                     " message_type, name) VALUES (:event, :row, :address, :enabled, :step,"
-                     " :type, :name)"));
+  Statement row =
+      Query(QStringLiteral("INSERT INTO event_addresses (event_id, row, address, enabled, step,"
+                           " message_type, name) VALUES (:event, :row, :address, :enabled, :step,"
+                           " :type, :name)"));
   for (const AddressRow& r : rows) {
-    row.bindValue(QStringLiteral(":event"), event);
-    row.bindValue(QStringLiteral(":row"), r.row);
-    row.bindValue(QStringLiteral(":address"), qint64(r.address));
-    row.bindValue(QStringLiteral(":enabled"), r.enabled ? 1 : 0);
-    row.bindValue(QStringLiteral(":step"), r.step);
-    row.bindValue(QStringLiteral(":type"), Text(r.messageType));
-    row.bindValue(QStringLiteral(":name"), Text(r.name));
-    if (!row.exec()) {
-      *failure = row.lastError();
+    row->bindValue(QStringLiteral(":event"), event);
+    row->bindValue(QStringLiteral(":row"), r.row);
+    row->bindValue(QStringLiteral(":address"), qint64(r.address));
+    row->bindValue(QStringLiteral(":enabled"), r.enabled ? 1 : 0);
+    row->bindValue(QStringLiteral(":step"), r.step);
+    row->bindValue(QStringLiteral(":type"), Text(r.messageType));
+    row->bindValue(QStringLiteral(":name"), Text(r.name));
+    if (!row->exec()) {
+      *failure = row->lastError();
       return false;
     }
   }

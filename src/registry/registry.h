@@ -11,16 +11,17 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 
 class QSqlError;
-class QSqlQuery;
 
 #include <array>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 struct RegistryEvent {
@@ -241,6 +242,27 @@ private:
   bool LinkEarlierEvents(QSqlError* failure);
   // The server's bounds on statements and lock waits, set for the session.
   bool Bound() const;
+  // A prepared statement for one use: within an import's transaction the
+  // one kept for its text, else one of its own. Reset when done with, so
+  // that no read stays open holding an old view of the registry.
+  class Statement {
+  public:
+    explicit Statement(QSqlQuery* kept) : query_(kept) {}
+    explicit Statement(std::unique_ptr<QSqlQuery> own) : own_(std::move(own)), query_(own_.get()) {}
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    QSqlQuery* operator->() const { return query_; }
+    QSqlQuery& operator*() const { return *query_; }
+
+  private:
+    std::unique_ptr<QSqlQuery> own_;
+    QSqlQuery* query_;
+  };
+  Statement Query(const QString& sql) const;
+  // The pager the serial names, as PagerOf tells it; `factory`: several
+  // pagers showed it.
+  bool PagerBySerial(const QString& serial, qint64* pager, bool* factory, QSqlError* failure) const;
   // A transaction that will write.
   bool BeginWriting(QSqlError* failure) const;
   // The registry's own clock, `hoursAgo` back, as UTC text (SQL).
@@ -253,4 +275,5 @@ private:
   QStringList warnings_;
   bool batch_ = false; // inside InOneTransaction
   QString batchNow_;   // the registry's clock when it began
+  mutable std::unordered_map<QString, std::unique_ptr<QSqlQuery>> kept_; // its statements
 };
