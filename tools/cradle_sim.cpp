@@ -65,6 +65,8 @@ Series:
                           taken out ("0" after 300 ms) and the next one put
                           in ("1" 300 ms later), its serial number one up
   --series-fail N         the Nth pager of a series (from 1) fails its store
+  --factory-serial        every pager comes with serial 00000000, as out of
+                          the box
   --take-out-after MS     the pager is taken out ("0") MS milliseconds after
                           it first identified itself, and none is put in
   --hangup-after N        close the line after answering N frames
@@ -101,6 +103,7 @@ struct Options {
   int hangupAfter = -1;
   bool verbose = false;
   bool series = false;
+  bool factorySerial = false;
   int seriesFail = -1;
   int takeOutAfterMs = -1;
   int tickMs = 40;
@@ -125,7 +128,8 @@ bool ParseOptions(int argc, char** argv, Options& o)
                                                     {"--junk", &o.junk},
                                                     {"--unsolicited-present", &o.unsolicited},
                                                     {"--verbose", &o.verbose},
-                                                    {"--series", &o.series}};
+                                                    {"--series", &o.series},
+                                                    {"--factory-serial", &o.factorySerial}};
   const std::pair<const char*, int*> numbers[] = {{"--identity", &o.identity},
                                                   {"--drop-block", &o.dropBlock},
                                                   {"--bad-crc-block", &o.badCrcBlock},
@@ -373,7 +377,8 @@ public:
       changing_ = false;
       ++pager_;
       DefaultImage(image_);
-      const std::string serial = SerialOf(o_.cradle, pager_);
+      const std::string serial =
+          o_.factorySerial ? std::string("00000000") : SerialOf(o_.cradle, pager_);
       std::memcpy(image_.outgoing() + 1, serial.data(), 8);
       SealOutgoingImage(image_);
       Send(AnsPagerPresent, nullptr, 0);
@@ -484,7 +489,8 @@ int Serve(const Options& options, const Line& line)
   Cradle cradle(options, line.master);
   if (options.image.empty()) {
     DefaultImage(cradle.image_);
-    const std::string serial = SerialOf(options.cradle, 1);
+    const std::string serial =
+        options.factorySerial ? std::string("00000000") : SerialOf(options.cradle, 1);
     std::memcpy(cradle.image_.outgoing() + 1, serial.data(), 8);
     SealOutgoingImage(cradle.image_);
   } else if (!LoadImage(options.image, cradle.image_)) {

@@ -72,6 +72,8 @@ private:
   const GangHooks& h_;
   std::vector<std::unique_ptr<Station>> stations_;
   std::optional<SeriesAllocator> allocator_;
+  // The serials written in this series, on any cradle.
+  std::shared_ptr<std::set<QString>> seriesSerials_ = std::make_shared<std::set<QString>>();
   // The registry's server did not answer: no set is handed out until it
   // does, asked again when the count runs out.
   bool registryAway_ = false;
@@ -114,6 +116,7 @@ bool Gang::AddStation(const QString& port, bool probeNow)
   // when told to.
   cradle.session().SerialStep = 0;
   cradle.session().SeriesId = seriesId_;
+  cradle.session().SeriesSerials = seriesSerials_;
   cradle.session().Cradle = s->label.mid(1, s->label.size() - 2);
   const QString label = s->label;
   cradle.echo = [this, label](const QString& line) { h_.logLine(label + QLatin1Char(' ') + line); };

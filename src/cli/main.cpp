@@ -1007,6 +1007,7 @@ int Series(const QString& input, int count, const QString& journalPath, int step
   Registry* registry = cradle.session().PagerRegistry;
   const QString seriesId = QUuid::createUuid().toString(QUuid::WithoutBraces);
   cradle.session().SeriesId = seriesId;
+  cradle.session().SeriesSerials = std::make_shared<std::set<QString>>();
   struct ReleaseAtEnd {
     Registry* registry;
     const QString& series;

@@ -222,6 +222,17 @@ bool PagerSession::GuardAddresses()
   // A serial another pager holds would make the two one in the registry,
   // and its guard blind to both: refused before anything is sent.
   const QString writing = SerialOf(f_.image.outgoing());
+  if (SeriesSerials && KeepSerial && SeriesSerials->count(writing) > 0) {
+    const QString why =
+        QStringLiteral("This pager shows serial %1, which this series has written to another "
+                       "pager already: the registry could not tell the two apart. Give "
+                       "--serial-step (Serial step) instead of keeping the pager's serial. "
+                       "Nothing was sent.")
+            .arg(writing);
+    f_.AppendLog(why);
+    host_.WriteRefused(why);
+    return false;
+  }
   if (!writing.isEmpty()) {
     QString lookupFailed;
     const std::optional<qint64> self = PagerRegistry->PagerOf(serial, &lookupFailed);
@@ -325,6 +336,10 @@ void PagerSession::EndWrite(WriteEnd end)
                                       : RegistryEvent::Result::Failed,
              end == WriteEnd::Written || storedThenFailed_);
   }
+  // A pager that holds (or may hold) a serial makes it this series' own.
+  if (SeriesSerials && (end == WriteEnd::Written || storedThenFailed_))
+    if (const QString written = LastWriteSerial(); !written.isEmpty())
+      SeriesSerials->insert(written);
   if (storedThenFailed_)
     f_.AppendLog(QStringLiteral("Write failed after the pager stored the settings: it may hold "
                                 "them; read it to see what it holds."));

@@ -13,6 +13,8 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+#include <set>
 #include <vector>
 
 class Fields;
@@ -128,6 +130,10 @@ public:
   // The series this session writes for: its own reservations are no
   // conflict to the guard (empty: none).
   QString SeriesId;
+  // The serials the series has written so far, shared by its cradles: a
+  // pager showing one of them, its serial kept, would be a second pager
+  // of that serial (pagers out of the box all alike).
+  std::shared_ptr<std::set<QString>> SeriesSerials;
   QString ProgramVersion;
   // Said in the records of the writes (a replacement names the pager it
   // replaces).

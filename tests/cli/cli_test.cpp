@@ -675,6 +675,7 @@ TEST(Cli, SerialsThatTellPagersApart)
     QStringList options;
     int code;
     std::vector<QString> serials; // by the registry, newest first
+    bool factory = false;         // every pager out of the box: 00000000
   };
   const Case cases[] = {
       {{}, 2, {}},
@@ -682,17 +683,27 @@ TEST(Cli, SerialsThatTellPagersApart)
       {{"--serial-step", "1", "--set", "serial=10000001"}, 0, {"10000002", "10000001"}},
       {{"--keep-serial"}, 0, {"SIM00002", "SIM00001"}},
       {{"--keep-serial", "--serial-step", "1"}, 2, {}},
+      // Kept, a factory serial would be every pager's.
+      {{"--keep-serial"}, 1, {}, true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.options.join(' ').toStdString());
+    SCOPED_TRACE(c.options.join(' ').toStdString() + (c.factory ? " (factory)" : ""));
     QTemporaryDir dir;
     const QString registryFile = dir.filePath("registry.sqlite");
-    SimProcess sim({"--series"});
+    SimProcess sim(c.factory ? std::vector<std::string>{"--series", "--factory-serial"}
+                             : std::vector<std::string>{"--series"});
     const CliRun r =
         Cli(QStringList{"series", kFixture, "--count", "2", "--allow-shared", "--port",
                         QString::fromStdString(sim.path()), "--registry", registryFile} +
             c.options);
     EXPECT_EQ(r.code, c.code) << r.err.toStdString();
+    if (c.factory) {
+      EXPECT_TRUE(r.out.contains("Pager 1 programmed (serial 00000000)")) << r.out.toStdString();
+      EXPECT_TRUE(r.err.contains("This pager shows serial 00000000, which this series has "
+                                 "written to another pager already"))
+          << r.err.toStdString();
+      continue;
+    }
     if (c.code != 0) {
       EXPECT_FALSE(r.out.contains("programmed (")) << r.out.toStdString();
       continue;
