@@ -472,8 +472,17 @@ Outcome Registry::Migrate()
       if (!query.exec(sql))
         return fail(query.lastError());
     }
-  if (QSqlError linking; version < 5 && version > 0 && !LinkEarlierEvents(&linking))
-    return fail(linking);
+  // Inside the migration's one transaction, its statements are kept as an
+  // import's are: a large registry's events each meet the same few.
+  if (version < 5 && version > 0) {
+    batch_ = true;
+    QSqlError linking;
+    const bool linked = LinkEarlierEvents(&linking);
+    batch_ = false;
+    kept_.clear();
+    if (!linked)
+      return fail(linking);
+  }
   if (version != kSchemaVersion) {
     query.prepare(hasRow ? QStringLiteral("UPDATE schema_version SET version = :v")
                          : QStringLiteral("INSERT INTO schema_version (version) VALUES (:v)"));
