@@ -194,6 +194,9 @@ TForm1::TForm1(QWidget* parent, const PortFactory& makePort, PortLister listPort
   Com_clock->setObjectName("Com_clock");
   Com_clock->setInterval(LinkTickMs());
   connect(Com_clock, &QTimer::timeout, this, [this] {
+    // Never inside a wait for the registry (the guard's, within a tick).
+    if (HomeThread::Waiting())
+      return;
     // Off while its handler runs: a tick never overlaps the next.
     Com_clock->stop();
     tk::Guarded([this] { Com_clockTimer(); });
@@ -203,6 +206,8 @@ TForm1::TForm1(QWidget* parent, const PortFactory& makePort, PortLister listPort
   watch_serial->setObjectName("watch_serial");
   watch_serial->setInterval(500);
   connect(watch_serial, &QTimer::timeout, this, [this] {
+    if (HomeThread::Waiting())
+      return;
     watch_serial->stop();
     bool again = false;
     tk::Guarded([&] { again = discovery_->watch_serialTimer(); });
@@ -212,8 +217,10 @@ TForm1::TForm1(QWidget* parent, const PortFactory& makePort, PortLister listPort
   relist_ports = new QTimer(this);
   relist_ports->setObjectName("relist_ports");
   relist_ports->setInterval(kRelistIntervalMs);
-  connect(relist_ports, &QTimer::timeout, this,
-          [this] { tk::Guarded([this] { RelistPortsTimer(); }); });
+  connect(relist_ports, &QTimer::timeout, this, [this] {
+    if (!HomeThread::Waiting())
+      tk::Guarded([this] { RelistPortsTimer(); });
+  });
   connect(static_cast<QAbstractButton*>(fields_.widget("Preview")), &QAbstractButton::clicked, this,
           [this] { tk::Guarded([this] { PreviewClick(); }); });
   connect(static_cast<QAbstractButton*>(fields_.widget("read_write_stop")),
@@ -272,6 +279,11 @@ void TForm1::StartLinkAndDesktop()
   fields_.image.CradlePortName.clear();
   StartProbe();
   relist_ports->start();
+  registryThread_.setObjectName(QStringLiteral("registry"));
+  registryThread_.start();
+  registryHome_ = new QObject;
+  registryHome_->moveToThread(&registryThread_);
+  session_->AwaitRegistry = [this] { AwaitRegistry(); };
   OpenRegistry();
   // Drawn from SVG: the plug-in loads only now.
   setWindowIcon(QIcon::fromTheme(QStringLiteral("pagerprog"),
@@ -315,42 +327,73 @@ QString RegistryLocation()
 
 } // namespace
 
+void TForm1::AwaitRegistry()
+{
+  HomeThread::WaitUntil([this] { return !registryOpening_; });
+}
+
 void TForm1::OpenRegistry()
 {
+  AwaitRegistry();
   session_->PagerRegistry = nullptr;
+  session_->PagerOutbox = nullptr;
   registry_.reset();
   session_->Desk = ThisDesk();
   session_->ProgramVersion = QString::fromLatin1(ProgramVersion);
   session_->RegistryRequired = window_memory::RegistryRequired();
-  // A help, not a gate (unless required): without it the window programs
-  // as before and says once why nothing is recorded.
   registryProblem_.clear();
-  registry_ = Registry::Open(RegistryLocation(), &registryProblem_);
-  session_->RegistryProblem = registryProblem_;
-  if (!registry_)
-    AppendLog(registryProblem_);
-  else
-    for (const QString& warning : registry_->Warnings())
-      AppendLog(warning);
+  // Opened, asked and written on a thread of its own: a server that does
+  // not answer keeps the window drawing; a write waits for it (painting)
+  // in the guard.
+  struct Opened {
+    std::unique_ptr<Registry> registry;
+    std::unique_ptr<Outbox> outbox;
+    QString problem;
+    QString outboxProblem;
+  };
+  auto opened = std::make_shared<Opened>();
+  const QString location = RegistryLocation();
   // Where records wait while the registry is away; what waits goes in at
   // the next write, once the registry answers.
-  if (registry_ && !outbox_) {
-    QString why;
-    outbox_ = Outbox::Open(Outbox::DefaultPath(), &why);
-    if (!outbox_)
-      AppendLog(why);
-  }
-  session_->PagerRegistry = registry_.get();
-  session_->PagerOutbox = registry_ ? outbox_.get() : nullptr;
-  if (pagersView_)
-    pagersView_->Refresh();
+  const QString outboxPath = outbox_ ? QString() : Outbox::DefaultPath();
+  registryOpening_ = true;
+  QMetaObject::invokeMethod(registryHome_, [this, opened, location, outboxPath] {
+    opened->registry = Registry::Open(location, &opened->problem);
+    if (opened->registry && !outboxPath.isEmpty())
+      opened->outbox = Outbox::Open(outboxPath, &opened->outboxProblem);
+    // The window waits for this before it goes (AwaitRegistry).
+    QMetaObject::invokeMethod(this, [this, opened] {
+      registryOpening_ = false;
+      registry_ = std::move(opened->registry);
+      if (opened->outbox)
+        outbox_ = std::move(opened->outbox);
+      registryProblem_ = opened->problem;
+      session_->RegistryProblem = registryProblem_;
+      // A help, not a gate (unless required): without it the window
+      // programs as before and says once why nothing is recorded.
+      if (!registry_)
+        AppendLog(registryProblem_);
+      else
+        for (const QString& warning : registry_->Warnings())
+          AppendLog(warning);
+      if (!opened->outboxProblem.isEmpty())
+        AppendLog(opened->outboxProblem);
+      session_->PagerRegistry = registry_.get();
+      session_->PagerOutbox = registry_ ? outbox_.get() : nullptr;
+      if (pagersView_)
+        pagersView_->Refresh();
+    });
+  });
 }
 
 void TForm1::ShowPagersClick()
 {
   if (pagersView_ == nullptr) {
     PagersView::Host host;
-    host.registry = [this] { return registry_.get(); };
+    host.registry = [this] {
+      AwaitRegistry();
+      return registry_.get();
+    };
     host.problem = [this] { return registryProblem_; };
     host.load = [this](const QByteArray& image, const QString& source) {
       tk::Guarded([&] { LoadRegistryImage(image, source); });
@@ -394,6 +437,7 @@ QString TForm1::ApplyRegistrySettings(const QString& location, bool required)
   window_memory::SetRegistryLocation(where);
   window_memory::SetRegistryRequired(required);
   OpenRegistry();
+  AwaitRegistry();
   if (registry_)
     AppendLog(QStringLiteral("Pager registry: %1").arg(registry_->Path()));
   return {};
@@ -510,6 +554,15 @@ void TForm1::PlaceWindow()
 
 TForm1::~TForm1()
 {
+  // The registry goes on its own thread, and the thread after it.
+  AwaitRegistry();
+  session_->PagerRegistry = nullptr;
+  session_->PagerOutbox = nullptr;
+  registry_.reset();
+  outbox_.reset();
+  registryHome_->deleteLater();
+  registryThread_.quit();
+  registryThread_.wait();
   // The page goes with the window, as every other does.
   PlaceHardwarePage(true);
   SendEndCommand();

@@ -8,6 +8,7 @@
 #include "settings/settings_form.h"
 
 #include <QMainWindow>
+#include <QThread>
 
 #include <functional>
 #include <memory>
@@ -214,6 +215,13 @@ private:
   std::function<void(QDialog&)> helpShown_;
   std::unique_ptr<Registry> registry_;
   std::unique_ptr<Outbox> outbox_;
+  // The registry's own thread, and an object there that its work is
+  // queued to; whether an opening runs there now.
+  QThread registryThread_;
+  QObject* registryHome_ = nullptr;
+  bool registryOpening_ = false;
+  // Until the opening under way is done (the window painting meanwhile).
+  void AwaitRegistry();
   QString registryProblem_;
   PagersView* pagersView_ = nullptr;
   // The Hardware page and its tab's text, kept while the page is out of the

@@ -256,7 +256,12 @@ PagersView::PagersView(Host host, QWidget* parent)
 
   searchDelay_.setSingleShot(true);
   searchDelay_.setInterval(250);
-  connect(&searchDelay_, &QTimer::timeout, this, [this] { Refresh(); });
+  connect(&searchDelay_, &QTimer::timeout, this, [this] {
+    // Never inside a wait for the registry: after it.
+    if (HomeThread::Waiting())
+      return searchDelay_.start();
+    Refresh();
+  });
   connect(Search, &QLineEdit::textChanged, this, [this] { searchDelay_.start(); });
   connect(Pagers->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           [this] { ShowHistory(); });

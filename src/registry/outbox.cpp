@@ -63,8 +63,11 @@ Outbox::Outbox(QString connection, QString path)
 
 Outbox::~Outbox()
 {
-  Db(connection_).close();
-  QSqlDatabase::removeDatabase(connection_);
+  // The connection is closed where it was made.
+  home_.Call([this] {
+    Db(connection_).close();
+    QSqlDatabase::removeDatabase(connection_);
+  });
 }
 
 std::unique_ptr<Outbox> Outbox::Open(const QString& path, QString* error)
@@ -104,6 +107,8 @@ std::unique_ptr<Outbox> Outbox::Open(const QString& path, QString* error)
 
 Outcome Outbox::Add(const QString& registry, const RegistryEvent& e)
 {
+  if (!home_.Here())
+    return home_.Call([&] { return Add(registry, e); });
   QSqlQuery q(Db(connection_));
   q.prepare(QStringLiteral(
       "INSERT INTO waiting (registry, event_key, kind, result, at_utc, desk, cradle,"
@@ -136,6 +141,8 @@ Outcome Outbox::Add(const QString& registry, const RegistryEvent& e)
 
 int Outbox::Waiting(const QString& registry) const
 {
+  if (!home_.Here())
+    return home_.Call([&] { return Waiting(registry); });
   QSqlQuery q(Db(connection_));
   q.prepare(QStringLiteral("SELECT COUNT(*) FROM waiting WHERE registry = :r"));
   q.bindValue(QStringLiteral(":r"), registry);
@@ -144,6 +151,8 @@ int Outbox::Waiting(const QString& registry) const
 
 Outcome Outbox::Deliver(Registry& registry, int* delivered)
 {
+  if (!home_.Here())
+    return home_.Call([&] { return Deliver(registry, delivered); });
   if (delivered)
     *delivered = 0;
   QSqlQuery q(Db(connection_));

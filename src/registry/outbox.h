@@ -6,6 +6,7 @@
 // happened, known by the key each was made with. No widgets.
 
 #include "base/outcome.h"
+#include "registry/home_thread.h"
 #include "registry/registry.h"
 
 #include <QString>
@@ -39,4 +40,5 @@ private:
   Outbox(QString connection, QString path);
   QString connection_;
   QString path_;
+  HomeThread home_; // where the connection belongs; other threads' calls go there
 };

@@ -246,11 +246,17 @@ QString Registry::Failed(const QString& what) const
   return text;
 }
 
-Registry::~Registry()
+void Registry::Close()
 {
   kept_.clear();
   Db(connection_).close();
   QSqlDatabase::removeDatabase(connection_);
+}
+
+Registry::~Registry()
+{
+  // The connection is closed where it was made.
+  home_.Call([this] { Close(); });
 }
 
 namespace {
@@ -418,6 +424,8 @@ bool Registry::Bound() const
 
 int Registry::SchemaVersion() const
 {
+  if (!home_.Here())
+    return home_.Call([&] { return SchemaVersion(); });
   QSqlQuery query(Db(connection_));
   if (query.exec(QStringLiteral("SELECT version FROM schema_version")) && query.next())
     return query.value(0).toInt();
@@ -586,6 +594,8 @@ bool Registry::BeginWriting(QSqlError* failure) const
 
 Outcome Registry::Record(const RegistryEvent& event, qint64* id)
 {
+  if (!home_.Here())
+    return home_.Call([&] { return Record(event, id); });
   // What the pager may hold after the event: what a write sent unless it
   // failed before the pager stored anything, else what was read.
   const bool written = event.kind == RegistryEvent::Kind::Write &&
@@ -604,11 +614,16 @@ Outcome Registry::RecordImported(const QString& source, const RegistryEvent& eve
                                  const QString& serialBefore, const QString& serial,
                                  const std::vector<AddressRow>& rows, bool* already)
 {
+  if (!home_.Here())
+    return home_.Call(
+        [&] { return RecordImported(source, event, serialBefore, serial, rows, already); });
   return Store(event, serialBefore, serial, rows, source, nullptr, already);
 }
 
 bool Registry::KnowsBackup(const QString& file) const
 {
+  if (!home_.Here())
+    return home_.Call([&] { return KnowsBackup(file); });
   QSqlQuery q =
       Prepared(connection_, QStringLiteral("SELECT 1 FROM events WHERE backup_file = :f LIMIT 1"));
   q.bindValue(QStringLiteral(":f"), Text(file));
@@ -672,6 +687,8 @@ bool Registry::PagerBySerial(const QString& serial, qint64* pager, bool* factory
 
 std::optional<qint64> Registry::PagerOf(const QString& serialRead, QString* error) const
 {
+  if (!home_.Here())
+    return home_.Call([&] { return PagerOf(serialRead, error); });
   qint64 pager = 0;
   bool factory = false;
   if (QSqlError failure; !PagerBySerial(serialRead, &pager, &factory, &failure)) {
@@ -959,6 +976,8 @@ Outcome Registry::Store(const RegistryEvent& event, const QString& serialBefore,
 
 Outcome Registry::InOneTransaction(const std::function<Outcome()>& work)
 {
+  if (!home_.Here())
+    return home_.Call([&] { return InOneTransaction(work); });
   QSqlDatabase db = Db(connection_);
   if (QSqlError begun; !BeginWriting(&begun))
     return Outcome::Failure(Failed(begun.text()));
@@ -1012,6 +1031,8 @@ bool Registry::StoreRows(qint64 event, const std::vector<AddressRow>& rows, QSql
 
 Outcome Registry::RecordOnce(const RegistryEvent& event)
 {
+  if (!home_.Here())
+    return home_.Call([&] { return RecordOnce(event); });
   if (!event.key.isEmpty()) {
     QSqlQuery q =
         Prepared(connection_, QStringLiteral("SELECT id, result FROM events WHERE event_key = :k"));
@@ -1032,6 +1053,8 @@ Outcome Registry::RecordOnce(const RegistryEvent& event)
 
 Outcome Registry::FinishWrite(qint64 event, const RegistryEvent& end)
 {
+  if (!home_.Here())
+    return home_.Call([&] { return FinishWrite(event, end); });
   QSqlDatabase db = Db(connection_);
   if (QSqlError begun; !BeginWriting(&begun))
     return Outcome::Failure(Failed(begun.text()));
@@ -1082,6 +1105,8 @@ Outcome Registry::FinishWrite(qint64 event, const RegistryEvent& end)
 std::optional<AddressHolder> Registry::HolderOf(uint32_t address, const QString& serialRead,
                                                 QString* error) const
 {
+  if (!home_.Here())
+    return home_.Call([&] { return HolderOf(address, serialRead, error); });
   const std::optional<qint64> self = PagerOf(serialRead, error);
   if (error && !error->isEmpty())
     return std::nullopt;
@@ -1113,6 +1138,8 @@ std::optional<AddressHolder> Registry::HolderOf(uint32_t address, const QString&
 
 Outcome Registry::MarkShared(uint32_t address, const QString& desk, bool shared)
 {
+  if (!home_.Here())
+    return home_.Call([&] { return MarkShared(address, desk, shared); });
   QSqlQuery q = Prepared(
       connection_,
       shared ? QStringLiteral("INSERT INTO shared_addresses (address, marked_at, desk)"
@@ -1133,6 +1160,8 @@ Registry::Reservation Registry::Reserve(const std::vector<uint32_t>& addresses,
                                         const QString& serial, const QString& series,
                                         const QString& desk, QString* error)
 {
+  if (!home_.Here())
+    return home_.Call([&] { return Reserve(addresses, serial, series, desk, error); });
   QSqlDatabase db = Db(connection_);
   if (QSqlError begun; !BeginWriting(&begun)) {
     *error = Failed(begun.text());
@@ -1219,6 +1248,8 @@ Registry::Reservation Registry::Reserve(const std::vector<uint32_t>& addresses,
 
 void Registry::Release(const QString& series, const std::vector<uint32_t>& addresses)
 {
+  if (!home_.Here())
+    return home_.Call([&] { return Release(series, addresses); });
   if (!addresses.empty()) {
     QSqlQuery q = Prepared(
         connection_, QStringLiteral("DELETE FROM reservations WHERE series = :s AND address = :a"));
@@ -1240,6 +1271,8 @@ void Registry::Release(const QString& series, const std::vector<uint32_t>& addre
 std::optional<AddressHolder> Registry::ReservedElsewhere(uint32_t address,
                                                          const QString& series) const
 {
+  if (!home_.Here())
+    return home_.Call([&] { return ReservedElsewhere(address, series); });
   QSqlError failure;
   const QString lapsed = ClockText(connection_, NowSql(kReservationHours), &failure);
   QSqlQuery q = Prepared(connection_,
@@ -1259,6 +1292,8 @@ std::optional<AddressHolder> Registry::ReservedElsewhere(uint32_t address,
 
 bool Registry::Reachable(QString* error)
 {
+  if (!home_.Here())
+    return home_.Call([&] { return Reachable(error); });
   QSqlDatabase db = Db(connection_);
   if (db.isOpen() && QSqlQuery(db).exec(QStringLiteral("SELECT 1")))
     return true;
@@ -1278,6 +1313,8 @@ bool Registry::Reachable(QString* error)
 
 bool Registry::CanRecord(QString* error) const
 {
+  if (!home_.Here())
+    return home_.Call([&] { return CanRecord(error); });
   QSqlDatabase db = Db(connection_);
   // A record tried and taken back: a read-only file or folder, a lock held
   // past the time-out, a server that does not answer or refuses the write
@@ -1297,6 +1334,8 @@ bool Registry::CanRecord(QString* error) const
 
 bool Registry::IsShared(uint32_t address) const
 {
+  if (!home_.Here())
+    return home_.Call([&] { return IsShared(address); });
   QSqlQuery q =
       Prepared(connection_, QStringLiteral("SELECT 1 FROM shared_addresses WHERE address = :a"));
   q.bindValue(QStringLiteral(":a"), qint64(address));
@@ -1305,6 +1344,8 @@ bool Registry::IsShared(uint32_t address) const
 
 std::vector<uint32_t> Registry::SharedAddresses() const
 {
+  if (!home_.Here())
+    return home_.Call([&] { return SharedAddresses(); });
   QSqlQuery q(Db(connection_));
   std::vector<uint32_t> addresses;
   if (q.exec(QStringLiteral("SELECT address FROM shared_addresses WHERE address >= 0"
@@ -1331,6 +1372,8 @@ std::vector<AddressRow> Registry::RowsOf(qint64 event) const
 
 std::vector<RegistryEntry> Registry::History(const QString& serial) const
 {
+  if (!home_.Here())
+    return home_.Call([&] { return History(serial); });
   // The pager that holds it, else the last one that carried it.
   qint64 pager = PagerOf(serial).value_or(0);
   if (pager == 0) {
@@ -1364,6 +1407,8 @@ std::vector<RegistryEntry> Registry::History(const QString& serial) const
 
 std::optional<RegistryEntry> Registry::HolderOfSerial(const QString& serial, QString* error) const
 {
+  if (!home_.Here())
+    return home_.Call([&] { return HolderOfSerial(serial, error); });
   QSqlQuery q = Prepared(
       connection_,
       QStringLiteral("SELECT %1 FROM pagers p JOIN events e ON e.id = p.last_event"
@@ -1382,6 +1427,8 @@ std::optional<RegistryEntry> Registry::HolderOfSerial(const QString& serial, QSt
 
 std::vector<QString> Registry::SerialsOnSeveralPagers() const
 {
+  if (!home_.Here())
+    return home_.Call([&] { return SerialsOnSeveralPagers(); });
   QSqlQuery q(Db(connection_));
   std::vector<QString> serials;
   if (q.exec(QStringLiteral("SELECT serial FROM pagers WHERE state = 'in service'"
@@ -1420,6 +1467,8 @@ std::vector<RegistryEntry> Registry::EntriesOf(QSqlQuery& query) const
 
 std::vector<RegistryEntry> Registry::Find(const QString& text, int limit) const
 {
+  if (!home_.Here())
+    return home_.Call([&] { return Find(text, limit); });
   // Digits are an address, matched exactly (or a serial of digits); other
   // text is matched as it stands within serials and address names: % and
   // _ in it are no wildcards.
@@ -1468,6 +1517,8 @@ std::vector<RegistryEntry> Registry::Find(const QString& text, int limit) const
 
 Outcome Registry::SetState(const QString& serial, PagerState state, const QString& desk)
 {
+  if (!home_.Here())
+    return home_.Call([&] { return SetState(serial, state, desk); });
   QSqlDatabase db = Db(connection_);
   if (QSqlError begun; !BeginWriting(&begun))
     return Outcome::Failure(Failed(begun.text()));
@@ -1506,6 +1557,8 @@ Outcome Registry::SetState(const QString& serial, PagerState state, const QStrin
 
 std::optional<std::pair<QByteArray, QByteArray>> Registry::Images(qint64 event) const
 {
+  if (!home_.Here())
+    return home_.Call([&] { return Images(event); });
   QSqlQuery q = Prepared(
       connection_, QStringLiteral("SELECT image_read, image_written FROM events WHERE id = :e"));
   q.bindValue(QStringLiteral(":e"), event);
@@ -1516,6 +1569,8 @@ std::optional<std::pair<QByteArray, QByteArray>> Registry::Images(qint64 event) 
 
 QByteArray Registry::HeldImage(qint64 event) const
 {
+  if (!home_.Here())
+    return home_.Call([&] { return HeldImage(event); });
   const auto images = Images(event);
   if (!images)
     return {};

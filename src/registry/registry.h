@@ -7,6 +7,7 @@
 // here runs inside the link's tick; callers record after a transfer ends.
 
 #include "base/outcome.h"
+#include "registry/home_thread.h"
 #include "registry/pager_rows.h"
 
 #include <QByteArray>
@@ -220,6 +221,7 @@ private:
   Registry(Engine engine, QString connection, QString path, QString secret);
   static std::unique_ptr<Registry> OpenFile(const QString& path, QString* error);
   static std::unique_ptr<Registry> OpenServer(const QString& url, QString* error);
+  void Close();
   // The reason for a failure, naming the registry, never the password.
   QString Failed(const QString& what) const;
   Outcome Migrate();
@@ -273,6 +275,9 @@ private:
   QString path_;
   QString secret_; // the password from the URL, kept out of every message
   QStringList warnings_;
+  // The thread the connection belongs to: a call from another (the
+  // window's) is carried over to it.
+  HomeThread home_;
   bool batch_ = false; // inside InOneTransaction
   QString batchNow_;   // the registry's clock when it began
   mutable std::unordered_map<QString, std::unique_ptr<QSqlQuery>> kept_; // its statements

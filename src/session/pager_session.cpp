@@ -86,8 +86,16 @@ void PagerSession::WriteToPagerClick()
   bool built = false;
   if (!tk::Guarded([&] { built = BuildWriteImage(f_).ok; }) || !built)
     return EndWrite(WriteEnd::Refused);
-  if (!GuardAddresses() || !RecordIntent())
+  // The registry may keep the write waiting a moment: said while it does.
+  QLabel* notice = f_.label("LblInfoRWPager");
+  if (PagerRegistry != nullptr || AwaitRegistry) {
+    notice->setText(QStringLiteral("Checking the pager registry..."));
+    notice->setVisible(true);
+  }
+  if (!GuardAddresses() || !RecordIntent()) {
+    notice->setVisible(false);
     return EndWrite(WriteEnd::Refused);
+  }
   f_.label("LblInfoRWPager")->setText(LogMessages[MsgWritingPagerNotice]);
   writeSent_ = true;
   link_->StartWrite();
@@ -173,6 +181,8 @@ void PagerSession::SayRegistryFailure(const QString& line)
 
 bool PagerSession::GuardAddresses()
 {
+  if (AwaitRegistry)
+    AwaitRegistry();
   const auto refuse = [this](const QString& why) {
     f_.AppendLog(
         QStringLiteral("The pager registry is required and cannot be used (%1): nothing was sent.")
@@ -396,6 +406,8 @@ void PagerSession::Remember(RegistryEvent::Kind kind, RegistryEvent::Result resu
 
 void PagerSession::RecordPending()
 {
+  if (AwaitRegistry)
+    AwaitRegistry();
   std::vector<Pending> events;
   events.swap(pending_);
   if (PagerRegistry == nullptr)

@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -124,6 +125,9 @@ public:
   // Where what the registry could not take waits until it answers again
   // (none: such an event is said and lost to the registry).
   Outbox* PagerOutbox = nullptr;
+  // Waits for a registry still being opened (the window opens it on a
+  // thread of its own), before the guard and before recording.
+  std::function<void()> AwaitRegistry;
   QString Desk;
   // The cradle the records name ("2 ttyUSB1"; empty: the one cradle).
   QString Cradle;

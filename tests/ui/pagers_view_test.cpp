@@ -21,9 +21,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -171,6 +174,36 @@ TEST(PagersView, FindsLoadsSharesAndExports)
   EXPECT_FALSE(registry->HolderOf(2004000, QStringLiteral("NEW")).has_value())
       << "the lost pager holds nothing";
   EXPECT_FALSE(view->Retire->isEnabled()) << "a lost pager is out of service already";
+}
+
+// The window opens its registry on a thread of its own: a registry that
+// keeps it waiting (another program holding its file's lock) never holds
+// the window up; the registry is there once the lock goes.
+TEST(PagersView, TheWindowOpensWhileItsRegistryWaits)
+{
+  const ScopedRegistry registryFile;
+  QString error;
+  ASSERT_NE(Registry::Open(DefaultRegistryPath(), &error), nullptr) << error.toStdString();
+  const QString name = QStringLiteral("holder");
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(DefaultRegistryPath());
+    ASSERT_TRUE(db.open());
+    ASSERT_TRUE(QSqlQuery(db).exec(QStringLiteral("BEGIN IMMEDIATE")));
+    {
+      TForm1 form;
+      bool ran = false;
+      QTimer::singleShot(0, &form, [&] { ran = true; });
+      QCoreApplication::processEvents();
+      EXPECT_TRUE(ran) << "the window's events go on while the registry waits";
+      QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+      form.ShowPagers->trigger();
+      ASSERT_NE(form.Pagers(), nullptr);
+      EXPECT_EQ(form.Pagers()->Where->text(), DefaultRegistryPath()) << "open once the lock went";
+    }
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(name);
 }
 
 // The registry's settings: a URL with a password is refused and never

@@ -27,6 +27,7 @@
 #include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -506,11 +507,11 @@ TEST_F(Transfers, EveryReadAndEveryWriteThatReachedThePagerIsRecorded)
   auto registry = Registry::Open(DefaultRegistryPath(), &error);
   ASSERT_NE(registry, nullptr) << error.toStdString();
   // Each write's start is down before its first block; how it ended is
-  // recorded once the tick is over.
+  // recorded once the tick is over (the first one's while the second
+  // waited for its guard, the window going on meanwhile).
   const auto started = registry->History(QStringLiteral("SN000042"));
   ASSERT_EQ(started.size(), 3u);
   EXPECT_EQ(started[0].result, RegistryEvent::Result::Started);
-  EXPECT_EQ(started[1].result, RegistryEvent::Result::Started);
   QCoreApplication::processEvents();
   EXPECT_EQ(shown->rowCount(), 1) << "one pager, read and then written a new serial";
   const auto history = registry->History(QStringLiteral("SN000042"));
@@ -552,6 +553,26 @@ void RecordAnotherPager(QByteArray image, const char* serial)
   std::memcpy(image.data() + 1, serial, 8);
   other.imageWritten = image;
   ASSERT_TRUE(registry->Record(other).ok);
+}
+
+// The registry lives on a thread of its own: while the guard asks it, the
+// window's events go on, and the notice says what the write waits for.
+TEST_F(Transfers, AWriteAskingTheRegistrySaysSoWhileTheWindowGoesOn)
+{
+  const ImageBuffer pager = PagerImage();
+  Connect();
+  form.WriteToPagerClick();
+  QString notice;
+  bool shown = false;
+  QTimer::singleShot(0, &form, [&] {
+    notice = f.label("LblInfoRWPager")->text();
+    shown = !f.widget("LblInfoRWPager")->isHidden();
+  });
+  AnswerReads(pager);
+  EXPECT_EQ(notice, "Checking the pager registry...") << "the window's events ran meanwhile";
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(link.State(), LinkStates::Writing);
+  EXPECT_EQ(f.label("LblInfoRWPager")->text(), LogMessages[MsgWritingPagerNotice]);
 }
 
 // A serial another pager holds is refused before anything is sent, in
