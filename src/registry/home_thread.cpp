@@ -38,9 +38,12 @@ void HomeThread::Run(const std::function<void()>& job) const
   }
   std::atomic<bool> done{false};
   QAbstractEventDispatcher* caller = QAbstractEventDispatcher::instance();
+  // Once `done` is set the caller may return, and its frame (the job,
+  // `done` itself) go: nothing of it is touched after; the dispatcher to
+  // wake is taken by value.
   QMetaObject::invokeMethod(
       object_.get(),
-      [&] {
+      [&job, &done, caller] {
         job();
         done.store(true, std::memory_order_release);
         if (caller)
