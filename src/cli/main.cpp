@@ -165,10 +165,9 @@ void Out(const QString& text)
 // A JSON value on standard output (on one line unless indented). Control
 // characters are escaped as JSON escapes them, those QJsonDocument leaves
 // raw (DEL and the C1 controls) too: the output stays safe on a terminal.
-void PrintJson(const QJsonDocument& document,
-               QJsonDocument::JsonFormat format = QJsonDocument::Compact)
+QByteArray SafeJson(const QJsonDocument& document,
+                    QJsonDocument::JsonFormat format = QJsonDocument::Compact)
 {
-  EndProgressLine();
   QString text = QString::fromUtf8(document.toJson(format));
   if (text.endsWith(QLatin1Char('\n')))
     text.chop(1);
@@ -180,7 +179,14 @@ void PrintJson(const QJsonDocument& document,
     else
       safe += c;
   }
-  std::fprintf(stdout, "%s\n", safe.toUtf8().constData());
+  return safe.toUtf8();
+}
+
+void PrintJson(const QJsonDocument& document,
+               QJsonDocument::JsonFormat format = QJsonDocument::Compact)
+{
+  EndProgressLine();
+  std::fprintf(stdout, "%s\n", SafeJson(document, format).constData());
 }
 
 // One result, as a line of text or (--json) an object on a line of its own.
@@ -1395,6 +1401,34 @@ QJsonObject EntryJson(const RegistryEntry& e)
 
 // Registry entries, a block of lines each (or one JSON array); 1 when there
 // are none and `noneFails`.
+// One entry as the list and the history say it: a line, and its addresses.
+void SayEntry(const RegistryEntry& e, const std::vector<QString>& several)
+{
+  // The event's number first: what image --event takes. A pager not
+  // in service, a serial several pagers hold and a pager the registry
+  // cannot tell are said on its line.
+  QString marks;
+  if (e.pager == 0)
+    marks += QStringLiteral("  (no pager known: a serial several pagers showed)");
+  else if (e.state != PagerState::InService)
+    marks += QStringLiteral("  (%1)").arg(PagerStateText(e.state));
+  if (std::find(several.begin(), several.end(), e.serial) != several.end())
+    marks += QStringLiteral("  (serial on several pagers)");
+  Out(QStringLiteral("#%1  %2  pager %3  %4 %5  %6  %7%8%9")
+          .arg(QString::number(e.id), e.serial, e.pagerNumber,
+               e.kind == RegistryEvent::Kind::Write ? QStringLiteral("write")
+                                                    : QStringLiteral("read"),
+               ResultText(e.result), e.at.toString(Qt::ISODate), e.desk,
+               e.serialBefore != e.serial ? QStringLiteral("  (was %1)").arg(e.serialBefore)
+                                          : QString(),
+               marks));
+  if (!e.reason.isEmpty())
+    Out(QStringLiteral("  %1").arg(e.reason));
+  for (const AddressRow& r : e.rows)
+    if (r.enabled)
+      Out(QStringLiteral("  [%1] %2 %3 %4").arg(r.row).arg(r.address).arg(r.messageType, r.name));
+}
+
 int SayEntries(const std::vector<RegistryEntry>& entries, bool noneFails,
                const std::vector<QString>& several = {})
 {
@@ -1404,36 +1438,38 @@ int SayEntries(const std::vector<RegistryEntry>& entries, bool noneFails,
       all.append(EntryJson(e));
     PrintJson(QJsonDocument(all));
   } else {
-    for (const RegistryEntry& e : entries) {
-      // The event's number first: what image --event takes. A pager not
-      // in service, a serial several pagers hold and a pager the registry
-      // cannot tell are said on its line.
-      QString marks;
-      if (e.pager == 0)
-        marks += QStringLiteral("  (no pager known: a serial several pagers showed)");
-      else if (e.state != PagerState::InService)
-        marks += QStringLiteral("  (%1)").arg(PagerStateText(e.state));
-      if (std::find(several.begin(), several.end(), e.serial) != several.end())
-        marks += QStringLiteral("  (serial on several pagers)");
-      Out(QStringLiteral("#%1  %2  pager %3  %4 %5  %6  %7%8%9")
-              .arg(QString::number(e.id), e.serial, e.pagerNumber,
-                   e.kind == RegistryEvent::Kind::Write ? QStringLiteral("write")
-                                                        : QStringLiteral("read"),
-                   ResultText(e.result), e.at.toString(Qt::ISODate), e.desk,
-                   e.serialBefore != e.serial ? QStringLiteral("  (was %1)").arg(e.serialBefore)
-                                              : QString(),
-                   marks));
-      if (!e.reason.isEmpty())
-        Out(QStringLiteral("  %1").arg(e.reason));
-      for (const AddressRow& r : e.rows)
-        if (r.enabled)
-          Out(QStringLiteral("  [%1] %2 %3 %4")
-                  .arg(r.row)
-                  .arg(r.address)
-                  .arg(r.messageType, r.name));
-    }
+    for (const RegistryEntry& e : entries)
+      SayEntry(e, several);
   }
   return entries.empty() && noneFails ? Failed : Ok;
+}
+
+// Every pager, each said as it is read: a fleet's list of any length in
+// the memory of one entry (one JSON array, written as it goes).
+int SayEveryPager(const Registry& registry, int limit)
+{
+  const std::vector<QString> several = registry.SerialsOnSeveralPagers();
+  bool first = true;
+  if (options.json)
+    std::fputs("[", stdout);
+  QString error;
+  const bool read = registry.EachPager(
+      limit,
+      [&](const RegistryEntry& e) {
+        if (!options.json)
+          return SayEntry(e, several);
+        std::fputs(first ? "" : ",", stdout);
+        std::fputs(SafeJson(QJsonDocument(EntryJson(e))).constData(), stdout);
+        first = false;
+      },
+      &error);
+  if (options.json)
+    std::fputs("]\n", stdout);
+  if (!read) {
+    Err(error);
+    return Failed;
+  }
+  return Ok;
 }
 
 // The image a pager holds by the registry: that of its newest done event
@@ -1553,7 +1589,7 @@ int RegistryCommand(const Invocation& in)
     return outbox && outbox->Waiting(registry->Path()) > 0 ? Failed : Ok;
   }
   if (what == QLatin1String("list"))
-    return SayEntries(registry->Find(QString(), limit), false, registry->SerialsOnSeveralPagers());
+    return SayEveryPager(*registry, limit);
   if (what == QLatin1String("retire") || what == QLatin1String("lost")) {
     const Outcome marked = registry->SetState(
         args[1], what == QLatin1String("retire") ? PagerState::Retired : PagerState::Lost,

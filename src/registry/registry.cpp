@@ -179,6 +179,13 @@ constexpr const char* kEntryColumns = "e.id, e.kind, e.result, e.at_utc, e.desk,
                                       " e.serial, e.pager_number, e.reason, e.backup_file,"
                                       " e.cradle, e.pager_id, p.state";
 constexpr const char* kEntryFrom = "events e LEFT JOIN pagers p ON p.id = e.pager_id";
+// The serials a pager carried: the one it showed first, then those written
+// in their order.
+constexpr const char* kSerialsInOrder =
+    "SELECT s.serial FROM pager_serials s WHERE s.pager_id = :p"
+    " ORDER BY CASE WHEN s.how = 'seen' THEN 0 ELSE 1 END,"
+    " (SELECT MIN(e.id) FROM events e WHERE e.pager_id = s.pager_id AND e.serial = s.serial),"
+    " s.serial";
 
 } // namespace
 
@@ -1439,6 +1446,35 @@ std::vector<QString> Registry::SerialsOnSeveralPagers() const
   return serials;
 }
 
+bool Registry::EachPager(int limit, const std::function<void(const RegistryEntry&)>& each,
+                         QString* error) const
+{
+  QSqlQuery q(Db(connection_));
+  // SQLite hands the rows over as they are read; the server's driver reads
+  // a result whole before the statements each pager needs can run.
+  q.setForwardOnly(engine_ == Engine::SQLite);
+  q.prepare(QStringLiteral("SELECT %1 FROM pagers p JOIN events e ON e.id = p.last_event"
+                           " ORDER BY p.last_event DESC%2")
+                .arg(QLatin1String(kEntryColumns),
+                     limit > 0 ? QStringLiteral(" LIMIT %1").arg(limit) : QString()));
+  if (!q.exec()) {
+    if (error)
+      *error = Failed(q.lastError().text());
+    return false;
+  }
+  QSqlQuery serials = Prepared(connection_, QString::fromLatin1(kSerialsInOrder));
+  while (q.next()) {
+    RegistryEntry e = EntryOf(q);
+    e.rows = RowsOf(e.id);
+    serials.bindValue(QStringLiteral(":p"), e.pager);
+    if (serials.exec())
+      while (serials.next())
+        e.serials.push_back(serials.value(0).toString());
+    each(e);
+  }
+  return true;
+}
+
 std::vector<RegistryEntry> Registry::EntriesOf(QSqlQuery& query) const
 {
   std::vector<RegistryEntry> entries;
@@ -1446,13 +1482,7 @@ std::vector<RegistryEntry> Registry::EntriesOf(QSqlQuery& query) const
     return entries;
   while (query.next())
     entries.push_back(EntryOf(query));
-  QSqlQuery serials =
-      Prepared(connection_,
-               // The serial it showed first, then those written in their order.
-               QStringLiteral("SELECT s.serial FROM pager_serials s WHERE s.pager_id = :p"
-                              " ORDER BY CASE WHEN s.how = 'seen' THEN 0 ELSE 1 END,"
-                              " (SELECT MIN(e.id) FROM events e WHERE e.pager_id = s.pager_id"
-                              "  AND e.serial = s.serial), s.serial"));
+  QSqlQuery serials = Prepared(connection_, QString::fromLatin1(kSerialsInOrder));
   for (RegistryEntry& e : entries) {
     e.rows = RowsOf(e.id);
     if (e.pager == 0)

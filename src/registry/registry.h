@@ -193,6 +193,12 @@ public:
   // hold `text` (all digits) as an address, or have an address name
   // containing it; the newest `limit` of them when one is given.
   std::vector<RegistryEntry> Find(const QString& text, int limit = -1) const;
+  // Every pager's latest event, as Find(QString(), limit) gives them, one
+  // at a time as they are read, for a list of any length (the command
+  // line's; on the registry's own thread). False with the reason when the
+  // list could not be read.
+  bool EachPager(int limit, const std::function<void(const RegistryEntry&)>& each,
+                 QString* error) const;
   // Marks the pager that holds `serial` lost or retired: from then on it
   // holds no address and no serial. The reason is said when it cannot be.
   Outcome SetState(const QString& serial, PagerState state, const QString& desk);

@@ -869,24 +869,21 @@ TEST(Cli, ASeriesOnSeveralCradlesHandsOutEachSetOnce)
     int code;
     int failedLines;
     const char* says;
-    std::set<int> done; // the numbers of the pagers programmed
   };
   const Case cases[] = {
-      {"three cradles", {{"--cradles", "3"}}, 0, 0, "[3 ", {1, 2, 3, 4, 5, 6}},
+      {"three cradles", {{"--cradles", "3"}}, 0, 0, "[3 "},
       {"a pager fails after storing",
        {{"--first-cradle", "1", "--series-fail", "1"}, {"--first-cradle", "2"}},
        1,
        1,
-       "[1 ",
-       {2, 3, 4, 5, 6}},
+       "[1 "},
       {"a cradle gone mid-write",
        {{"--first-cradle", "1", "--hangup-after", "8"},
         {"--first-cradle", "2"},
         {"--first-cradle", "3"}},
        0,
        0,
-       "is gone during the write",
-       {1, 2, 3, 4, 5, 6}},
+       "is gone during the write"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -923,13 +920,17 @@ TEST(Cli, ASeriesOnSeveralCradlesHandsOutEachSetOnce)
     }
     for (const QString& line : r.out.split('\n', Qt::SkipEmptyParts))
       EXPECT_TRUE(line.startsWith('[') || line.contains(" programmed, ")) << line.toStdString();
-    // Done pagers: numbers 1..6 each once, the addresses of their number.
+    // Numbers 1..6 each once, done or failed, the addresses of their
+    // number (a pager that failed after storing keeps its set, whichever
+    // cradle took the first pager).
     std::set<int> numbers;
+    std::set<int> expected = {1, 2, 3, 4, 5, 6};
     int failed = 0;
     for (const QStringList& cells : JournalLines(dir.filePath("j.csv"))) {
       ASSERT_EQ(cells.size(), 15) << cells.join(',').toStdString();
       if (cells[11] != "ok") {
         ++failed;
+        expected.erase(cells[1].toInt());
         continue;
       }
       const int number = cells[1].toInt();
@@ -940,7 +941,7 @@ TEST(Cli, ASeriesOnSeveralCradlesHandsOutEachSetOnce)
     }
     // Six pagers handled: a failed one counts.
     EXPECT_EQ(failed, c.failedLines);
-    EXPECT_EQ(numbers, c.done);
+    EXPECT_EQ(numbers, expected);
     // The registry names each pager's cradle.
     QString error;
     auto registry = Registry::Open(dir.filePath("registry.sqlite"), &error);
@@ -951,6 +952,10 @@ TEST(Cli, ASeriesOnSeveralCradlesHandsOutEachSetOnce)
         Cli({"registry", "list", "--json", "--registry", dir.filePath("registry.sqlite")});
     static const QRegularExpression named(QStringLiteral("\"cradle\":\"[1-3] "));
     EXPECT_TRUE(named.match(listed.out).hasMatch()) << listed.out.toStdString();
+    // Written as it is read, still one JSON array of every pager.
+    const QJsonDocument all = QJsonDocument::fromJson(listed.out.toUtf8());
+    EXPECT_TRUE(all.isArray()) << listed.out.toStdString();
+    EXPECT_EQ(all.array().size(), 6) << "every pager handled, once";
   }
 }
 
