@@ -9,7 +9,7 @@ packages=(
   libgl-dev libudev-dev libfontconfig-dev libxdamage-dev
   googletest libgtest-dev libgmock-dev
   xvfb xauth x11-utils dbus-daemon fonts-dejavu-core fonts-liberation poppler-utils
-  locales help2man bsdutils time
+  locales help2man bsdutils time faketime
   desktop-file-utils appstream dpkg-dev file lintian
   clang libclang-rt-14-dev clang-format clang-tidy
 )

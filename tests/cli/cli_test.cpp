@@ -856,6 +856,55 @@ std::vector<QStringList> JournalLines(const QString& path)
   return lines;
 }
 
+// Reservations age by the registry's own clock: a desk whose clock runs
+// 13 hours ahead never takes the set another desk's running series holds.
+TEST(Cli, ADeskWhoseClockRunsAheadLeavesAnotherSeriesItsSet)
+{
+  ThrowawayPostgres server;
+  if (!server.Started()) {
+    if (qEnvironmentVariableIsSet("CI"))
+      FAIL() << server.Problem().toStdString();
+    GTEST_SKIP() << server.Problem().toStdString();
+  }
+  const QString url = server.NewDatabase(QStringLiteral("clock"));
+  ASSERT_FALSE(url.isEmpty()) << server.Problem().toStdString();
+  {
+    // Desk A's series holds the file's first set, by the true time.
+    QString error;
+    auto registry = Registry::Open(url, &error);
+    ASSERT_NE(registry, nullptr) << error.toStdString();
+    std::vector<uint32_t> first;
+    for (uint32_t row = 0; row < 8; ++row)
+      first.push_back(2004000 + 8 * row);
+    ASSERT_EQ(registry->Reserve(first, QString(), QStringLiteral("desk-a-series"),
+                                QStringLiteral("desk-a/tech"), &error),
+              Registry::Reservation::Made)
+        << error.toStdString();
+  }
+  QTemporaryDir dir;
+  const QString journal = dir.filePath("j.csv");
+  SimProcess sim({"--series"});
+  QProcess cli;
+  QProcessEnvironment env = CliEnvironment();
+  // Desk B's clock 13 hours ahead; its timers keep the true pace.
+  env.insert("FAKETIME_DONT_FAKE_MONOTONIC", "1");
+  cli.setProcessEnvironment(env);
+  cli.start("faketime", {"-f", "+13h", PAGERPROG_CLI, "series", kFixture, "--count", "1", "--step",
+                         "8", "--keep-serial", "--registry", url, "--journal", journal, "--port",
+                         QString::fromStdString(sim.path())});
+  ASSERT_TRUE(cli.waitForFinished(60000));
+  const QString out = QString::fromLocal8Bit(cli.readAllStandardOutput());
+  ASSERT_EQ(cli.exitCode(), 0) << out.toStdString()
+                               << QString::fromLocal8Bit(cli.readAllStandardError()).toStdString();
+  const auto lines = JournalLines(journal);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_TRUE(lines[0][0].startsWith(
+      QDateTime::currentDateTimeUtc().addSecs(13 * 3600).toString(QStringLiteral("yyyy-MM-dd"))))
+      << "desk B's clock is ahead: " << lines[0][0].toStdString();
+  // The first set that overlaps none of desk A's addresses.
+  EXPECT_EQ(lines[0][3], "2004064") << out.toStdString();
+}
+
 // Several cradles at once: every pager gets a number and addresses of its
 // own, in the order the pagers were accepted, whichever cradle they sat
 // in; a pager that failed before it stored anything gives its set to the
