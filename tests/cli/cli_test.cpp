@@ -886,8 +886,10 @@ TEST(Cli, ADeskWhoseClockRunsAheadLeavesAnotherSeriesItsSet)
   SimProcess sim({"--series"});
   QProcess cli;
   QProcessEnvironment env = CliEnvironment();
-  // Desk B's clock 13 hours ahead; its timers keep the true pace.
+  // Desk B's clock 13 hours ahead; its timers keep the true pace. A
+  // sanitized build lets the clock's library load before its own.
   env.insert("FAKETIME_DONT_FAKE_MONOTONIC", "1");
+  env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
   cli.setProcessEnvironment(env);
   cli.start("faketime", {"-f", "+13h", PAGERPROG_CLI, "series", kFixture, "--count", "1", "--step",
                          "8", "--keep-serial", "--registry", url, "--journal", journal, "--port",
