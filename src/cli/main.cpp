@@ -717,13 +717,8 @@ std::unique_ptr<Registry> OpenRegistry(QString* error)
     if (!outbox)
       Err(why);
   }
-  if (outbox && outbox->Waiting(registry->Path()) > 0) {
-    int delivered = 0;
-    const Outcome done = outbox->Deliver(*registry, &delivered);
-    if (delivered > 0)
-      Err(QStringLiteral("%1 records that waited in the outbox are in the pager registry now.")
-              .arg(delivered));
-    if (!done)
+  if (outbox) {
+    if (const Outcome done = outbox->DeliverWaiting(*registry, Err); !done)
       Err(done.line);
     if (const int left = outbox->Waiting(registry->Path()); left > 0)
       Err(QStringLiteral("%1 records wait in the outbox %2 for this registry; "
@@ -1069,10 +1064,11 @@ int Series(const QString& input, int count, const QString& journalPath, int step
     if (serialStep > 0)
       tk::SetText(f.edit("serial"), nextSerial);
     bool stopped = false;
+    // A server restarted since the last pager is reached again first.
+    if (registry)
+      registry->Reachable();
     for (int tries = 0; registry && tries < 1000; ++tries) {
       QString error;
-      // A server restarted since the last pager is reached again first.
-      registry->Reachable();
       const Registry::Reservation reserved =
           registry->Reserve(AddressNumbers(addressTexts()), serialStep > 0 ? nextSerial : QString(),
                             seriesId, ThisDesk(), &error);

@@ -149,6 +149,18 @@ int Outbox::Waiting(const QString& registry) const
   return q.exec() && q.next() ? q.value(0).toInt() : 0;
 }
 
+Outcome Outbox::DeliverWaiting(Registry& registry, const std::function<void(const QString&)>& say)
+{
+  if (Waiting(registry.Path()) == 0)
+    return Outcome::Success();
+  int delivered = 0;
+  Outcome done = Deliver(registry, &delivered);
+  if (delivered > 0)
+    say(QStringLiteral("%1 records that waited in the outbox are in the pager registry now.")
+            .arg(delivered));
+  return done;
+}
+
 Outcome Outbox::Deliver(Registry& registry, int* delivered)
 {
   if (!home_.Here())

@@ -11,6 +11,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class Outbox {
@@ -33,6 +34,8 @@ public:
   // the first it cannot record (the rest wait on); `delivered` gets how
   // many went.
   Outcome Deliver(Registry& registry, int* delivered = nullptr);
+  // Deliver, when anything waits, with how many went said to `say`.
+  Outcome DeliverWaiting(Registry& registry, const std::function<void(const QString&)>& say);
 
   const QString& Path() const { return path_; }
 

@@ -1117,6 +1117,14 @@ std::optional<AddressHolder> Registry::HolderOf(uint32_t address, const QString&
   const std::optional<qint64> self = PagerOf(serialRead, error);
   if (error && !error->isEmpty())
     return std::nullopt;
+  return HolderOtherThan(address, self, error);
+}
+
+std::optional<AddressHolder> Registry::HolderOtherThan(uint32_t address, std::optional<qint64> self,
+                                                       QString* error) const
+{
+  if (!home_.Here())
+    return home_.Call([&] { return HolderOtherThan(address, self, error); });
   QSqlQuery q = Prepared(
       connection_,
       QStringLiteral("SELECT p.serial, e.at_utc, e.desk, e.id, e.result FROM holdings h"
@@ -1465,14 +1473,21 @@ bool Registry::EachPager(int limit, const std::function<void(const RegistryEntry
   QSqlQuery serials = Prepared(connection_, QString::fromLatin1(kSerialsInOrder));
   while (q.next()) {
     RegistryEntry e = EntryOf(q);
-    e.rows = RowsOf(e.id);
-    serials.bindValue(QStringLiteral(":p"), e.pager);
-    if (serials.exec())
-      while (serials.next())
-        e.serials.push_back(serials.value(0).toString());
+    FillEntry(e, serials);
     each(e);
   }
   return true;
+}
+
+void Registry::FillEntry(RegistryEntry& e, QSqlQuery& serials) const
+{
+  e.rows = RowsOf(e.id);
+  if (e.pager == 0)
+    return;
+  serials.bindValue(QStringLiteral(":p"), e.pager);
+  if (serials.exec())
+    while (serials.next())
+      e.serials.push_back(serials.value(0).toString());
 }
 
 std::vector<RegistryEntry> Registry::EntriesOf(QSqlQuery& query) const
@@ -1483,15 +1498,8 @@ std::vector<RegistryEntry> Registry::EntriesOf(QSqlQuery& query) const
   while (query.next())
     entries.push_back(EntryOf(query));
   QSqlQuery serials = Prepared(connection_, QString::fromLatin1(kSerialsInOrder));
-  for (RegistryEntry& e : entries) {
-    e.rows = RowsOf(e.id);
-    if (e.pager == 0)
-      continue;
-    serials.bindValue(QStringLiteral(":p"), e.pager);
-    if (serials.exec())
-      while (serials.next())
-        e.serials.push_back(serials.value(0).toString());
-  }
+  for (RegistryEntry& e : entries)
+    FillEntry(e, serials);
   return entries;
 }
 

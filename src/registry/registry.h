@@ -151,6 +151,10 @@ public:
   // marked shared. `error` gets the reason when the lookup could not run.
   std::optional<AddressHolder> HolderOf(uint32_t address, const QString& serialRead,
                                         QString* error = nullptr) const;
+  // The same for the pager in the cradle as PagerOf found it (none: any
+  // pager counts), for a write that asks of all its addresses.
+  std::optional<AddressHolder> HolderOtherThan(uint32_t address, std::optional<qint64> self,
+                                               QString* error = nullptr) const;
   // Reserves a series' next set for it, addresses and serial, all or none,
   // in one transaction. Held: another series holds an address; SerialHeld:
   // another series holds the serial, or a pager in service carries it.
@@ -238,6 +242,9 @@ private:
   // The entries a prepared query selects (its columns as History's), each
   // with its rows.
   std::vector<RegistryEntry> EntriesOf(QSqlQuery& query) const;
+  // An entry's rows and, when it has a pager, the serials it carried
+  // (`serials`: kSerialsInOrder, prepared).
+  void FillEntry(RegistryEntry& e, QSqlQuery& serials) const;
   // The pager an event belongs to, made when there is none yet (0: none
   // can be told). In the caller's transaction.
   bool AttachPager(RegistryEvent::Kind kind, const QString& serialBefore, qint64* pager,

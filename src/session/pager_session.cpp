@@ -211,12 +211,16 @@ bool PagerSession::GuardAddresses()
   // The pager in the cradle is known by the serial it holds now: writing
   // it again is no conflict.
   const QString serial = SerialOf(f_.image.incoming());
+  QString selfFailed;
+  const std::optional<qint64> self = PagerRegistry->PagerOf(serial, &selfFailed);
   std::vector<HeldAddress> held;
   for (const AddressRow& row : AddressRowsOf(f_.image.outgoing())) {
     if (!row.enabled)
       continue;
-    QString lookupFailed;
-    if (auto holder = PagerRegistry->HolderOf(row.address, serial, &lookupFailed))
+    QString lookupFailed = selfFailed;
+    if (auto holder = selfFailed.isEmpty()
+                          ? PagerRegistry->HolderOtherThan(row.address, self, &lookupFailed)
+                          : std::nullopt)
       held.push_back({row.address, *holder});
     // Handed out by another desk's series for a pager it is about to write.
     else if (auto series = PagerRegistry->ReservedElsewhere(row.address, SeriesId))
@@ -244,8 +248,7 @@ bool PagerSession::GuardAddresses()
     return false;
   }
   if (!writing.isEmpty()) {
-    QString lookupFailed;
-    const std::optional<qint64> self = PagerRegistry->PagerOf(serial, &lookupFailed);
+    QString lookupFailed = selfFailed;
     const auto other = PagerRegistry->HolderOfSerial(writing, &lookupFailed);
     if (!lookupFailed.isEmpty()) {
       if (RegistryRequired)
@@ -441,15 +444,11 @@ void PagerSession::RecordPending()
 
 void PagerSession::DeliverOutbox()
 {
-  if (PagerOutbox == nullptr || PagerOutbox->Waiting(PagerRegistry->Path()) == 0)
+  if (PagerOutbox == nullptr)
     return;
-  int delivered = 0;
-  const Outcome done = PagerOutbox->Deliver(*PagerRegistry, &delivered);
-  if (delivered > 0)
-    f_.AppendLog(QStringLiteral("%1 records that waited in the outbox are in the pager registry "
-                                "now.")
-                     .arg(delivered));
-  if (!done)
+  if (const Outcome done = PagerOutbox->DeliverWaiting(
+          *PagerRegistry, [this](const QString& line) { f_.AppendLog(line); });
+      !done)
     SayRegistryFailure(done.line);
 }
 

@@ -126,23 +126,31 @@ protected:
     const QString name = QStringLiteral("raw");
     QVariant result;
     {
-      QSqlDatabase db;
-      if (GetParam() == Engine::SQLite) {
-        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-      } else {
-        db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-        db.setHostName(Server().SocketFolder());
-        db.setPort(5432);
-        db.setDatabaseName(database);
-        db.setUserName(QStringLiteral("pagerprog"));
-      }
+      QSqlDatabase db = Connection(name);
       if (QSqlQuery q(db); db.open() && q.exec(sql))
         result = q.next() ? q.value(0) : QVariant(true);
       db.close();
     }
     QSqlDatabase::removeDatabase(name);
     return result;
+  }
+
+  // A connection of the test's own to the registry's database, not yet
+  // open; the caller removes it by `name`.
+  QSqlDatabase Connection(const QString& name)
+  {
+    QSqlDatabase db;
+    if (GetParam() == Engine::SQLite) {
+      db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+      db.setDatabaseName(path);
+    } else {
+      db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+      db.setHostName(Server().SocketFolder());
+      db.setPort(5432);
+      db.setDatabaseName(database);
+      db.setUserName(QStringLiteral("pagerprog"));
+    }
+    return db;
   }
 
   QTemporaryDir dir;
@@ -668,17 +676,7 @@ TEST_P(RegistryTest, ALockHeldElsewhereEndsTheWaitInBoundedTime)
   ASSERT_NE(registry, nullptr) << error.toStdString();
   const QString name = QStringLiteral("holder");
   {
-    QSqlDatabase db;
-    if (GetParam() == Engine::SQLite) {
-      db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-      db.setDatabaseName(path);
-    } else {
-      db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-      db.setHostName(Server().SocketFolder());
-      db.setPort(5432);
-      db.setDatabaseName(database);
-      db.setUserName(QStringLiteral("pagerprog"));
-    }
+    QSqlDatabase db = Connection(name);
     ASSERT_TRUE(db.open());
     QSqlQuery hold(db);
     const bool server = GetParam() == Engine::PostgreSQL;
