@@ -1,4 +1,5 @@
 #include "registry/registry.h"
+#include "registry/registry_detail.h"
 
 #include "registry/server_url.h"
 
@@ -23,7 +24,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
-namespace {
+namespace registry_detail {
 
 QSqlDatabase Db(const QString& connection)
 {
@@ -187,7 +188,9 @@ constexpr const char* kSerialsInOrder =
     " (SELECT MIN(e.id) FROM events e WHERE e.pager_id = s.pager_id AND e.serial = s.serial),"
     " s.serial";
 
-} // namespace
+} // namespace registry_detail
+
+using namespace registry_detail;
 
 QString ResultText(RegistryEvent::Result result)
 {
@@ -510,7 +513,7 @@ Outcome Registry::Migrate()
   return Outcome::Success();
 }
 
-namespace {
+namespace registry_detail {
 
 // Events in the order of a pager's life: what earlier versions kept (by
 // its times) before everything recorded since, which is in the order it
@@ -531,7 +534,7 @@ bool AllDigits(const QString& text)
   });
 }
 
-} // namespace
+} // namespace registry_detail
 
 QString Registry::NowSql(int hoursAgo) const
 {
@@ -543,7 +546,7 @@ QString Registry::NowSql(int hoursAgo) const
   return QStringLiteral("SELECT strftime('%Y-%m-%dT%H:%M:%fZ', 'now', '-%1 hours')").arg(hoursAgo);
 }
 
-namespace {
+namespace registry_detail {
 
 // The registry's own clock as UTC text, `hoursAgo` back; empty (and
 // `failure` set) when it cannot be asked.
@@ -557,7 +560,7 @@ QString ClockText(const QString& connection, const QString& sql, QSqlError* fail
   return q.value(0).toString();
 }
 
-} // namespace
+} // namespace registry_detail
 
 Registry::Statement::~Statement()
 {
@@ -614,17 +617,7 @@ Outcome Registry::Record(const RegistryEvent& event, qint64* id)
   const QByteArray& held = written ? event.imageWritten : event.imageRead;
   const std::vector<AddressRow> rows =
       held.size() >= 1024 ? AddressRowsOf(Bytes(held), event.steps) : std::vector<AddressRow>();
-  return Store(event, serialBefore, serial, rows, QString(), id, nullptr);
-}
-
-Outcome Registry::RecordImported(const QString& source, const RegistryEvent& event,
-                                 const QString& serialBefore, const QString& serial,
-                                 const std::vector<AddressRow>& rows, bool* already)
-{
-  if (!home_.Here())
-    return home_.Call(
-        [&] { return RecordImported(source, event, serialBefore, serial, rows, already); });
-  return Store(event, serialBefore, serial, rows, source, nullptr, already);
+  return Store(event, serialBefore, serial, rows, id);
 }
 
 bool Registry::KnowsBackup(const QString& file) const
@@ -637,11 +630,55 @@ bool Registry::KnowsBackup(const QString& file) const
   return q.exec() && q.next();
 }
 
-namespace {
+namespace registry_detail {
 
-// The pager the serial names, as PagerOf tells it, in a transaction or not.
-// `factory`: several pagers showed it.
-} // namespace
+void ChoosePager(bool leftBehind, const std::vector<Carrier>& carriers, qint64* pager,
+                 bool* factory)
+{
+  *pager = 0;
+  *factory = false;
+  // A serial a pager showed when first met and has since left, shown
+  // again: another pager of the same factory serial.
+  if (leftBehind) {
+    *factory = true;
+    return;
+  }
+  qint64 inService = 0;
+  qint64 other = 0;
+  int inServiceCount = 0;
+  for (const Carrier& c : carriers) {
+    if (c.state == PagerState::InService) {
+      ++inServiceCount;
+      if (inService == 0)
+        inService = c.id;
+    } else if (other == 0) {
+      other = c.id;
+    }
+  }
+  if (inServiceCount > 1) {
+    *factory = true;
+    return;
+  }
+  *pager = inService != 0 ? inService : other;
+}
+
+void Life::Follow(qint64 event, bool write, RegistryEvent::Result result, const QString& serial)
+{
+  latest = event;
+  if (!serial.isEmpty())
+    this->serial = serial;
+  // What a write may have left, until a read of the pager after it, or
+  // the next write, says what it holds. A pager only ever read holds
+  // nothing: the registry never gave it its addresses.
+  if (write && result != RegistryEvent::Result::Failed) {
+    settling = event;
+    written_ = true;
+  } else if (!write && written_) {
+    settling = event;
+  }
+}
+
+} // namespace registry_detail
 
 bool Registry::PagerBySerial(const QString& serial, qint64* pager, bool* factory,
                              QSqlError* failure) const
@@ -650,8 +687,6 @@ bool Registry::PagerBySerial(const QString& serial, qint64* pager, bool* factory
   *factory = false;
   if (serial.isEmpty())
     return true;
-  // A serial a pager showed when first met and has since left, shown
-  // again: another pager of the same factory serial.
   Statement shown = Query(QStringLiteral("SELECT 1 FROM pager_serials s JOIN pagers p"
                                          " ON p.id = s.pager_id WHERE s.serial = :s"
                                          " AND s.how = 'seen' AND p.serial <> :s2 LIMIT 1"));
@@ -661,34 +696,20 @@ bool Registry::PagerBySerial(const QString& serial, qint64* pager, bool* factory
     *failure = shown->lastError();
     return false;
   }
-  if (shown->next()) {
-    *factory = true;
-    return true;
-  }
-  Statement holders =
-      Query(QStringLiteral("SELECT id, state FROM pagers WHERE serial = :s ORDER BY id DESC"));
-  holders->bindValue(QStringLiteral(":s"), serial);
-  if (!holders->exec()) {
-    *failure = holders->lastError();
-    return false;
-  }
-  qint64 inService = 0;
-  qint64 other = 0;
-  int inServiceCount = 0;
-  while (holders->next()) {
-    if (StateOf(holders->value(1).toString()) == PagerState::InService) {
-      ++inServiceCount;
-      if (inService == 0)
-        inService = holders->value(0).toLongLong();
-    } else if (other == 0) {
-      other = holders->value(0).toLongLong();
+  const bool leftBehind = shown->next();
+  std::vector<Carrier> carriers;
+  if (!leftBehind) {
+    Statement holders =
+        Query(QStringLiteral("SELECT id, state FROM pagers WHERE serial = :s ORDER BY id DESC"));
+    holders->bindValue(QStringLiteral(":s"), serial);
+    if (!holders->exec()) {
+      *failure = holders->lastError();
+      return false;
     }
+    while (holders->next())
+      carriers.push_back({holders->value(0).toLongLong(), StateOf(holders->value(1).toString())});
   }
-  if (inServiceCount > 1) {
-    *factory = true;
-    return true;
-  }
-  *pager = inService != 0 ? inService : other;
+  ChoosePager(leftBehind, carriers, pager, factory);
   return true;
 }
 
@@ -745,75 +766,6 @@ bool Registry::AttachPager(RegistryEvent::Kind kind, const QString& serialBefore
       return false;
     }
   }
-  return true;
-}
-
-bool Registry::Settle(qint64 pager, QSqlError* failure)
-{
-  auto failed = [&](const QSqlQuery& q) {
-    *failure = q.lastError();
-    return false;
-  };
-  Statement life = Query(QStringLiteral("SELECT e.id, e.kind, e.result, e.serial"
-                                        " FROM events e WHERE e.pager_id = :p"
-                                        " ORDER BY %1")
-                             .arg(LifeOrder(false)));
-  life->bindValue(QStringLiteral(":p"), pager);
-  if (!life->exec())
-    return failed(*life);
-  qint64 latest = 0;
-  qint64 settling = 0;
-  bool written = false;
-  QString serial;
-  while (life->next()) {
-    latest = life->value(0).toLongLong();
-    const bool write = life->value(1).toString() == QLatin1String("write");
-    const RegistryEvent::Result result = ResultOf(life->value(2).toString());
-    if (const QString s = life->value(3).toString(); !s.isEmpty())
-      serial = s;
-    // What a write may have left, until a read of the pager after it, or
-    // the next write, says what it holds. A pager only ever read holds
-    // nothing: the registry never gave it its addresses.
-    if (write && result != RegistryEvent::Result::Failed) {
-      settling = latest;
-      written = true;
-    } else if (!write && written) {
-      settling = latest;
-    }
-  }
-  life->finish();
-  Statement update =
-      Query(QStringLiteral("UPDATE pagers SET serial = :s, last_event = :e WHERE id = :p"));
-  update->bindValue(QStringLiteral(":s"), serial);
-  update->bindValue(QStringLiteral(":e"), latest);
-  update->bindValue(QStringLiteral(":p"), pager);
-  if (!update->exec())
-    return failed(*update);
-  if (!serial.isEmpty()) {
-    Statement carried = Query(QStringLiteral("INSERT INTO pager_serials (pager_id, serial, how)"
-                                             " VALUES (:p, :s, 'written') ON CONFLICT DO NOTHING"));
-    carried->bindValue(QStringLiteral(":p"), pager);
-    carried->bindValue(QStringLiteral(":s"), serial);
-    if (!carried->exec())
-      return failed(*carried);
-  }
-  Statement clear = Query(QStringLiteral("DELETE FROM holdings WHERE pager_id = :p"));
-  clear->bindValue(QStringLiteral(":p"), pager);
-  if (!clear->exec())
-    return failed(*clear);
-  if (settling == 0)
-    return true;
-  // A pager lost or retired holds nothing.
-  Statement hold =
-      Query(QStringLiteral("INSERT INTO holdings (pager_id, address, event_id)"
-                           " SELECT DISTINCT CAST(:p AS BIGINT), a.address, a.event_id"
-                           " FROM event_addresses a JOIN pagers p ON p.id = :p2"
-                           " WHERE a.event_id = :e AND a.enabled = 1 AND p.state = 'in service'"));
-  hold->bindValue(QStringLiteral(":p"), pager);
-  hold->bindValue(QStringLiteral(":p2"), pager);
-  hold->bindValue(QStringLiteral(":e"), settling);
-  if (!hold->exec())
-    return failed(*hold);
   return true;
 }
 
@@ -875,15 +827,11 @@ bool Registry::LinkEarlierEvents(QSqlError* failure)
   }
   std::sort(pagers.begin(), pagers.end());
   pagers.erase(std::unique(pagers.begin(), pagers.end()), pagers.end());
-  for (const qint64 pager : pagers)
-    if (!Settle(pager, failure))
-      return false;
-  return true;
+  return Settle(pagers, failure);
 }
 
 Outcome Registry::Store(const RegistryEvent& event, const QString& serialBefore,
-                        const QString& serial, const std::vector<AddressRow>& rows,
-                        const QString& source, qint64* id, bool* already)
+                        const QString& serial, const std::vector<AddressRow>& rows, qint64* id)
 {
   QSqlDatabase db = Db(connection_);
   // Inside InOneTransaction the transaction is the caller's.
@@ -895,29 +843,16 @@ Outcome Registry::Store(const RegistryEvent& event, const QString& serialBefore,
       db.rollback();
     return Outcome::Failure(Failed(error.text()));
   };
-  auto known = [&](const QString& sql, const QString& value) -> std::optional<bool> {
-    Statement seen = Query(sql);
-    seen->bindValue(QStringLiteral(":k"), value);
+  // The same event by its key again adds nothing.
+  if (!event.key.isEmpty()) {
+    Statement seen = Query(QStringLiteral("SELECT 1 FROM events WHERE event_key = :k LIMIT 1"));
+    seen->bindValue(QStringLiteral(":k"), event.key);
     if (!seen->exec())
-      return std::nullopt;
-    return seen->next();
-  };
-  // Taken in once: the same source, or the same event by its key, again
-  // adds nothing.
-  for (const auto& [sql, value] :
-       {std::pair{QStringLiteral("SELECT 1 FROM imported WHERE source = :k"), source},
-        std::pair{QStringLiteral("SELECT 1 FROM events WHERE event_key = :k LIMIT 1"),
-                  event.key}}) {
-    if (value.isEmpty())
-      continue;
-    const std::optional<bool> seen = known(sql, value);
-    if (!seen)
-      return fail(db.lastError());
-    if (*seen) {
+      return fail(seen->lastError());
+    if (seen->next()) {
+      seen->finish();
       if (own)
         db.rollback();
-      if (already)
-        *already = true;
       return Outcome::Success();
     }
   }
@@ -962,22 +897,12 @@ Outcome Registry::Store(const RegistryEvent& event, const QString& serialBefore,
   insert->finish();
   if (QSqlError failure; !StoreRows(eventId, rows, &failure))
     return fail(failure);
-  if (!source.isEmpty()) {
-    Statement mark =
-        Query(QStringLiteral("INSERT INTO imported (source, event_id) VALUES (:s, :e)"));
-    mark->bindValue(QStringLiteral(":s"), source);
-    mark->bindValue(QStringLiteral(":e"), eventId);
-    if (!mark->exec())
-      return fail(mark->lastError());
-  }
-  if (QSqlError failure; pager != 0 && !Settle(pager, &failure))
+  if (QSqlError failure; pager != 0 && !Settle({pager}, &failure))
     return fail(failure);
   if (own && !db.commit())
     return fail(db.lastError());
   if (id)
     *id = eventId;
-  if (already)
-    *already = false;
   return Outcome::Success();
 }
 
@@ -1102,7 +1027,7 @@ Outcome Registry::FinishWrite(qint64 event, const RegistryEvent& end)
                                     held.size() >= 1024 ? AddressRowsOf(Bytes(held), end.steps)
                                                         : std::vector<AddressRow>(),
                                     &failure) ||
-                         (pager != 0 && !Settle(pager, &failure)))
+                         (pager != 0 && !Settle({pager}, &failure)))
     return fail(failure);
   if (!db.commit())
     return fail(db.lastError());
@@ -1586,7 +1511,7 @@ Outcome Registry::SetState(const QString& serial, PagerState state, const QStrin
   q.bindValue(QStringLiteral(":p"), *pager);
   if (!q.exec())
     return fail(q.lastError());
-  if (!Settle(*pager, &failure))
+  if (!Settle({*pager}, &failure))
     return fail(failure);
   if (!db.commit())
     return fail(db.lastError());

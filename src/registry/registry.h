@@ -53,6 +53,16 @@ struct RegistryEvent {
 
 QString ResultText(RegistryEvent::Result result);
 
+// An event of an earlier version as it is taken in: its serials and rows
+// as given, since a journal line has no images.
+struct ImportedRecord {
+  QString source; // known by this (a file's or a line's content), else by event.key
+  RegistryEvent event;
+  QString serialBefore;
+  QString serial;
+  std::vector<AddressRow> rows;
+};
+
 // The pager holding an address now, or the series that reserved it for
 // a pager it is about to write (`reserved`: no serial yet).
 struct AddressHolder {
@@ -129,12 +139,11 @@ public:
   // unless failed, the image written.
   Outcome FinishWrite(qint64 event, const RegistryEvent& end);
 
-  // An event of an earlier version, taken in once per `source` (a file, a
-  // journal's line): its serials and rows as given, since a journal line
-  // has no images. `already` tells that the source was taken in before.
-  Outcome RecordImported(const QString& source, const RegistryEvent& event,
-                         const QString& serialBefore, const QString& serial,
-                         const std::vector<AddressRow>& rows, bool* already);
+  // Events of an earlier version, in the order they happened, each taken
+  // in once (by its source, else by its event's key). `already[i]` tells
+  // that record i was taken in before. A journal's lines go in many at a
+  // time, so that a large one takes few statements.
+  Outcome RecordImported(const std::vector<ImportedRecord>& records, std::vector<char>* already);
   // Runs `work` (imports) in one transaction: all of it is kept, or none
   // of it when it fails. Only what RecordImported stores joins it.
   Outcome InOneTransaction(const std::function<Outcome()>& work);
@@ -236,8 +245,7 @@ private:
   QString Failed(const QString& what) const;
   Outcome Migrate();
   Outcome Store(const RegistryEvent& event, const QString& serialBefore, const QString& serial,
-                const std::vector<AddressRow>& rows, const QString& source, qint64* id,
-                bool* already);
+                const std::vector<AddressRow>& rows, qint64* id);
   std::vector<AddressRow> RowsOf(qint64 event) const;
   // The entries a prepared query selects (its columns as History's), each
   // with its rows.
@@ -249,8 +257,19 @@ private:
   // can be told). In the caller's transaction.
   bool AttachPager(RegistryEvent::Kind kind, const QString& serialBefore, qint64* pager,
                    QSqlError* failure);
-  // The pager's serial and holdings from its events, after one changed.
-  bool Settle(qint64 pager, QSqlError* failure);
+  // The pagers' serials and holdings from their events, after some changed.
+  bool Settle(const std::vector<qint64>& pagers, QSqlError* failure);
+  // Runs `head`, then `row` once for each `perRow` of `values` (separated
+  // by commas), then `tail`: as few statements as the engines' bounds on
+  // values allow. `each` reads what each statement selects.
+  bool Many(const QString& head, const QString& row, const QString& tail, int perRow,
+            const std::vector<QVariant>& values, QSqlError* failure,
+            const std::function<void(QSqlQuery&)>& each = {});
+  // `count` numbers for new rows of `table` (pagers, events), in order.
+  bool NewIds(const QString& table, size_t count, std::vector<qint64>* ids, QSqlError* failure);
+  // Earlier records [begin, end), no two of which name a serial alike.
+  bool StoreImported(const std::vector<ImportedRecord>& records, size_t begin, size_t end,
+                     std::vector<char>* already, QSqlError* failure);
   // An event's address rows, in place of those it had.
   bool StoreRows(qint64 event, const std::vector<AddressRow>& rows, QSqlError* failure);
   // Joins the events an earlier schema kept per serial into pagers.

@@ -13,6 +13,9 @@
 
 namespace {
 
+// Journal lines gathered before they go in.
+constexpr size_t kLinesTogether = 1000;
+
 const uint8_t* Bytes(const QByteArray& image)
 {
   return reinterpret_cast<const uint8_t*>(image.constData());
@@ -119,13 +122,26 @@ Outcome ImportBackup(Registry& registry, const QFileInfo& file, const QString& d
   event.backupFile = path;
   event.imageRead = image;
   const QString serial = SerialOf(Bytes(image));
-  bool already = false;
-  Outcome stored = registry.RecordImported(
-      ContentKey(QStringLiteral("backup"),
-                 {event.at.toString(Qt::ISODateWithMs), QString::fromLatin1(image.toHex())}),
-      event, serial, serial, AddressRowsOf(Bytes(image)), &already);
+  const std::vector<ImportedRecord> record{
+      {ContentKey(QStringLiteral("backup"),
+                  {event.at.toString(Qt::ISODateWithMs), QString::fromLatin1(image.toHex())}),
+       event, serial, serial, AddressRowsOf(Bytes(image))}};
+  std::vector<char> already;
+  Outcome stored = registry.RecordImported(record, &already);
   if (stored)
-    ++(already ? counts.already : counts.backups);
+    ++(already[0] ? counts.already : counts.backups);
+  return stored;
+}
+
+// The lines gathered go in together: a large journal takes few statements.
+Outcome TakeIn(Registry& registry, std::vector<ImportedRecord>& lines, ImportCounts& counts)
+{
+  std::vector<char> already;
+  Outcome stored = registry.RecordImported(lines, &already);
+  if (stored)
+    for (const char a : already)
+      ++(a ? counts.already : counts.journalLines);
+  lines.clear();
   return stored;
 }
 
@@ -138,6 +154,7 @@ Outcome ImportJournal(Registry& registry, const QFileInfo& file,
   const QStringList& header = records.front();
   const qsizetype writtenAt = header.indexOf(QStringLiteral("serial written"));
   const qsizetype keyAt = header.indexOf(QStringLiteral("record"));
+  std::vector<ImportedRecord> lines;
   for (size_t i = 1; i < records.size(); ++i) {
     const QStringList& cells = records[i];
     if (cells.size() < 12)
@@ -177,19 +194,18 @@ Outcome ImportJournal(Registry& registry, const QFileInfo& file,
         if (number)
           rows.push_back({n, address, true, 0, QString(), QString()});
       }
-    bool already = false;
     // Known by its record's key where it has one (the registry may hold
     // that very record), else by what it says.
-    Outcome stored = registry.RecordImported(
-        event.key.isEmpty() ? ContentKey(QStringLiteral("journal"), cells.mid(0, 12)) : QString(),
-        event, serial,
-        event.result == RegistryEvent::Result::Done && !written.isEmpty() ? written : serial, rows,
-        &already);
-    if (!stored)
-      return stored;
-    ++(already ? counts.already : counts.journalLines);
+    lines.push_back(
+        {event.key.isEmpty() ? ContentKey(QStringLiteral("journal"), cells.mid(0, 12)) : QString(),
+         event, serial,
+         event.result == RegistryEvent::Result::Done && !written.isEmpty() ? written : serial,
+         std::move(rows)});
+    if (lines.size() == kLinesTogether)
+      if (Outcome stored = TakeIn(registry, lines, counts); !stored)
+        return stored;
   }
-  return Outcome::Success();
+  return TakeIn(registry, lines, counts);
 }
 
 Outcome ImportFile(Registry& registry, const QFileInfo& file, const QString& desk,

@@ -795,6 +795,108 @@ TEST_P(RegistryTest, AnImportKnowsARecordByWhatItSays)
   EXPECT_EQ(registry->History(QStringLiteral("10000005")).size(), 1u) << "the live record once";
 }
 
+// A large journal goes in many lines at a time; what it leaves must be
+// what its lines leave taken in one by one (each a file of its own), in
+// their order: serials that pass from line to line, pagers out of the box
+// that all read one serial, failed lines, a line given twice, and a line
+// for a pager the registry recorded live.
+TEST_P(RegistryTest, AJournalInBulkLeavesWhatItsLinesDoOneByOne)
+{
+  ASSERT_TRUE(
+      Recorded(*registry, Write(Image("SIM00003", {}), Image("SIM00003", {{1, 1009000, true}}))));
+  QStringList lines;
+  for (int i = 0; i < 450; ++i) {
+    const QString time = QStringLiteral("2025-04-01T10:%1:%2Z")
+                             .arg(i / 60, 2, 10, QLatin1Char('0'))
+                             .arg(i % 60, 2, 10, QLatin1Char('0'));
+    const int a = 1100000 + i * 8;
+    QString read = QStringLiteral("SIM%1").arg(i, 5, 10, QLatin1Char('0'));
+    QString written = QStringLiteral("1%1").arg(i, 7, 10, QLatin1Char('0'));
+    QString outcome = QStringLiteral("ok");
+    if (i % 7 == 3) // out of the box: one serial read on many
+      read = QStringLiteral("00000000");
+    if (i % 11 == 5 && i > 20) // the pager of an earlier line, written again
+      read = QStringLiteral("1%1").arg(i - 13, 7, 10, QLatin1Char('0'));
+    if (i % 13 == 4)
+      outcome = QStringLiteral("\"Write failed, verify\"");
+    if (i % 17 == 9) // the serial is kept
+      written = read;
+    lines << QStringLiteral("%1,%2,%3,%4,%5,,,,,,,%6,%7,")
+                 .arg(time)
+                 .arg(i)
+                 .arg(read)
+                 .arg(a)
+                 .arg(a + 1)
+                 .arg(outcome, written);
+  }
+  lines << lines[200];
+  lines << QStringLiteral("2025-04-01T12:00:00Z,3,SIM00003,1009008,,,,,,,,ok,SIM00003,");
+  const QByteArray header = "time,pager number,serial number,address 1,address 2,address 3,"
+                            "address 4,address 5,address 6,address 7,address 8,outcome,"
+                            "serial written,record\r\n";
+  // The whole journal in this registry; each line as a file of its own,
+  // in its order, in another.
+  const QString whole = dir.filePath(QStringLiteral("journal.csv"));
+  const QString oneByOne = dir.filePath(QStringLiteral("lines"));
+  ASSERT_TRUE(QDir().mkpath(oneByOne));
+  {
+    QFile file(whole);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(header + lines.join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
+  }
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    QFile file(oneByOne + QStringLiteral("/%1.csv").arg(i, 4, 10, QLatin1Char('0')));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(header + lines[i].toLatin1() + "\r\n");
+  }
+  QString otherPath = dir.filePath(QStringLiteral("data/other.sqlite"));
+  if (GetParam() == Engine::PostgreSQL)
+    otherPath = Server().NewDatabase(database + QStringLiteral("_lines"));
+  std::unique_ptr<Registry> other = Registry::Open(otherPath, &error);
+  ASSERT_NE(other, nullptr) << error.toStdString();
+  ASSERT_TRUE(
+      Recorded(*other, Write(Image("SIM00003", {}), Image("SIM00003", {{1, 1009000, true}}))));
+
+  struct Taken {
+    Registry* registry;
+    QString path;
+    std::string state;
+  };
+  Taken takes[] = {{registry.get(), whole, {}}, {other.get(), oneByOne, {}}};
+  for (Taken& take : takes) {
+    ImportCounts counts;
+    ASSERT_TRUE(
+        ImportEarlierRecords(*take.registry, take.path, QStringLiteral("desk-1/old"), &counts));
+    EXPECT_EQ(counts.journalLines, 451);
+    EXPECT_EQ(counts.already, 1) << "the line given twice";
+    // What a technician can see of it: each pager, its serials, what it
+    // holds, and who holds each address.
+    QStringList state;
+    ASSERT_TRUE(take.registry->EachPager(
+        -1,
+        [&](const RegistryEntry& e) {
+          QStringList serials(e.serials.begin(), e.serials.end());
+          state << QStringLiteral("%1 %2 %3 [%4] %5")
+                       .arg(e.serial, e.pagerNumber, ResultText(e.result),
+                            serials.join(QLatin1Char(' ')))
+                       .arg(e.rows.empty() ? 0 : e.rows.front().address);
+        },
+        &error))
+        << error.toStdString();
+    for (uint32_t a = 1100000; a < 1100000 + 450 * 8; a += 8) {
+      const auto holder = take.registry->HolderOf(a, QStringLiteral("X"));
+      state << QStringLiteral("%1 %2").arg(a).arg(holder ? holder->serial : QStringLiteral("-"));
+    }
+    for (const char* serial : {"SIM00003", "00000000", "10000024", "10000037"})
+      state << QStringLiteral("%1: %2")
+                   .arg(QLatin1String(serial))
+                   .arg(take.registry->History(QLatin1String(serial)).size());
+    state.sort();
+    take.state = state.join(QLatin1Char('\n')).toStdString();
+  }
+  EXPECT_EQ(takes[0].state, takes[1].state);
+}
+
 // A server's URL as libpq reads it, taken apart for the driver; a password
 // in it never reaches a message.
 TEST(ServerUrlTest, TakenApartAsLibpqReadsIt)
