@@ -642,6 +642,13 @@ void TForm1::BuildMenus()
   Open1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
   file->addAction(item(Save1, "Save1", "&Save...", &TForm1::Save1Click));
   Save1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  OpenRecent = file->addMenu("Open &Recent");
+  OpenRecent->setObjectName("OpenRecent");
+  ClearRecent = new QAction("&Clear Recent Files", this);
+  ClearRecent->setObjectName("ClearRecent");
+  connect(ClearRecent, &QAction::triggered, this,
+          [this] { tk::Guarded([this] { ClearRecentClick(); }); });
+  FillRecentMenu();
   file->addSeparator();
   file->addAction(item(OpenBackupFolder, "OpenBackupFolder", "Open &backup folder",
                        &TForm1::OpenBackupFolderClick));
@@ -821,6 +828,62 @@ void TForm1::Save1Click()
   SaveSettings();
 }
 
+void TForm1::OpenRecentClick(const QString& path)
+{
+  if (!MayDiscardChanges())
+    return;
+  // A file moved or deleted since says so in the log, and leaves the list.
+  if (!QFileInfo::exists(path)) {
+    AppendLog(FileText::CannotLoad.arg(QDir::toNativeSeparators(path), FileText::NoLongerThere));
+    QStringList files = window_memory::RecentFiles();
+    files.removeAll(path);
+    window_memory::SetRecentFiles(files);
+    FillRecentMenu();
+    return;
+  }
+  window_memory::SetLastFolder(QFileInfo(path).absolutePath());
+  LoadSettingsFile(path);
+}
+
+void TForm1::ClearRecentClick()
+{
+  window_memory::SetRecentFiles({});
+  FillRecentMenu();
+}
+
+void TForm1::RememberFile(const QString& path)
+{
+  const QString full = QFileInfo(path).absoluteFilePath();
+  QStringList files = window_memory::RecentFiles();
+  files.removeAll(full);
+  files.prepend(full);
+  while (files.size() > kRecentFilesKept)
+    files.removeLast();
+  window_memory::SetRecentFiles(files);
+  FillRecentMenu();
+}
+
+void TForm1::FillRecentMenu()
+{
+  OpenRecent->clear();
+  const QStringList files = window_memory::RecentFiles();
+  for (qsizetype i = 0; i < files.size(); ++i) {
+    const QString& path = files[i];
+    // "&1 /home/tech/day.csv": a number to pick it by, and the whole path,
+    // since two files of one name in two folders are two files.
+    QString shown = QDir::toNativeSeparators(path);
+    shown.replace(QLatin1Char('&'), QLatin1String("&&"));
+    QAction* entry =
+        OpenRecent->addAction(i < 9 ? QStringLiteral("&%1 %2").arg(i + 1).arg(shown) : shown);
+    entry->setObjectName(QStringLiteral("OpenRecent%1").arg(i + 1));
+    connect(entry, &QAction::triggered, this,
+            [this, path] { tk::Guarded([&] { OpenRecentClick(path); }); });
+  }
+  OpenRecent->addSeparator();
+  OpenRecent->addAction(ClearRecent);
+  ClearRecent->setEnabled(!files.isEmpty());
+}
+
 bool TForm1::SaveSettings()
 {
   bool numbersOk = true;
@@ -837,8 +900,10 @@ bool TForm1::SaveSettings()
   // in the log already.
   else if (numbersOk)
     saved = SaveBinaryFile(fields_, path);
-  if (saved)
+  if (saved) {
     MarkSettingsUnmodified();
+    RememberFile(path);
+  }
   return saved.ok;
 }
 
@@ -1039,9 +1104,10 @@ void TForm1::LoadSettingsFile(const QString& path)
     loaded.reason = FileText::NotASettingsFile;
     break;
   }
-  if (loaded)
+  if (loaded) {
     MarkSettingsUnmodified();
-  else if (!loaded.reason.isEmpty())
+    RememberFile(path);
+  } else if (!loaded.reason.isEmpty())
     // The fixed line names neither the file nor the cause.
     AppendLog(FileText::CannotLoad.arg(QDir::toNativeSeparators(path), loaded.reason));
 }

@@ -74,6 +74,11 @@ public:
   // Menu commands.
   void Open1Click();
   void Save1Click();
+  // File > "Open Recent": the settings files last opened or saved, the
+  // latest first, and "Clear Recent Files".
+  static constexpr int kRecentFilesKept = 8;
+  void OpenRecentClick(const QString& path);
+  void ClearRecentClick();
   // File > "Open backup folder": the backups in the desktop's file manager.
   void OpenBackupFolderClick();
   // File > "Pagers...": the pager registry's view, made when first asked for.
@@ -166,6 +171,8 @@ public:
   QAction* RecordLinkTrace = nullptr;
   QAction* Manual1 = nullptr;
   QMenu* File1 = nullptr;
+  QMenu* OpenRecent = nullptr;
+  QAction* ClearRecent = nullptr;
   QMenu* Help1 = nullptr;
   // The link's tick and the probe's 500 ms step.
   QTimer* Com_clock = nullptr;
@@ -184,6 +191,9 @@ protected:
 private:
   // File > Save's work; true when a file was written.
   bool SaveSettings();
+  // A file opened or saved goes first in the recent files (once).
+  void RememberFile(const QString& path);
+  void FillRecentMenu();
   void PlaceWindow();
   // Port listing, hot-plug watch, first probe, relisting, window icon.
   void StartLinkAndDesktop();

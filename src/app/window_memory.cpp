@@ -70,4 +70,14 @@ void SetLastFolder(const QString& folder)
   Store().setValue(QStringLiteral("files/lastFolder"), folder);
 }
 
+QStringList RecentFiles()
+{
+  return Store().value(QStringLiteral("files/recent")).toStringList();
+}
+
+void SetRecentFiles(const QStringList& files)
+{
+  Store().setValue(QStringLiteral("files/recent"), files);
+}
+
 } // namespace window_memory

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace window_memory {
 
@@ -14,6 +15,10 @@ void SetGeometry(const QByteArray& geometry);
 // The folder the last Open or Save went to; empty when none yet.
 QString LastFolder();
 void SetLastFolder(const QString& folder);
+
+// The settings files last opened or saved, the latest first.
+QStringList RecentFiles();
+void SetRecentFiles(const QStringList& files);
 
 // Where the pages and the log divide the window's height.
 QByteArray SplitterState();

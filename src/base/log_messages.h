@@ -97,6 +97,8 @@ namespace FileText {
 // read: %1 the file, %2 why.
 inline const QString CannotLoad = QStringLiteral("Cannot load %1: %2.");
 inline const QString NotASettingsFile = QStringLiteral("not a .bin, .eep or .csv file");
+// A recent file moved or deleted since it was opened or saved.
+inline const QString NoLongerThere = QStringLiteral("the file is no longer there");
 } // namespace FileText
 
 namespace BackupText {

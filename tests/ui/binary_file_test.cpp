@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -238,4 +239,59 @@ TEST_F(BinaryFiles, DroppedFileLoadsUnlessATransferRuns)
   drop();
   EXPECT_EQ(LogSince(mark), QStringList{LogMessages[MsgLoadedDataFrom] + Path("drop.bin")});
   EXPECT_EQ(Text("hellomsg1"), "FROM A FILE   ");
+}
+
+// File > Open Recent: what was opened or saved, the latest first and each
+// once, at most eight, kept for the next window; a file gone since says
+// so and leaves the list; a file that did not load never enters it.
+TEST_F(BinaryFiles, OpenRecentListsWhatWasOpenedAndSaved)
+{
+  form.ClearRecentClick();
+  auto listed = [](TForm1& window) {
+    QStringList texts;
+    for (QAction* a : window.OpenRecent->actions())
+      if (!a->isSeparator() && a != window.ClearRecent)
+        texts << a->text();
+    return texts;
+  };
+  auto entry = [](TForm1& window, int n) {
+    return window.OpenRecent->findChild<QAction*>(QStringLiteral("OpenRecent%1").arg(n));
+  };
+  EXPECT_TRUE(listed(form).isEmpty());
+  EXPECT_FALSE(form.ClearRecent->isEnabled());
+
+  SaveAs("a.bin");
+  Write("b & c.bin", SaveAs("a.bin"));
+  Open("b & c.bin");
+  Write("notes.txt", "shopping list");
+  Open("notes.txt");
+  SaveAs("a.bin");
+  EXPECT_EQ(listed(form), QStringList({"&1 " + QDir::toNativeSeparators(Path("a.bin")),
+                                       "&2 " + QDir::toNativeSeparators(Path("b && c.bin"))}));
+  EXPECT_TRUE(form.ClearRecent->isEnabled());
+
+  // Picked from the list: loaded, and first again.
+  tk::SetText(form.fields().edit("hellomsg1"), "CHANGED");
+  form.MarkSettingsUnmodified();
+  entry(form, 2)->trigger();
+  EXPECT_NE(form.fields().edit("hellomsg1")->text(), "CHANGED");
+  EXPECT_TRUE(listed(form).front().endsWith("b && c.bin"));
+
+  ASSERT_TRUE(QFile::remove(Path("a.bin")));
+  entry(form, 2)->trigger();
+  EXPECT_EQ(form.fields().LastLogLine(), "Cannot load " + QDir::toNativeSeparators(Path("a.bin")) +
+                                             ": the file is no longer there.");
+  EXPECT_EQ(listed(form).size(), 1);
+
+  for (int i = 0; i < 10; ++i)
+    SaveAs(QStringLiteral("day%1.bin").arg(i));
+  TForm1 next;
+  const QStringList kept = listed(next);
+  ASSERT_EQ(kept.size(), TForm1::kRecentFilesKept);
+  EXPECT_TRUE(kept.front().endsWith("day9.bin"));
+  EXPECT_TRUE(kept.back().endsWith("day2.bin"));
+
+  next.ClearRecent->trigger();
+  EXPECT_TRUE(listed(next).isEmpty());
+  EXPECT_TRUE(TForm1().OpenRecent->actions().size() <= 2) << "cleared for the next window too";
 }
