@@ -147,17 +147,19 @@ TEST(Menus, CaptionsShortcutsAndStatesAtStart)
   EXPECT_EQ(form.ConnectPager->toolTip(), "Connect to Pager");
 
   const QList<QAction*> file = bar[0]->menu()->actions();
-  ASSERT_EQ(file.size(), 7);
+  ASSERT_EQ(file.size(), 8);
   EXPECT_EQ(file[0]->text(), "&Open...");
   EXPECT_EQ(file[0]->shortcut(), QKeySequence("Ctrl+O"));
   EXPECT_EQ(file[1]->text(), "&Save...");
   EXPECT_EQ(file[1]->shortcut(), QKeySequence("Ctrl+S"));
-  EXPECT_TRUE(file[2]->isSeparator());
-  EXPECT_EQ(file[3]->text(), "Open &backup folder");
-  EXPECT_EQ(file[4]->text(), "&Pagers...");
-  EXPECT_TRUE(file[5]->isSeparator());
-  EXPECT_EQ(file[6]->text(), "E&xit");
-  EXPECT_EQ(file[6]->shortcut(), QKeySequence("Ctrl+Q"));
+  EXPECT_EQ(file[2]->text(), "Open &Recent");
+  EXPECT_EQ(file[2]->menu(), form.OpenRecent);
+  EXPECT_TRUE(file[3]->isSeparator());
+  EXPECT_EQ(file[4]->text(), "Open &backup folder");
+  EXPECT_EQ(file[5]->text(), "&Pagers...");
+  EXPECT_TRUE(file[6]->isSeparator());
+  EXPECT_EQ(file[7]->text(), "E&xit");
+  EXPECT_EQ(file[7]->shortcut(), QKeySequence("Ctrl+Q"));
 
   const QList<QAction*> help = bar[4]->menu()->actions();
   ASSERT_EQ(help.size(), 4);
