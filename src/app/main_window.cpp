@@ -44,6 +44,7 @@
 #include <QShortcut>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -190,6 +191,16 @@ TForm1::TForm1(QWidget* parent, const PortFactory& makePort, PortLister listPort
   BuildMenus();
   BuildTabKeys();
   BuildSerialControls();
+  TransferOutcome = new QLabel(this);
+  TransferOutcome->setObjectName("TransferOutcome");
+  TransferOutcome->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  statusBar()->addWidget(TransferOutcome, 1);
+  fields_.SetLogSink([this](const QString& line) {
+    commandLines_ << line;
+    // A command's lines are a few dozen; the idle hours' are not kept.
+    if (commandLines_.size() > 200)
+      commandLines_.removeFirst();
+  });
   Com_clock = new QTimer(this);
   Com_clock->setObjectName("Com_clock");
   Com_clock->setInterval(LinkTickMs());
@@ -984,7 +995,78 @@ void TForm1::Exit1Click()
 void TForm1::ConnectPagerClick() {}
 void TForm1::WriteToPagerClick()
 {
+  commandLines_.clear();
+  TransferOutcome->clear();
   session_->WriteToPagerClick();
+}
+
+QString TForm1::OutcomeReason() const
+{
+  // The closing lines say only that it failed, the steps that went well
+  // say nothing of why: the last line that is neither says why.
+  static const std::array kNoReason{MsgWriteFailed,     MsgReadFailed,    MsgReadDataFromPager,
+                                    MsgWriteToPager,    MsgWritingEeprom, MsgWriteSucceeded,
+                                    MsgVerifySucceeded, MsgReadOk,        MsgWriteCompleted,
+                                    MsgPagerConnected};
+  const QString backup = BackupText::Saved.arg(QString());
+  for (qsizetype i = commandLines_.size() - 1; i >= 0; --i) {
+    const QString& line = commandLines_[i];
+    if (std::none_of(kNoReason.begin(), kNoReason.end(),
+                     [&](LogMessage m) { return line == LogMessages[m]; }) &&
+        !line.startsWith(backup) &&
+        !line.startsWith(QLatin1String("Write failed after the pager stored")))
+      return line;
+  }
+  return QString();
+}
+
+void TForm1::ShowOutcome(bool ok, const QString& text)
+{
+  // Text, colour and mark: plain at a glance, and without the colour too.
+  TransferOutcome->setText((ok ? QStringLiteral("\u2714 ") : QStringLiteral("\u2716 ")) + text);
+  TransferOutcome->setStyleSheet(ok ? QStringLiteral("QLabel { color: white; background: #1b7a2f;"
+                                                     " font-weight: bold; padding: 2px 8px; }")
+                                    : QStringLiteral("QLabel { color: white; background: #b3261e;"
+                                                     " font-weight: bold; padding: 2px 8px; }"));
+  TransferOutcome->setProperty("succeeded", ok);
+}
+
+void TForm1::ReadCommandEnded(ReadResult result)
+{
+  if (result == ReadResult::Ok) {
+    ShowOutcome(true, QStringLiteral("Read succeeded."));
+    return;
+  }
+  const QString why =
+      result == ReadResult::BadChecksum ? LogMessages[MsgReadBadChecksum] : OutcomeReason();
+  ShowOutcome(false, why.isEmpty() ? QStringLiteral("Read failed.")
+                                   : QStringLiteral("Read failed: %1").arg(why));
+}
+
+void TForm1::WriteCommandEnded(WriteEnd end)
+{
+  if (end == WriteEnd::Written) {
+    ShowOutcome(true, QStringLiteral("Write succeeded: written and verified."));
+    return;
+  }
+  QString said;
+  switch (end) {
+  case WriteEnd::Refused:
+    said = QStringLiteral("Write refused, nothing was sent.");
+    break;
+  case WriteEnd::NoBackup:
+  case WriteEnd::ReadFailed:
+    said = QStringLiteral("Write failed, nothing was written.");
+    break;
+  default:
+    said = QStringLiteral("Write failed.");
+    break;
+  }
+  if (const QString why = OutcomeReason(); !why.isEmpty())
+    said += QLatin1Char(' ') + why;
+  if (session_->WriteMayHaveStored())
+    said += QStringLiteral(" The pager may hold the new settings: read it to see what it holds.");
+  ShowOutcome(false, said);
 }
 
 void TForm1::ReadFromPagerClick()
@@ -994,6 +1076,8 @@ void TForm1::ReadFromPagerClick()
   // hardware and asks nothing.)
   if (!MayDiscardChanges())
     return;
+  commandLines_.clear();
+  TransferOutcome->clear();
   session_->ReadFromPagerClick();
 }
 

@@ -150,6 +150,11 @@ public:
     refusalNotice_ = std::move(notice);
   }
   void WriteRefused(const QString& why) override;
+  // How the last Read or Write ended, said plainly at the window's foot:
+  // succeeded, or failed and why (the log keeps its lines as they are).
+  void ReadCommandEnded(ReadResult result) override;
+  void WriteCommandEnded(WriteEnd end) override;
+  QLabel* TransferOutcome = nullptr;
   // True when nothing changed, or the user saved or discarded the changes.
   bool MayDiscardChanges();
   // Help > "Manual": the user guide in a small window.
@@ -191,6 +196,11 @@ protected:
 private:
   // File > Save's work; true when a file was written.
   bool SaveSettings();
+  // The outcome line: `ok` in one look, a failure in another.
+  void ShowOutcome(bool ok, const QString& text);
+  // The log line of the command just ended that says why it failed.
+  QString OutcomeReason() const;
+  QStringList commandLines_; // the log lines since the last Read or Write began
   // A file opened or saved goes first in the recent files (once).
   void RememberFile(const QString& path);
   void FillRecentMenu();

@@ -26,6 +26,7 @@
 #include <QScrollArea>
 #include <QSettings>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QStyleFactory>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -222,7 +223,9 @@ TEST(WindowFit, ThePagesFillTheWindowAndTheLogTakesTheRest)
       ASSERT_NE(area, nullptr);
       const QRect pagesAt(form.PageControl1->mapTo(&form, QPoint(0, 0)), form.PageControl1->size());
       EXPECT_LE(logAt.top() - pagesAt.bottom(), row) << "a band between the pages and the log";
-      EXPECT_LE(form.rect().bottom() - logAt.bottom(), row) << "a band below the log";
+      // Below the log, only the status line of the last transfer's outcome.
+      EXPECT_LE(form.rect().bottom() - logAt.bottom() - form.statusBar()->height(), row)
+          << "a band below the log";
       const QSize needs = area->widget()->minimumSizeHint();
       const QRect view = area->viewport()->rect();
       for (QWidget* w : area->widget()->findChildren<QWidget*>()) {

@@ -645,6 +645,7 @@ TEST_F(Transfers, ReadFailures)
     std::function<void()> act;
     QStringList tail;
     bool menusOn;
+    QString outcome; // at the window's foot
   };
   const auto before = StoredSettings(f);
   const Case cases[] = {
@@ -655,7 +656,8 @@ TEST_F(Transfers, ReadFailures)
          Tick();
        },
        {LogMessages[MsgCommunicationError], LogMessages[MsgReadFailed]},
-       true},
+       true,
+       "\u2716 Read failed: Communication error!"},
       {"short block",
        [&] {
          fake->TakeCommands();
@@ -663,7 +665,8 @@ TEST_F(Transfers, ReadFailures)
          Tick();
        },
        {LogMessages[MsgCommunicationError], LogMessages[MsgReadFailed]},
-       true},
+       true,
+       "\u2716 Read failed: Communication error!"},
       {"pager removed",
        [&] {
          fake->TakeCommands();
@@ -671,8 +674,13 @@ TEST_F(Transfers, ReadFailures)
          Tick();
        },
        {LogMessages[MsgReadFailed]},
-       false},
-      {"bad checksum", [&] { AnswerReads(corrupt); }, {LogMessages[MsgReadBadChecksum]}, true},
+       false,
+       "\u2716 Read failed."},
+      {"bad checksum",
+       [&] { AnswerReads(corrupt); },
+       {LogMessages[MsgReadBadChecksum]},
+       true,
+       "\u2716 Read failed: Read eeprom: incorrect checksum!"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -682,6 +690,8 @@ TEST_F(Transfers, ReadFailures)
     EXPECT_EQ(Log().mid(Log().size() - c.tail.size()), c.tail);
     EXPECT_EQ(link.State(), LinkStates::Idle);
     EXPECT_EQ(form.ReadFromPager->isEnabled(), c.menusOn);
+    EXPECT_EQ(form.TransferOutcome->text(), c.outcome);
+    EXPECT_FALSE(form.TransferOutcome->property("succeeded").toBool());
     EXPECT_EQ(Differences(before, StoredSettings(f)), QStringList()) << "settings unchanged";
   }
 }
@@ -696,6 +706,7 @@ TEST_F(Transfers, WriteReadsTheHardwareFirstThenWritesTheWindowSettings)
   Connect();
   const qsizetype mark = Log().size();
   form.WriteToPagerClick();
+  EXPECT_TRUE(form.TransferOutcome->text().isEmpty()) << "this write's outcome is not yet";
   EXPECT_EQ(f.edit("TxtPagerNumber")->text(), "1");
   AnswerReads(pager);
   // Only the hardware settings came from the pager.
@@ -722,6 +733,8 @@ TEST_F(Transfers, WriteReadsTheHardwareFirstThenWritesTheWindowSettings)
                                 LogMessages[MsgWriteToPager], LogMessages[MsgWritingEeprom],
                                 LogMessages[MsgWriteSucceeded], LogMessages[MsgVerifySucceeded],
                                 LogMessages[MsgWriteCompleted]}));
+  EXPECT_EQ(form.TransferOutcome->text(), "\u2714 Write succeeded: written and verified.");
+  EXPECT_TRUE(form.TransferOutcome->property("succeeded").toBool());
   EXPECT_TRUE(form.WriteToPager->isEnabled());
   EXPECT_FALSE(form.SettingsModified()) << "written, the next pager's addresses included";
 
@@ -742,18 +755,26 @@ TEST_F(Transfers, WriteWithRepairWritesTheWindowHardwareAndEndsByThePagerResults
     const char* what;
     std::vector<uint8_t> results;
     QStringList tail;
+    QString outcome; // at the window's foot, once the write ended
   };
+  const QString mayHold = " The pager may hold the new settings: read it to see what it holds.";
   const Case cases[] = {
-      {"J without L", {0x4A}, {LogMessages[MsgWritingEeprom], LogMessages[MsgWriteSucceeded]}},
+      {"J without L",
+       {0x4A},
+       {LogMessages[MsgWritingEeprom], LogMessages[MsgWriteSucceeded]},
+       "\u2716 Write failed. Operation cancelled." + mayHold},
       // Failed once the pager had every block: it may hold them.
       {"K",
        {0x4B},
        {LogMessages[MsgWritingEeprom], LogMessages[MsgCannotWrite], LogMessages[MsgWriteFailed],
-        kStoredThenFailed}},
+        kStoredThenFailed},
+       "\u2716 Write failed. Cannot write eeprom!" + mayHold},
+      // Not a success in any colour: the verify failed.
       {"J then M",
        {0x4A, 0x4D},
        {LogMessages[MsgWriteSucceeded], LogMessages[MsgVerifyFailed], LogMessages[MsgWriteFailed],
-        kStoredThenFailed}},
+        kStoredThenFailed},
+       "\u2716 Write failed. Verify eeprom failed!" + mayHold},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -773,6 +794,8 @@ TEST_F(Transfers, WriteWithRepairWritesTheWindowHardwareAndEndsByThePagerResults
       EXPECT_EQ(link.State(), LinkStates::Writing) << "J alone does not end the write";
       form.session().read_write_stopClick();
     }
+    EXPECT_EQ(form.TransferOutcome->text(), c.outcome);
+    EXPECT_FALSE(form.TransferOutcome->property("succeeded").toBool());
   }
 }
 
