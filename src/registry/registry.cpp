@@ -741,9 +741,7 @@ bool Registry::AttachPager(RegistryEvent::Kind kind, const QString& serialBefore
   // reached one of its own, known from then on by the serial it wrote.
   if (kind == RegistryEvent::Kind::Read && (factory || serialBefore.isEmpty()))
     return true;
-  // One clock reading serves a whole import.
-  const QString now =
-      batch_ && !batchNow_.isEmpty() ? batchNow_ : ClockText(connection_, NowSql(), failure);
+  const QString now = MadeAt(failure);
   if (now.isEmpty())
     return false;
   Statement made = Query(QStringLiteral("INSERT INTO pagers (serial, state, since_utc)"
@@ -904,6 +902,17 @@ Outcome Registry::Store(const RegistryEvent& event, const QString& serialBefore,
   if (id)
     *id = eventId;
   return Outcome::Success();
+}
+
+QString Registry::MadeAt(QSqlError* failure)
+{
+  // One clock reading serves a whole import.
+  if (batch_ && !batchNow_.isEmpty())
+    return batchNow_;
+  const QString now = ClockText(connection_, NowSql(), failure);
+  if (batch_)
+    batchNow_ = now;
+  return now;
 }
 
 Outcome Registry::InOneTransaction(const std::function<Outcome()>& work)

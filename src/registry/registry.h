@@ -297,6 +297,9 @@ private:
   // The pager the serial names, as PagerOf tells it; `factory`: several
   // pagers showed it.
   bool PagerBySerial(const QString& serial, qint64* pager, bool* factory, QSqlError* failure) const;
+  // The registry's clock for a pager made now; within an import, the
+  // reading taken when it began.
+  QString MadeAt(QSqlError* failure);
   // A transaction that will write.
   bool BeginWriting(QSqlError* failure) const;
   // The registry's own clock, `hoursAgo` back, as UTC text (SQL).

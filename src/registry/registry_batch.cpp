@@ -251,17 +251,15 @@ bool Registry::StoreImported(const std::vector<ImportedRecord>& records, size_t 
   std::vector<qint64> ids;
   if (!NewIds(QStringLiteral("pagers"), unmet.size(), &ids, failure))
     return false;
-  // One clock reading serves a whole import.
-  if (batchNow_.isEmpty() && !unmet.empty())
-    batchNow_ = ClockText(connection_, NowSql(), failure);
-  if (batchNow_.isEmpty() && !unmet.empty())
+  const QString now = unmet.empty() ? QString() : MadeAt(failure);
+  if (now.isEmpty() && !unmet.empty())
     return false;
   std::vector<QVariant> made;
   std::vector<QVariant> seen;
   for (size_t u = 0; u < unmet.size(); ++u) {
     const QString& serial = records[taken[unmet[u]]].serialBefore;
     pagerOf[unmet[u]] = ids[u];
-    made.insert(made.end(), {ids[u], Text(serial), batchNow_});
+    made.insert(made.end(), {ids[u], Text(serial), now});
     if (!serial.isEmpty())
       seen.insert(seen.end(), {ids[u], serial});
   }
