@@ -909,7 +909,7 @@ QString Registry::MadeAt(QSqlError* failure)
   // One clock reading serves a whole import.
   if (batch_ && !batchNow_.isEmpty())
     return batchNow_;
-  const QString now = ClockText(connection_, NowSql(), failure);
+  QString now = ClockText(connection_, NowSql(), failure);
   if (batch_)
     batchNow_ = now;
   return now;
