@@ -110,7 +110,9 @@ bool Registry::Settle(const std::vector<qint64>& pagers, QSqlError* failure)
   std::vector<QVariant> held;
   for (const qint64 pager : pagers) {
     const Life& life = lives[pager];
-    moved.insert(moved.end(), {pager, life.serial, life.latest});
+    // A pager no event named a serial for has none yet: an empty one, not
+    // a missing one.
+    moved.insert(moved.end(), {pager, Text(life.serial), life.latest});
     if (!life.serial.isEmpty())
       carried.insert(carried.end(), {pager, life.serial});
     if (life.settling != 0)

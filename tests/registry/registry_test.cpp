@@ -465,6 +465,18 @@ TEST_P(RegistryTest, AWriteHoldsItsSetFromItsStart)
   }
 }
 
+// A write whose read ahead failed (the cradle pulled) knows no serial and
+// holds nothing; it is recorded all the same, and the records after it too.
+TEST_P(RegistryTest, AWriteThatReadNothingIsRecorded)
+{
+  RegistryEvent failed = Write(QByteArray(), QByteArray(), RegistryEvent::Result::Failed);
+  failed.reason = QStringLiteral("Read eeprom failed.");
+  ASSERT_TRUE(Recorded(*registry, failed));
+  const QByteArray image = Image("P1", {{1, 1500008, true}});
+  ASSERT_TRUE(Recorded(*registry, Write(image, image)));
+  EXPECT_TRUE(registry->HolderOf(1500008, QStringLiteral("OTHER")).has_value());
+}
+
 // A physical pager is one pager through every serial it carries; a factory
 // serial shown by several pagers names none of them.
 TEST_P(RegistryTest, OnePagerThroughEverySerialItCarries)
