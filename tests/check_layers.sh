@@ -14,9 +14,10 @@ declare -A allowed=(
   [link]="base image link"
   [registry]="base image registry"
   [session]="base image settings codec files link registry session"
+  [series]="base image settings codec files link registry session series"
   [report]="base image settings report"
-  [cli]="base image settings codec files link registry session report cli"
-  [app]="base image settings codec files link registry session report app"
+  [cli]="base image settings codec files link registry session series report cli"
+  [app]="base image settings codec files link registry session series report app"
 )
 widgets='QWidget|QLineEdit|QComboBox|QCheckBox|QLabel|QProgressBar|QPushButton|QAbstractButton|QGroupBox|QTabWidget|QPlainTextEdit|QApplication|QMainWindow|QtWidgets'
 

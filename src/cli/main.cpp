@@ -6,11 +6,7 @@
 #include "base/version.h"
 #include "base/visible_text.h"
 #include "base/xdg_dirs.h"
-#include "cli/cradle_session.h"
-#include "cli/gang_series.h"
 #include "cli/progress_line.h"
-#include "cli/series_allocator.h"
-#include "cli/series_journal.h"
 #include "cli/set_field.h"
 #include "cli/settings_listing.h"
 #include "codec/decoder.h"
@@ -25,6 +21,10 @@
 #include "registry/registry_import.h"
 #include "registry/server_url.h"
 #include "registry/subscriber_list.h"
+#include "series/cradle_session.h"
+#include "series/series_allocator.h"
+#include "series/series_engine.h"
+#include "series/series_journal.h"
 #include "settings/field_table.h"
 #include "settings/settings_form.h"
 
@@ -538,15 +538,6 @@ int Diff(const QString& a, const QString& b)
   return Compare(first, second);
 }
 
-// A refused pager as the user needs it told: what it said of itself.
-QString Unsupported(const PagerSession::Identity& id)
-{
-  return QStringLiteral("pager not supported (identity %1, firmware %2.%3)")
-      .arg(id.code)
-      .arg(id.major)
-      .arg(id.minor);
-}
-
 // A failure's reason, on standard error even when -q keeps the log
 // quiet; without -q the log line already said it.
 void SayUnlessLogged(const QString& line)
@@ -593,8 +584,8 @@ int Ports(bool probe)
               QStringLiteral("%1.%2").arg(cradle.FirmwareMajor()).arg(cradle.FirmwareMinor()));
           break;
         case CradleSession::PagerWait::Unsupported:
-          found = QStringLiteral("cradle, ") + Unsupported(cradle.LastIdentity());
-          entry.insert("pager", Unsupported(cradle.LastIdentity()));
+          found = QStringLiteral("cradle, ") + UnsupportedText(cradle.LastIdentity());
+          entry.insert("pager", UnsupportedText(cradle.LastIdentity()));
           break;
         case CradleSession::PagerWait::CradleGone:
           found = LogMessages[MsgCradleDisconnected];
@@ -659,7 +650,7 @@ int Ready(CradleSession& cradle)
     Err(QStringLiteral("No pager in the cradle on %1.").arg(cradle.PortName()));
     return NoCradle;
   case CradleSession::PagerWait::Unsupported: {
-    QString text = Unsupported(cradle.LastIdentity());
+    QString text = UnsupportedText(cradle.LastIdentity());
     text[0] = text[0].toUpper();
     Err(QStringLiteral("%1 in the cradle on %2.").arg(text, cradle.PortName()));
     return NoCradle;
@@ -677,19 +668,24 @@ int Ready(CradleSession& cradle)
 }
 
 // Blocks done and the time left, on one line of a terminal.
+void PrintProgress(TransferStep step, int done)
+{
+  if (options.quiet || !isatty(STDERR_FILENO))
+    return;
+  static const QElapsedTimer clock = [] {
+    QElapsedTimer started;
+    started.start();
+    return started;
+  }();
+  std::fputs(progressLine.Update(step, done, clock.elapsed()).toLocal8Bit().constData(), stderr);
+  std::fflush(stderr);
+}
+
 void ShowProgress(CradleSession& cradle)
 {
   if (options.quiet || !isatty(STDERR_FILENO))
     return;
-  cradle.progress = [](TransferStep step, int done) {
-    static const QElapsedTimer clock = [] {
-      QElapsedTimer started;
-      started.start();
-      return started;
-    }();
-    std::fputs(progressLine.Update(step, done, clock.elapsed()).toLocal8Bit().constData(), stderr);
-    std::fflush(stderr);
-  };
+  cradle.progress = PrintProgress;
 }
 
 // A cradle session as the options ask: Help > Repair, the backups' folder,
@@ -934,22 +930,6 @@ int Write(const QString& input)
   return Failed;
 }
 
-// Why a write failed, as a line: what the log said last, or the refusal
-// that said nothing.
-QString WriteFailure(const CradleSession& cradle)
-{
-  if (!cradle.Lines().isEmpty())
-    return cradle.Lines().last();
-  switch (cradle.LastWriteEnd()) {
-  case WriteEnd::Refused:
-    return QStringLiteral("Not written: an address is empty or not permitted.");
-  case WriteEnd::Stopped:
-    return LogMessages[MsgCancelled];
-  default:
-    return QStringLiteral("Not written.");
-  }
-}
-
 // With a serial step, the serial is a number to move on: digits only, and
 // room to move.
 bool SerialCanStep(SettingsForm& form)
@@ -963,260 +943,6 @@ bool SerialCanStep(SettingsForm& form)
     return false;
   }
   return true;
-}
-
-// A series: each pager put in is written, the addresses and the pager
-// number move on as the window moves them, the pager is taken out, and the
-// next one follows. A pager that fails is said with its reason and the
-// next one gets the same settings; a failure every pager would meet ends
-// the series. The journal, when asked for, records every pager put in and
-// is opened before the first: a series that cannot keep its record does
-// not start, and one that loses it stops.
-int Series(const QString& input, int count, const QString& journalPath, int step)
-{
-  SettingsForm& form = CommandForm();
-  Fields& f = form.fields();
-  CradleSession cradle(form, LinkTickMs());
-  Configure(cradle);
-  if (const Outcome loaded = Load(form, input); !loaded) {
-    SayFailed(loaded, input);
-    return Failed;
-  }
-  if (!ApplySets(form) || !SerialCanStep(form))
-    return Usage;
-  // The window's auto-increment step of every row; files do not hold it.
-  if (step > 0)
-    for (int n = 1; n <= 8; ++n)
-      tk::SelectItem(f.list(QStringLiteral("autoinc%1").arg(n)), step);
-  SeriesJournal journal;
-  if (!journalPath.isEmpty()) {
-    QString reason;
-    if (!journal.Open(journalPath, &reason)) {
-      Err(QStringLiteral("Cannot write the journal %1 (%2); no pager programmed.")
-              .arg(journalPath, reason));
-      return Failed;
-    }
-  }
-  if (const int code = Connected(cradle); code != Ok)
-    return code;
-  QLineEdit* number = f.edit("TxtPagerNumber");
-  // The serial given is the first pager's; the series moves it on.
-  const int serialStep = cradle.session().KeepSerial ? 0 : cradle.session().SerialStep;
-  cradle.session().SerialStep = 0;
-  QString nextSerial = f.edit("serial")->text().trimmed();
-  // This series' reservations in the registry, given up however it ends.
-  Registry* registry = cradle.session().PagerRegistry;
-  const QString seriesId = QUuid::createUuid().toString(QUuid::WithoutBraces);
-  cradle.session().SeriesId = seriesId;
-  cradle.session().SeriesSerials = std::make_shared<std::set<QString>>();
-  struct ReleaseAtEnd {
-    Registry* registry;
-    const QString& series;
-    ~ReleaseAtEnd()
-    {
-      if (registry)
-        registry->Release(series);
-    }
-  } release{registry, seriesId};
-  const auto waitForCradle = [&] {
-    Say(QStringLiteral("The cradle on %1 is gone; waiting for it to come back (Ctrl+C ends "
-                       "the series).")
-            .arg(cradle.PortName()),
-        {{"event", "cradle gone"}, {"port", cradle.PortName()}});
-    return cradle.WaitForCradle();
-  };
-  const auto addressTexts = [&] {
-    std::array<QString, 8> texts;
-    for (int n = 1; n <= 8; ++n)
-      texts[size_t(n - 1)] = f.edit(QStringLiteral("address%1").arg(n))->text();
-    return texts;
-  };
-  int programmed = 0;
-  int failed = 0;
-  for (int handled = 0; count <= 0 || handled < count;) {
-    // The number the next pager gets: prompts and results say the same.
-    const int next = (number->text().isEmpty() ? 0 : tk::StrToInt(number->text())) + 1;
-    Say(QStringLiteral("Put pager %1 in the cradle.").arg(next),
-        {{"event", "put in"}, {"pager", next}});
-    const CradleSession::PagerWait wait = cradle.WaitForPager(-1);
-    if (wait == CradleSession::PagerWait::None)
-      break; // Ctrl+C between pagers ends the series
-    if (wait == CradleSession::PagerWait::CradleGone) {
-      if (!waitForCradle())
-        break;
-      continue;
-    }
-    if (wait == CradleSession::PagerWait::Unsupported) {
-      const PagerSession::Identity& id = cradle.LastIdentity();
-      Say(QStringLiteral("This is no pager for this program: %1. Take the pager out.")
-              .arg(Unsupported(id)),
-          {{"event", "not supported"},
-           {"identity", id.code},
-           {"firmware", QStringLiteral("%1.%2").arg(id.major).arg(id.minor)}});
-      if (!cradle.WaitForRemoval(-1) && !cradle.CradleGone())
-        break;
-      continue;
-    }
-    // With a registry, this pager's set is reserved for it first, so that
-    // another desk's series on the same registry never hands it out too; a
-    // set such a series holds is passed over as if handed out, and a serial
-    // held or carried gives way to the next.
-    if (serialStep > 0)
-      tk::SetText(f.edit("serial"), nextSerial);
-    bool stopped = false;
-    // A server restarted since the last pager is reached again first.
-    if (registry)
-      registry->Reachable();
-    for (int tries = 0; registry && tries < 1000; ++tries) {
-      QString error;
-      const Registry::Reservation reserved =
-          registry->Reserve(AddressNumbers(addressTexts()), serialStep > 0 ? nextSerial : QString(),
-                            seriesId, ThisDesk(), &error);
-      // While a shared server cannot reserve, no pager gets a set: another
-      // desk could hand out the same one. (A file that cannot be written
-      // is said, and the guard decides.)
-      if (reserved == Registry::Reservation::Failed && !registry->OnServer())
-        PrintLogLine(error);
-      if (reserved == Registry::Reservation::Failed && registry->OnServer()) {
-        Say(QStringLiteral("%1 No pager gets a set until the pager registry answers again "
-                           "(Ctrl+C ends the series).")
-                .arg(error),
-            {{"event", "registry away"}, {"reason", error}});
-        if (!cradle.WaitForRegistry(*registry)) {
-          stopped = true;
-          break;
-        }
-        Say(QStringLiteral("The pager registry answers again: the series goes on."),
-            {{"event", "registry back"}});
-        tries = 0;
-        continue;
-      }
-      if (reserved == Registry::Reservation::SerialHeld && serialStep > 0) {
-        nextSerial = SerialMovedOn(nextSerial, serialStep);
-        tk::SetText(f.edit("serial"), nextSerial);
-        continue;
-      }
-      // A set on pagers already is passed over as one reserved.
-      const std::optional<HeldAddress> onPager =
-          reserved == Registry::Reservation::Made
-              ? cradle.SetHeldByAPager(AddressNumbers(addressTexts()))
-              : std::nullopt;
-      if ((reserved != Registry::Reservation::Held && !onPager) || step == 0)
-        break; // reserved; or the guard says what stands in the way
-      if (onPager) {
-        registry->Release(seriesId, AddressNumbers(addressTexts()));
-        Say(QStringLiteral("The set of pager %1 is passed over: %2")
-                .arg(tk::StrToInt(number->text()) + 1)
-                .arg(HeldAddressText(*onPager)),
-            {{"event", "passed over"}, {"pager", tk::StrToInt(number->text()) + 1}});
-      }
-      for (int n = 1; n <= 8; ++n) {
-        QLineEdit* address = f.edit(QStringLiteral("address%1").arg(n));
-        if (bool digits = false; address->text().toUInt(&digits), digits)
-          tk::SetText(address, QString::number(address->text().toUInt() + uint(step)));
-      }
-      tk::SetText(number, QString::number(tk::StrToInt(number->text()) + 1));
-    }
-    if (stopped)
-      break; // Ctrl+C while the registry was away
-    if (nextSerial.size() > 8 && serialStep > 0) {
-      Err(QStringLiteral("The serial cannot move on past 99999999: series ended."));
-      break;
-    }
-    // What this pager gets, kept to be given to the next one if it fails.
-    const std::array<QString, 8> texts = addressTexts();
-    const QStringList addresses(texts.begin(), texts.end());
-    const QString numberBefore = number->text();
-    QLineEdit* serialField = f.edit("serial");
-    const QString serialFieldBefore = serialField->text();
-    // The serial recorded is this pager's as read, or none: never the one
-    // before's.
-    std::fill_n(f.image.incoming(), imagemap::kImageSize, uint8_t(0));
-    ShowProgress(cradle);
-    const bool ok = cradle.Write();
-    // A pager refused before it was numbered still has the number it was
-    // to get.
-    const QString pagerNumber = ok ? number->text() : QString::number(next);
-    const QString serial =
-        StoredText(f.image.incoming(), imagemap::Serial, imagemap::Serial.length).trimmed();
-    const QString outcome = ok ? QStringLiteral("ok") : WriteFailure(cradle);
-    // A pager that may hold its set keeps it: the next gets the next.
-    const bool mayHold = !ok && cradle.session().WriteMayHaveStored();
-    if (ok || mayHold)
-      nextSerial = SerialMovedOn(nextSerial, serialStep);
-    if (!ok && !mayHold) {
-      for (int n = 1; n <= 8; ++n)
-        tk::SetText(f.edit(QStringLiteral("address%1").arg(n)), addresses[n - 1]);
-      tk::SetText(number, numberBefore);
-      tk::SetText(serialField, serialFieldBefore);
-    }
-    if (journal.IsOpen()) {
-      QString reason;
-      const QString written = ok || mayHold ? cradle.session().LastWriteSerial() : QString();
-      const QStringList cells =
-          QStringList{QDateTime::currentDateTimeUtc().toString(Qt::ISODate), pagerNumber, serial} +
-          addresses + QStringList{outcome, written, cradle.session().LastWriteKey()};
-      if (!journal.Append(cells, &reason)) {
-        Err(QStringLiteral("Pager %1 (serial %2) was %3 but is not in the journal: cannot write "
-                           "%4 (%5). Series stopped.")
-                .arg(pagerNumber, serial.isEmpty() ? QStringLiteral("unknown") : serial,
-                     ok ? QStringLiteral("programmed") : QStringLiteral("not programmed"),
-                     journalPath, reason));
-        return Failed;
-      }
-    }
-    if (!cradle.session().LastBackup.isEmpty())
-      Say(QStringLiteral("backup: %1").arg(cradle.session().LastBackup),
-          {{"event", "backup"}, {"pager", pagerNumber}, {"file", cradle.session().LastBackup}});
-    // Required, the registry's record is as binding as the journal's.
-    if (options.registryRequired && !cradle.session().RecordFailure().isEmpty()) {
-      Err(QStringLiteral("Pager %1 (serial %2) was %3 but is not in the pager registry. Series "
-                         "stopped.")
-              .arg(pagerNumber, serial.isEmpty() ? QStringLiteral("unknown") : serial,
-                   ok ? QStringLiteral("programmed") : QStringLiteral("not programmed")));
-      return Failed;
-    }
-    if (ok) {
-      ++programmed;
-      ++handled;
-      // The serial it holds now, and the one it had when it was another.
-      const QString written =
-          StoredText(f.image.outgoing(), imagemap::Serial, imagemap::Serial.length).trimmed();
-      Say(QStringLiteral("Pager %1 programmed (serial %2). Take the pager out.")
-              .arg(pagerNumber,
-                   written == serial ? serial : QStringLiteral("%1, was %2").arg(written, serial)),
-          {{"event", "programmed"},
-           {"pager", pagerNumber},
-           {"serial", written},
-           {"serialBefore", serial},
-           {"addresses", QJsonArray::fromStringList(addresses)}});
-    } else if (cradle.CradleGone()) {
-      // The pager it was on gets its settings again once the cradle is back.
-      if (!waitForCradle())
-        break;
-      continue;
-    } else {
-      ++failed;
-      ++handled;
-      Say(QStringLiteral("Pager %1 failed: %2 Take the pager out.").arg(pagerNumber, outcome),
-          {{"event", "failed"}, {"pager", pagerNumber}, {"serial", serial}, {"reason", outcome}});
-      // Refused settings or a backup that cannot be kept fail every pager
-      // alike: asking for the next would only fail it too.
-      if (cradle.LastWriteEnd() == WriteEnd::Refused ||
-          cradle.LastWriteEnd() == WriteEnd::NoBackup) {
-        Say(QStringLiteral("The next pager would fail the same way: series ended."),
-            {{"event", "ended"}, {"reason", "the next pager would fail the same way"}});
-        break;
-      }
-      if (CradleSession::StopRequested())
-        break;
-    }
-    if (!cradle.WaitForRemoval(-1) && !cradle.CradleGone())
-      break;
-  }
-  Say(QStringLiteral("%1 programmed, %2 failed.").arg(programmed).arg(failed),
-      {{"event", "summary"}, {"programmed", programmed}, {"failed", failed}});
-  return failed == 0 ? Ok : Failed;
 }
 
 void OnInterrupt(int)
@@ -1332,37 +1058,54 @@ int SeriesCommand(const Invocation& in)
     return Usage;
   }
   const QStringList ports = in.parser.values(in.o.port);
-  const bool all = in.parser.isSet(in.o.allCradles);
-  if (ports.size() < 2 && !all)
-    return Series(in.args[0], n, in.parser.value(in.o.journal), s);
-  // Several cradles at once.
-  if (!options.trace.isEmpty()) {
+  SeriesOptions series;
+  series.count = n;
+  series.step = s;
+  // Kept, each pager's own serial is written: none moves on.
+  series.serialStep = options.keepSerial ? 0 : options.serialStep;
+  series.journalPath = in.parser.value(in.o.journal);
+  series.ports = ports;
+  series.allCradles = in.parser.isSet(in.o.allCradles);
+  series.registryRequired = options.registryRequired;
+  series.howToStop = QStringLiteral("Ctrl+C ends the series");
+  series.tickMs = LinkTickMs();
+  const bool several = ports.size() > 1 || series.allCradles;
+  if (several && !options.trace.isEmpty()) {
     Err("series: --trace records one cradle's link: give one --port");
     return Usage;
   }
-  GangOptions gang;
-  gang.input = in.args[0];
-  gang.count = n;
-  gang.step = s;
-  gang.serialStep = options.serialStep;
-  gang.journalPath = in.parser.value(in.o.journal);
-  gang.ports = ports;
-  gang.allCradles = all;
-  gang.registryRequired = options.registryRequired;
-  gang.tickMs = LinkTickMs();
-  GangHooks hooks;
-  hooks.configure = Configure;
-  hooks.prepare = [&](SettingsForm& form) {
-    if (const Outcome loaded = Load(form, gang.input); !loaded) {
-      SayFailed(loaded, gang.input);
+  // On several cradles every line names its cradle.
+  const auto label = [several](int cradle, const QString& port) {
+    return several && cradle > 0 ? CradleLabel(cradle, port) + QLatin1Char(' ') : QString();
+  };
+  SeriesHooks hooks;
+  hooks.configure = [&](CradleSession& cradle) {
+    Configure(cradle);
+    if (QString reason; !options.trace.isEmpty() && !cradle.StartTrace(options.trace, &reason)) {
+      Err(QStringLiteral("Cannot write the trace %1: %2").arg(options.trace, reason));
       return false;
     }
-    return ApplySets(form) && SerialCanStep(form);
+    return true;
   };
-  hooks.say = Say;
+  const QString input = in.args[0];
+  hooks.prepare = [&](SettingsForm& form) {
+    if (const Outcome loaded = Load(form, input); !loaded) {
+      SayFailed(loaded, input);
+      return int(Failed);
+    }
+    return ApplySets(form) && SerialCanStep(form) ? int(Ok) : int(Usage);
+  };
+  hooks.event = [&](const SeriesEvent& e) {
+    Say(label(e.cradle, e.port) + e.text, SeriesEventJson(e));
+  };
   hooks.err = Err;
-  hooks.logLine = PrintLogLine;
-  return RunGangSeries(gang, hooks);
+  hooks.logLine = [&](int cradle, const QString& port, const QString& line) {
+    PrintLogLine(label(cradle, port) + line);
+  };
+  // One transfer at a time has the progress line.
+  if (!several)
+    hooks.progress = [](int, TransferStep step, int done) { PrintProgress(step, done); };
+  return RunSeries(series, hooks);
 }
 
 // A registry entry as a JSON object.

@@ -1,4 +1,4 @@
-#include "cli/cradle_session.h"
+#include "series/cradle_session.h"
 
 #include "base/log_messages.h"
 #include "link/port_diagnosis.h"
@@ -18,6 +18,14 @@ std::atomic<bool> stopRequested{false};
 constexpr int kProbeTicks = 38;
 
 } // namespace
+
+QString UnsupportedText(const PagerSession::Identity& id)
+{
+  return QStringLiteral("pager not supported (identity %1, firmware %2.%3)")
+      .arg(id.code)
+      .arg(id.major)
+      .arg(id.minor);
+}
 
 CradleSession::CradleSession(SettingsForm& form, int tickMs)
     : form_(form), session_(form.fields(), *this),
@@ -176,20 +184,6 @@ bool CradleSession::NoticeHangUp()
   return true;
 }
 
-bool CradleSession::WaitForCradle()
-{
-  // About a second between tries, counted in ticks like every other wait.
-  const int pause = 1000 / PagerLink::kTickMs;
-  while (!stopRequested) {
-    if (Probe(portName_)) {
-      cradleGone_ = false;
-      return true;
-    }
-    RunUntil([] { return false; }, pause);
-  }
-  return false;
-}
-
 void CradleSession::TransferProgress(TransferStep step, int blocksDone)
 {
   if (progress)
@@ -312,15 +306,16 @@ std::optional<HeldAddress> CradleSession::SetHeldByAPager(const std::vector<uint
   return std::nullopt;
 }
 
-bool CradleSession::WaitForRegistry(Registry& registry)
+QString CradleSession::WriteFailure() const
 {
-  const int second = std::max(1, 1000 / tickMs_);
-  while (!stopRequested) {
-    RunUntil([] { return false; }, second);
-    if (stopRequested)
-      break;
-    if (registry.Reachable())
-      return true;
+  if (!lines_.isEmpty())
+    return lines_.last();
+  switch (lastWriteEnd_) {
+  case WriteEnd::Refused:
+    return QStringLiteral("Not written: an address is empty or not permitted.");
+  case WriteEnd::Stopped:
+    return LogMessages[MsgCancelled];
+  default:
+    return QStringLiteral("Not written.");
   }
-  return false;
 }

@@ -1,8 +1,9 @@
 #pragma once
 
-// A cradle and its pager driven from the command line: the window's own
-// session and link over the real serial port, the link's tick run by a
-// timer inside a local event loop until a step is done.
+// A cradle and its pager driven without the window (by a series, or a
+// command of the command line): the window's own session and link over the
+// real serial port, its tick run by whoever drives it, or by a timer inside
+// a local event loop until a step is done.
 
 #include "link/link_trace.h"
 #include "link/pager_link.h"
@@ -16,6 +17,9 @@
 #include <optional>
 
 class SettingsForm;
+
+// A refused pager as the user needs it told: what it said of itself.
+QString UnsupportedText(const PagerSession::Identity& id);
 
 class CradleSession : public SessionHost {
 public:
@@ -43,15 +47,15 @@ public:
   // The cradle's port hung up (unplugged, or the far end closed): every
   // wait and transfer ends at once, "Vodoreruze disconnected." logged.
   bool CradleGone() const { return cradleGone_; }
-  // Tries the port again about once a second until a cradle answers on it;
-  // false on a stop request.
-  bool WaitForCradle();
   // The window's Read and Write commands, run to their end; true when the
   // read was accepted or the pager stored and verified the image.
   bool Read();
   bool Write();
   // How the last write ended.
   WriteEnd LastWriteEnd() const { return lastWriteEnd_; }
+  // Why the last write failed, as a line: what the log said last, or the
+  // refusal that said nothing.
+  QString WriteFailure() const;
 
   // The same steps without waiting, for a caller that drives several
   // cradles from one timer and calls Tick() for each at every tick.
@@ -78,9 +82,6 @@ public:
 
   // Traces the link into the file; false with the reason.
   bool StartTrace(const QString& path, QString* reason);
-  // Waits, ticking the link, until the registry answers again (true) or a
-  // stop request ends the wait (false); asks it about once a second.
-  bool WaitForRegistry(Registry& registry);
   // Set from a signal handler: the running step stops as Stop stops it.
   static void RequestStop();
   static bool StopRequested();

@@ -1,4 +1,4 @@
-#include "cli/series_allocator.h"
+#include "series/series_allocator.h"
 
 #include <algorithm>
 
@@ -49,12 +49,21 @@ PagerSet SeriesAllocator::Make(int k) const
   return set;
 }
 
+std::vector<PagerSet>::const_iterator SeriesAllocator::LowestReturned() const
+{
+  return std::min_element(returned_.begin(), returned_.end(),
+                          [](const PagerSet& a, const PagerSet& b) { return a.number < b.number; });
+}
+
+int SeriesAllocator::NextNumber() const
+{
+  return returned_.empty() ? numberBefore_ + next_ + 1 : LowestReturned()->number;
+}
+
 PagerSet SeriesAllocator::Take()
 {
   if (!returned_.empty()) {
-    const auto lowest =
-        std::min_element(returned_.begin(), returned_.end(),
-                         [](const PagerSet& a, const PagerSet& b) { return a.number < b.number; });
+    const auto lowest = LowestReturned();
     PagerSet set = *lowest;
     returned_.erase(lowest);
     return set;

@@ -36,6 +36,8 @@ public:
 
   // A set given back first (the lowest number), else the next new one.
   PagerSet Take();
+  // The number the set Take() gives next has.
+  int NextNumber() const;
   // A set whose pager was not programmed, for the next pager.
   void GiveBack(const PagerSet& set);
   // The set's serial is taken (another series holds it, a pager carries
@@ -44,6 +46,7 @@ public:
 
 private:
   PagerSet Make(int k) const;
+  std::vector<PagerSet>::const_iterator LowestReturned() const;
 
   int numberBefore_;
   std::array<QString, 8> addresses_;

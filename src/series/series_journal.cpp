@@ -1,4 +1,4 @@
-#include "cli/series_journal.h"
+#include "series/series_journal.h"
 
 #include "base/append_file.h"
 #include "base/spreadsheet_cell.h"

@@ -40,6 +40,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <random>
 #include <set>
@@ -919,21 +920,26 @@ TEST(Cli, ASeriesOnSeveralCradlesHandsOutEachSetOnce)
     std::vector<std::vector<std::string>> cradles; // a simulator each
     int code;
     int failedLines;
+    bool failedKeepsItsSet; // the pager may hold it: no other pager gets it
     const char* says;
   };
   const Case cases[] = {
-      {"three cradles", {{"--cradles", "3"}}, 0, 0, "[3 "},
+      {"three cradles", {{"--cradles", "3"}}, 0, 0, false, "[3 "},
       {"a pager fails after storing",
        {{"--first-cradle", "1", "--series-fail", "1"}, {"--first-cradle", "2"}},
        1,
        1,
+       true,
        "[1 "},
+      // Pulled during the read ahead of the write: nothing stored, and its
+      // set goes to the next pager.
       {"a cradle gone mid-write",
        {{"--first-cradle", "1", "--hangup-after", "8"},
         {"--first-cradle", "2"},
         {"--first-cradle", "3"}},
-       0,
-       0,
+       1,
+       1,
+       false,
        "is gone during the write"},
   };
   for (const Case& c : cases) {
@@ -971,9 +977,10 @@ TEST(Cli, ASeriesOnSeveralCradlesHandsOutEachSetOnce)
     }
     for (const QString& line : r.out.split('\n', Qt::SkipEmptyParts))
       EXPECT_TRUE(line.startsWith('[') || line.contains(" programmed, ")) << line.toStdString();
-    // Numbers 1..6 each once, done or failed, the addresses of their
+    // Numbers from 1 each once, done or failed, the addresses of their
     // number (a pager that failed after storing keeps its set, whichever
-    // cradle took the first pager).
+    // cradle took the first pager; one that stored nothing gives it to the
+    // next).
     std::set<int> numbers;
     std::set<int> expected = {1, 2, 3, 4, 5, 6};
     int failed = 0;
@@ -981,7 +988,10 @@ TEST(Cli, ASeriesOnSeveralCradlesHandsOutEachSetOnce)
       ASSERT_EQ(cells.size(), 15) << cells.join(',').toStdString();
       if (cells[11] != "ok") {
         ++failed;
-        expected.erase(cells[1].toInt());
+        if (c.failedKeepsItsSet)
+          expected.erase(cells[1].toInt());
+        else
+          expected.erase(6);
         continue;
       }
       const int number = cells[1].toInt();
@@ -1372,8 +1382,8 @@ TEST(Cli, SeriesOfPagers)
     said.removeIf([](const QString& line) { return line.startsWith("backup: "); });
     if (c.code == 1) {
       EXPECT_TRUE(said.join('\n').contains(QStringLiteral("Pager 2 failed: %1 Take the pager out.\n"
-                                                          "Put pager 3 in the cradle.\nPager 3 "
-                                                          "programmed")
+                                                          "Put pager 3 in the cradle.\nPager 3: "
+                                                          "writing.\nPager 3 programmed")
                                                .arg(kStoredThenFailed)))
           << run.out.toStdString();
     }
@@ -1448,8 +1458,9 @@ TEST(Cli, AFailureEveryPagerWouldMeetEndsTheSeries)
   csv.replace("[1],Yes,2004000,", "[1],Yes,2097136,");
   WriteAll(dir.filePath("edge.csv"), csv);
   SimProcess sim({"--series"});
-  const CliRun run = Cli({"series", dir.filePath("edge.csv"), "--keep-serial", "--count", "5",
-                          "--step", "8", "--port", QString::fromStdString(sim.path())});
+  const CliRun run =
+      Cli({"series", dir.filePath("edge.csv"), "--keep-serial", "--allow-shared", "--count", "5",
+           "--step", "8", "--port", QString::fromStdString(sim.path())});
   EXPECT_EQ(run.code, 1);
   EXPECT_TRUE(run.out.contains("Pager 1 programmed")) << run.out.toStdString();
   EXPECT_TRUE(run.out.contains("Pager 2 failed: ")) << run.out.toStdString();
@@ -1929,17 +1940,40 @@ TEST(Cli, JsonForScripts)
   EXPECT_EQ(same.code, 0) << same.out.toStdString();
   EXPECT_TRUE(object(same.out).object()["same"].toBool());
 
-  const CliRun series = Cli({"series", kFixture, "--keep-serial", "--allow-shared", "--count", "2",
-                             "--step", "8", "--port", port, "--json"});
-  ASSERT_EQ(series.code, 0) << series.err.toStdString();
-  QStringList events;
-  for (const QString& line : series.out.split('\n', Qt::SkipEmptyParts)) {
-    const QJsonObject event = object(line).object();
-    events << event["event"].toString();
-    if (event["event"] == "programmed" && event["pager"] == "2") {
-      EXPECT_EQ(event["addresses"].toArray().at(0).toString(), "2004008");
+  // A series' events, each with its fields and their types, on one cradle
+  // and on two: the same.
+  SimProcess two({"--cradles", "2", "--series"});
+  std::map<QString, std::map<QString, QJsonValue::Type>> shapes[2];
+  for (int several = 0; several < 2; ++several) {
+    SCOPED_TRACE(several);
+    QStringList args{"series", kFixture, "--keep-serial", "--allow-shared", "--count", "2",
+                     "--step", "8",      "--json"};
+    for (const std::string& path : several ? two.paths() : std::vector{sim.path()})
+      args << "--port" << QString::fromStdString(path);
+    const CliRun series = Cli(args);
+    ASSERT_EQ(series.code, 0) << series.err.toStdString();
+    QStringList events;
+    bool secondSeen = false;
+    for (const QString& line : series.out.split('\n', Qt::SkipEmptyParts)) {
+      const QJsonObject event = object(line).object();
+      const QString name = event["event"].toString();
+      events << name;
+      std::map<QString, QJsonValue::Type> fields;
+      for (auto it = event.begin(); it != event.end(); ++it)
+        fields[it.key()] = it.value().type();
+      if (const auto [seen, added] = shapes[several].emplace(name, fields); !added) {
+        EXPECT_EQ(seen->second, fields) << line.toStdString();
+      }
+      if (name == "programmed" && event["pager"].toInt() == 2) {
+        secondSeen = true;
+        EXPECT_EQ(event["addresses"].toArray().at(0).toString(), "2004008");
+      }
+    }
+    EXPECT_TRUE(secondSeen) << series.out.toStdString();
+    if (!several) {
+      EXPECT_EQ(events, (QStringList{"put in", "writing", "backup", "programmed", "put in",
+                                     "writing", "backup", "programmed", "summary"}));
     }
   }
-  EXPECT_EQ(events, (QStringList{"put in", "backup", "programmed", "put in", "backup", "programmed",
-                                 "summary"}));
+  EXPECT_EQ(shapes[0], shapes[1]);
 }

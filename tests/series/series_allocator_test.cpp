@@ -1,6 +1,6 @@
 // What a series on several cradles hands out: each set once, in order,
 // a failed pager's set first to the next pager.
-#include "cli/series_allocator.h"
+#include "series/series_allocator.h"
 
 #include <gtest/gtest.h>
 
