@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/outcome_label.h"
 #include "app/pagers_view.h"
 #include "app/window_memory.h"
 #include "base/log_messages.h"
@@ -11,6 +12,7 @@
 #include "link/udev_watcher.h"
 #include "registry/server_url.h"
 #include "report/print_report.h"
+#include "series/cradle_session.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -80,6 +82,14 @@ void PrepareFileDialog(QFileDialog& dialog, TForm1::FileDialogKind kind)
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters({"Pager Settings (*.bin)", "CSV (comma delimited) (*.csv)"});
     dialog.setDefaultSuffix("bin");
+    break;
+  case TForm1::FileDialogKind::Journal:
+    // A journal is appended to, as the trace is.
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setNameFilters({"Series journal (*.csv)", "All files (*)"});
+    dialog.setDefaultSuffix("csv");
+    dialog.setWindowTitle("Series journal");
     break;
   case TForm1::FileDialogKind::Trace:
     // A trace is appended to: an existing file is no cause for a warning.
@@ -163,9 +173,9 @@ TForm1::TForm1(QWidget* parent, const PortFactory& makePort, PortLister listPort
   link_ = std::make_unique<PagerLink>(*session_, *port_, ring_, fields_.image);
   session_->SetLink(*link_);
   const bool realPorts = !listPorts;
+  listPorts_ = realPorts ? PortLister(ListCradlePorts) : std::move(listPorts);
   discovery_ = std::make_unique<PortDiscovery>(
-      *link_, fields_.image, [this](const QString& line) { AppendLog(line); },
-      realPorts ? PortLister(ListCradlePorts) : std::move(listPorts),
+      *link_, fields_.image, [this](const QString& line) { AppendLog(line); }, listPorts_,
       [this] {
         Com_clock->start();
         watch_serial->start();
@@ -189,6 +199,9 @@ TForm1::TForm1(QWidget* parent, const PortFactory& makePort, PortLister listPort
   hwLcdDriver_ = parts.hwLcdDriver;
   hwDecoder_ = parts.hwDecoder;
   BuildMenus();
+  Series = new SeriesPanel(*this, this);
+  addDockWidget(Qt::BottomDockWidgetArea, Series);
+  Series->hide();
   BuildTabKeys();
   BuildSerialControls();
   TransferOutcome = new QLabel(this);
@@ -217,7 +230,7 @@ TForm1::TForm1(QWidget* parent, const PortFactory& makePort, PortLister listPort
   watch_serial->setObjectName("watch_serial");
   watch_serial->setInterval(500);
   connect(watch_serial, &QTimer::timeout, this, [this] {
-    if (HomeThread::Waiting())
+    if (HomeThread::Waiting() || seriesRunning_)
       return;
     watch_serial->stop();
     bool again = false;
@@ -397,6 +410,80 @@ void TForm1::OpenRegistry()
   });
 }
 
+void TForm1::ShowSeriesClick()
+{
+  Series->RefreshCradles();
+  Series->show();
+  Series->raise();
+}
+
+QStringList TForm1::SeriesPorts()
+{
+  QStringList ports = listPorts_();
+  ports.sort();
+  ports.removeDuplicates();
+  return ports;
+}
+
+bool TForm1::ConfigureSeriesCradle(CradleSession& cradle)
+{
+  AwaitRegistry();
+  cradle.repair = RepairTicked();
+  // A set pagers hold is passed over rather than asked about pager by
+  // pager.
+  cradle.mayWriteHeld = [](const std::vector<HeldAddress>&) { return false; };
+  PagerSession& s = cradle.session();
+  s.AwaitRegistry = [this] { AwaitRegistry(); };
+  s.BackupDirectory = session_->BackupDirectory;
+  s.PagerRegistry = registry_.get();
+  s.PagerOutbox = registry_ ? outbox_.get() : nullptr;
+  s.RegistryRequired = session_->RegistryRequired;
+  s.RegistryProblem = registryProblem_;
+  s.Desk = session_->Desk;
+  s.ProgramVersion = session_->ProgramVersion;
+  return true;
+}
+
+int TForm1::PrepareSeriesForm(SettingsForm& form)
+{
+  form.TakeOver(form_);
+  return 0;
+}
+
+bool TForm1::SeriesMayStart(QString* why)
+{
+  const LinkStates state = link_->State();
+  if (state == LinkStates::Reading || state == LinkStates::Writing) {
+    *why = QStringLiteral("A Read or Write runs: let it end, or stop it, first.");
+    return false;
+  }
+  return true;
+}
+
+void TForm1::SeriesRunning(bool running)
+{
+  seriesRunning_ = running;
+  if (running) {
+    // Its cradle is one of the series' now.
+    watch_serial->stop();
+    if (port_->IsOpen())
+      SendEndCommand();
+    ClosePort();
+    fields_.image.CradlePortName.clear();
+    discovery_->ProbeState = PortDiscovery::Settled;
+    SetTransferMenus(false);
+    return;
+  }
+  discovery_->EnumerateCradlePorts();
+  StartProbe();
+}
+
+bool TForm1::SeriesRegistryInUse()
+{
+  AwaitRegistry();
+  return registry_ != nullptr || session_->RegistryRequired;
+}
+
 void TForm1::ShowPagersClick()
 {
   if (pagersView_ == nullptr) {
@@ -565,6 +652,9 @@ void TForm1::PlaceWindow()
 
 TForm1::~TForm1()
 {
+  // A series still running ends first: its records go to the registry.
+  delete Series;
+  Series = nullptr;
   // The registry goes on its own thread, and the thread after it.
   AwaitRegistry();
   session_->PagerRegistry = nullptr;
@@ -664,6 +754,7 @@ void TForm1::BuildMenus()
   file->addAction(item(OpenBackupFolder, "OpenBackupFolder", "Open &backup folder",
                        &TForm1::OpenBackupFolderClick));
   file->addAction(item(ShowPagers, "ShowPagers", "&Pagers...", &TForm1::ShowPagersClick));
+  file->addAction(item(ShowSeries, "ShowSeries", "S&eries...", &TForm1::ShowSeriesClick));
   file->addSeparator();
   file->addAction(item(Exit1, "Exit1", "E&xit", &TForm1::Exit1Click));
   // The platform's own Quit key; Ctrl+Q where the platform names none (the
@@ -677,6 +768,8 @@ void TForm1::BuildMenus()
   bar->addAction(item(WriteToPager, "WriteToPager", "&Write_To_Pager", &TForm1::WriteToPagerClick));
   bar->addAction(
       item(ReadFromPager, "ReadFromPager", "&Read_From_Pager", &TForm1::ReadFromPagerClick));
+  bar->addAction(item(SeriesButton, "SeriesButton", "&Series", &TForm1::ShowSeriesClick));
+  SeriesButton->setToolTip("A series of pagers on every cradle");
 
   QMenu* help = Help1 = bar->addMenu("&Help");
   help->setObjectName("Help1");
@@ -744,6 +837,11 @@ void TForm1::EndPortDiscovery()
 
 void TForm1::DeviceChanged(DeviceEvent event)
 {
+  if (Series)
+    Series->RefreshCradles();
+  // The series asks its own cradles; the window looks again once it ends.
+  if (seriesRunning_)
+    return;
   switch (discovery_->ClassifyDeviceChange(event)) {
   case DeviceChange::Arrived:
     StartProbe();
@@ -796,8 +894,9 @@ void TForm1::RelistPortsTimer()
   // Not while a port is being asked or a transfer runs: a new probe would
   // take the link from it.
   const LinkStates state = link_->State();
-  if (CradleConnected() || discovery_->ProbeState == PortDiscovery::AwaitingAnswer ||
-      state == LinkStates::Reading || state == LinkStates::Writing)
+  if (seriesRunning_ || CradleConnected() ||
+      discovery_->ProbeState == PortDiscovery::AwaitingAnswer || state == LinkStates::Reading ||
+      state == LinkStates::Writing)
     return;
   // Every listed port gets its chance again, also one that did not answer.
   fields_.image.CradlePortName.clear();
@@ -1022,13 +1121,7 @@ QString TForm1::OutcomeReason() const
 
 void TForm1::ShowOutcome(bool ok, const QString& text)
 {
-  // Text, colour and mark: plain at a glance, and without the colour too.
-  TransferOutcome->setText((ok ? QStringLiteral("\u2714 ") : QStringLiteral("\u2716 ")) + text);
-  TransferOutcome->setStyleSheet(ok ? QStringLiteral("QLabel { color: white; background: #1b7a2f;"
-                                                     " font-weight: bold; padding: 2px 8px; }")
-                                    : QStringLiteral("QLabel { color: white; background: #b3261e;"
-                                                     " font-weight: bold; padding: 2px 8px; }"));
-  TransferOutcome->setProperty("succeeded", ok);
+  ::ShowOutcome(TransferOutcome, ok, text);
 }
 
 void TForm1::ReadCommandEnded(ReadResult result)
@@ -1247,5 +1340,7 @@ void TForm1::closeEvent(QCloseEvent* event)
   }
   window_memory::SetGeometry(saveGeometry());
   window_memory::SetSplitterState(PagesAndLog->saveState());
+  // Every running write stops as Stop stops it, and is journaled.
+  Series->StopClick();
   event->accept();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/series_panel.h"
 #include "link/pager_link.h"
 #include "link/port.h"
 #include "link/port_discovery.h"
@@ -26,7 +27,7 @@ class PagersView;
 class TPrintReport;
 
 // The main window: its fields are the settings of the pager being prepared.
-class TForm1 : public QMainWindow, public SessionHost {
+class TForm1 : public QMainWindow, public SessionHost, public SeriesPanelHost {
   Q_OBJECT
 
 public:
@@ -81,6 +82,19 @@ public:
   void ClearRecentClick();
   // File > "Open backup folder": the backups in the desktop's file manager.
   void OpenBackupFolderClick();
+  // File > "Series..." and the menu bar's Series: the Series panel, its
+  // cradles listed afresh.
+  void ShowSeriesClick();
+  SeriesPanel* Series = nullptr;
+  // SeriesPanelHost.
+  QStringList SeriesPorts() override;
+  bool ConfigureSeriesCradle(CradleSession& cradle) override;
+  int PrepareSeriesForm(SettingsForm& form) override;
+  bool SeriesMayStart(QString* why) override;
+  void SeriesRunning(bool running) override;
+  void SeriesLogLine(const QString& line) override { AppendLog(line); }
+  QString ChooseSeriesJournal() override { return chooseFile_(FileDialogKind::Journal); }
+  bool SeriesRegistryInUse() override;
   // File > "Pagers...": the pager registry's view, made when first asked for.
   void ShowPagersClick();
   PagersView* Pagers() { return pagersView_; }
@@ -120,7 +134,7 @@ public:
   virtual void LoadSettingsFile(const QString& path);
 
   // The open and save dialogs: the chosen path, or empty when cancelled.
-  enum class FileDialogKind { Open, Save, Trace };
+  enum class FileDialogKind { Open, Save, Trace, Journal };
   using FileChooser = std::function<QString(FileDialogKind)>;
   void SetFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
   // Opens a folder in the desktop's file manager; tests watch it here.
@@ -167,6 +181,8 @@ public:
   QAction* Save1 = nullptr;
   QAction* OpenBackupFolder = nullptr;
   QAction* ShowPagers = nullptr;
+  QAction* ShowSeries = nullptr;
+  QAction* SeriesButton = nullptr;
   QAction* Exit1 = nullptr;
   QAction* ConnectPager = nullptr;
   QAction* WriteToPager = nullptr;
@@ -260,6 +276,9 @@ private:
   std::unique_ptr<PagerSession> session_;
   std::unique_ptr<PagerLink> link_;
   std::unique_ptr<PortDiscovery> discovery_;
+  PortLister listPorts_;
+  // A series has the cradles: the window opens none meanwhile.
+  bool seriesRunning_ = false;
   QObject* deviceWatcher_ = nullptr;
   TPrintReport* report_ = nullptr;
   std::unique_ptr<TPrintReport> ownReport_;

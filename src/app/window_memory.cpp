@@ -35,6 +35,16 @@ void SetSplitterState(const QByteArray& state)
   Store().setValue(QStringLiteral("window/splitter"), state);
 }
 
+QStringList SeriesCradlesLeftOut()
+{
+  return Store().value(QStringLiteral("series/left out")).toStringList();
+}
+
+void SetSeriesCradlesLeftOut(const QStringList& sockets)
+{
+  Store().setValue(QStringLiteral("series/left out"), sockets);
+}
+
 QString RegistryLocation()
 {
   return Store().value(QStringLiteral("registry/location")).toString();

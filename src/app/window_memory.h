@@ -31,6 +31,10 @@ void SetRegistryLocation(const QString& location);
 bool RegistryRequired();
 void SetRegistryRequired(bool required);
 
+// The cradles the Series panel leaves out, by their sockets' names.
+QStringList SeriesCradlesLeftOut();
+void SetSeriesCradlesLeftOut(const QStringList& sockets);
+
 // The file all of this is kept in (the about box names it).
 QString FilePath();
 

@@ -94,6 +94,18 @@ QStringList PortsToProbe(const std::vector<Adapter>& adapters, bool everyAdapter
   return ports;
 }
 
+QString PortSocketName(const QString& port, const QString& byPath)
+{
+  const QString device = QFileInfo(port).canonicalFilePath();
+  if (device.isEmpty())
+    return port;
+  const QFileInfoList links = QDir(byPath).entryInfoList(QDir::System | QDir::Files, QDir::Name);
+  for (const QFileInfo& link : links)
+    if (link.isSymLink() && link.canonicalFilePath() == device)
+      return link.absoluteFilePath();
+  return port;
+}
+
 QStringList ListCradlePorts()
 {
   return PortsToProbe(Pl2303Adapters(), ProbeEveryAdapter()) +

@@ -48,6 +48,12 @@ QStringList PortsToProbe(const std::vector<Adapter>& adapters, bool everyAdapter
 QStringList ListCradlePorts();
 // The attached PL2303 adapters not probed for want of the mark.
 QStringList UnmarkedAdapters();
+// The name of the socket a port's adapter is plugged into, which stays when
+// the adapter is plugged out and in again (its ttyUSB number does not, and
+// adapters of this kind carry no serial of their own): its link in
+// `byPath`, or the port itself where there is none.
+QString PortSocketName(const QString& port,
+                       const QString& byPath = QStringLiteral("/dev/serial/by-path"));
 
 class PortDiscovery {
 public:

@@ -524,6 +524,13 @@ std::optional<int> SeriesEngine::Impl::Start()
     allocator_.emplace(number.isEmpty() ? 0 : tk::StrToInt(number), addresses, steps,
                        f.edit("serial")->text().trimmed(), o_.serialStep);
   }
+  if (!o_.askAtStart) {
+    for (auto& s : stations) {
+      s->cradle->BeginProbe();
+      s->state = Station::State::Probing;
+    }
+    return std::nullopt;
+  }
   int answering = 0;
   for (auto& s : stations)
     answering += Connect(*s) ? 1 : 0;

@@ -34,6 +34,10 @@ struct SeriesOptions {
   bool registryRequired = false; // a pager not recorded stops the series
   // Told with each wait that only a stop ends ("Ctrl+C ends the series").
   QString howToStop;
+  // Each cradle is asked at Start, which waits for the answers and refuses
+  // when none comes (the command line); otherwise each is asked within
+  // the ticks, and one that does not answer shows as gone (the window).
+  bool askAtStart = true;
   int tickMs = PagerLink::kTickMs;
 };
 

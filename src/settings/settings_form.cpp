@@ -12,6 +12,8 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 
+#include <unordered_map>
+
 SettingsForm::SettingsForm(FormUse use)
 {
   parts_ = BuildFormLayout(fields_, use);
@@ -136,6 +138,20 @@ void SettingsForm::Restore(const State& state)
   fields_.PagerFirmwareMinor = state.minor;
   fields_.image = state.image;
   fields_.TransferRunning = false;
+}
+
+void SettingsForm::TakeOver(const SettingsForm& other)
+{
+  State state = *other.Capture();
+  std::unordered_map<const QWidget*, QWidget*> mine;
+  const QHash<QString, QWidget*>& own = fields_.controls();
+  for (auto it = other.fields_.controls().begin(); it != other.fields_.controls().end(); ++it)
+    mine[it.value()] = own.value(it.key());
+  std::erase_if(state.controls, [&](State::Control& c) {
+    c.widget = mine[c.widget];
+    return c.widget == nullptr;
+  });
+  Restore(state);
 }
 
 QStringList SettingsForm::SettingValues() const

@@ -43,6 +43,9 @@ public:
   struct State;
   std::shared_ptr<const State> Capture() const;
   void Restore(const State& state);
+  // Everything another form holds, control by control name: a series'
+  // cradles each get the window's settings as they stand, saved or not.
+  void TakeOver(const SettingsForm& other);
 
   // The pager's settings as they stand, to tell whether they changed since
   // they were last loaded, saved, read or written: every value a file or

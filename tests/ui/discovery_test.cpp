@@ -9,6 +9,8 @@
 
 #include "../link/pty.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -411,6 +413,24 @@ TEST(AdapterMarks, OnlyMarkedAdaptersAreProbedUnlessEveryOneIsAsked)
   EXPECT_EQ(PortsToProbe(adapters, true, &unmarked),
             (QStringList{"/dev/ttyUSB0", "/dev/ttyUSB1", "/dev/ttyUSB2"}));
   EXPECT_TRUE(unmarked.isEmpty());
+}
+
+// A cradle is named by the socket its adapter is in: the by-path link to
+// its device where there is one (the ttyUSB number changes with a replug),
+// else the port as it is.
+TEST(AdapterMarks, ACradleIsNamedByItsSocket)
+{
+  QTemporaryDir dir;
+  const QString device = dir.filePath("ttyUSB7");
+  QFile(device).open(QIODevice::WriteOnly);
+  const QString byPath = dir.filePath("by-path");
+  QDir().mkpath(byPath);
+  const QString socket = byPath + "/pci-0000:00:14.0-usb-0:2:1.0-port0";
+  ASSERT_TRUE(QFile::link(device, socket));
+  QFile::link(dir.filePath("elsewhere"), byPath + "/pci-0000:00:14.0-usb-0:3:1.0-port0");
+  EXPECT_EQ(PortSocketName(device, byPath), socket);
+  EXPECT_EQ(PortSocketName(dir.filePath("ttyUSB8"), byPath), dir.filePath("ttyUSB8"));
+  EXPECT_EQ(PortSocketName(device, dir.filePath("none")), device);
 }
 
 TEST_F(Discovery, AnUnmarkedAdapterIsSaidOnceWhileItStays)

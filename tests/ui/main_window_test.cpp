@@ -137,7 +137,8 @@ TEST(Menus, CaptionsShortcutsAndStatesAtStart)
   for (QAction* a : bar)
     captions << a->text();
   EXPECT_EQ(captions,
-            (QStringList{"&File", "&Connect", "&Write_To_Pager", "&Read_From_Pager", "&Help"}));
+            (QStringList{"&File", "&Connect", "&Write_To_Pager", "&Read_From_Pager", "&Series",
+                         "&Help"}));
   // Write and Read are commands on the bar itself.
   EXPECT_EQ(form.WriteToPager->menu(), nullptr);
   EXPECT_EQ(form.ReadFromPager->menu(), nullptr);
@@ -147,7 +148,7 @@ TEST(Menus, CaptionsShortcutsAndStatesAtStart)
   EXPECT_EQ(form.ConnectPager->toolTip(), "Connect to Pager");
 
   const QList<QAction*> file = bar[0]->menu()->actions();
-  ASSERT_EQ(file.size(), 8);
+  ASSERT_EQ(file.size(), 9);
   EXPECT_EQ(file[0]->text(), "&Open...");
   EXPECT_EQ(file[0]->shortcut(), QKeySequence("Ctrl+O"));
   EXPECT_EQ(file[1]->text(), "&Save...");
@@ -157,11 +158,12 @@ TEST(Menus, CaptionsShortcutsAndStatesAtStart)
   EXPECT_TRUE(file[3]->isSeparator());
   EXPECT_EQ(file[4]->text(), "Open &backup folder");
   EXPECT_EQ(file[5]->text(), "&Pagers...");
-  EXPECT_TRUE(file[6]->isSeparator());
-  EXPECT_EQ(file[7]->text(), "E&xit");
-  EXPECT_EQ(file[7]->shortcut(), QKeySequence("Ctrl+Q"));
+  EXPECT_EQ(file[6]->text(), "S&eries...");
+  EXPECT_TRUE(file[7]->isSeparator());
+  EXPECT_EQ(file[8]->text(), "E&xit");
+  EXPECT_EQ(file[8]->shortcut(), QKeySequence("Ctrl+Q"));
 
-  const QList<QAction*> help = bar[4]->menu()->actions();
+  const QList<QAction*> help = bar[5]->menu()->actions();
   ASSERT_EQ(help.size(), 4);
   EXPECT_EQ(help[0]->text(), "&Repair");
   EXPECT_TRUE(help[0]->isCheckable());
