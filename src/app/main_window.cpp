@@ -27,6 +27,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -44,6 +45,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
@@ -175,7 +177,8 @@ TForm1::TForm1(QWidget* parent, const PortFactory& makePort, PortLister listPort
   const bool realPorts = !listPorts;
   listPorts_ = realPorts ? PortLister(ListCradlePorts) : std::move(listPorts);
   discovery_ = std::make_unique<PortDiscovery>(
-      *link_, fields_.image, [this](const QString& line) { AppendLog(line); }, listPorts_,
+      *link_, fields_.image, [this](const QString& line) { AppendLog(line); },
+      [this] { return PortsToTake(); },
       [this] {
         Com_clock->start();
         watch_serial->start();
@@ -208,6 +211,13 @@ TForm1::TForm1(QWidget* parent, const PortFactory& makePort, PortLister listPort
   TransferOutcome->setObjectName("TransferOutcome");
   TransferOutcome->setTextInteractionFlags(Qt::TextSelectableByMouse);
   statusBar()->addWidget(TransferOutcome, 1);
+  CradleChoice = new QComboBox(this);
+  CradleChoice->setObjectName("CradleChoice");
+  CradleChoice->setToolTip(QStringLiteral("The cradle Read and Write use"));
+  CradleChoice->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  connect(CradleChoice, &QComboBox::activated, this,
+          [this](int index) { tk::Guarded([&] { CradleChoiceActivated(index); }); });
+  statusBar()->addPermanentWidget(CradleChoice);
   fields_.SetLogSink([this](const QString& line) {
     commandLines_ << line;
     // A command's lines are a few dozen; the idle hours' are not kept.
@@ -300,6 +310,7 @@ void TForm1::StartLinkAndDesktop()
   // List the cradle ports, watch for hot-plugs and start looking for the
   // cradle; no port is remembered yet.
   InitPortDiscovery();
+  FillCradleChoice();
   fields_.image.CradlePortName.clear();
   StartProbe();
   relist_ports->start();
@@ -800,6 +811,67 @@ void TForm1::SetMainMenus(bool on)
 {
   File1->menuAction()->setEnabled(on);
   Help1->menuAction()->setEnabled(on);
+  // Not another cradle in the middle of a transfer.
+  CradleChoice->setEnabled(on);
+}
+
+QStringList TForm1::PortsToTake()
+{
+  const QString chosen = window_memory::ChosenCradle();
+  QStringList ports = listPorts_();
+  if (!chosen.isEmpty())
+    ports.removeIf([&](const QString& port) { return PortSocketName(port) != chosen; });
+  return ports;
+}
+
+void TForm1::FillCradleChoice()
+{
+  QStringList ports = listPorts_();
+  ports.sort();
+  ports.removeDuplicates();
+  const QString chosen = window_memory::ChosenCradle();
+  const QSignalBlocker quiet(CradleChoice);
+  CradleChoice->clear();
+  CradleChoice->addItem(ports.size() == 1
+                            ? QStringLiteral("Any cradle (1 connected)")
+                            : QStringLiteral("Any cradle (%1 connected)").arg(ports.size()),
+                        QString());
+  bool listed = chosen.isEmpty();
+  for (const QString& port : ports) {
+    const QString socket = PortSocketName(port);
+    const QString name = QFileInfo(port).fileName();
+    CradleChoice->addItem(
+        socket == port ? name : QStringLiteral("%1 (%2)").arg(name, QFileInfo(socket).fileName()),
+        socket);
+    CradleChoice->setItemData(CradleChoice->count() - 1, socket, Qt::ToolTipRole);
+    listed = listed || socket == chosen;
+  }
+  // The choice stays in sight while its cradle is unplugged.
+  if (!listed)
+    CradleChoice->addItem(QStringLiteral("%1 (not connected)").arg(QFileInfo(chosen).fileName()),
+                          chosen);
+  CradleChoice->setCurrentIndex(std::max(0, CradleChoice->findData(chosen)));
+}
+
+void TForm1::CradleChoiceActivated(int index)
+{
+  const QString socket = CradleChoice->itemData(index).toString();
+  if (socket == window_memory::ChosenCradle())
+    return;
+  window_memory::SetChosenCradle(socket);
+  // The cradle in use stays when it is the one chosen (or any will do).
+  const QString inUse = QString::fromStdString(fields_.image.CradlePortName);
+  const bool keep = CradleConnected() && (socket.isEmpty() || PortSocketName(inUse) == socket);
+  if (!keep && !seriesRunning_) {
+    if (port_->IsOpen()) {
+      SendEndCommand();
+      CradleGone();
+    }
+    fields_.image.CradlePortName.clear();
+    discovery_->EnumerateCradlePorts();
+    StartProbe();
+  }
+  FillCradleChoice();
 }
 
 bool TForm1::RepairTicked() const
@@ -839,6 +911,7 @@ void TForm1::DeviceChanged(DeviceEvent event)
 {
   if (Series)
     Series->RefreshCradles();
+  FillCradleChoice();
   // The series asks its own cradles; the window looks again once it ends.
   if (seriesRunning_)
     return;
@@ -891,6 +964,8 @@ void TForm1::Com_clockTimer()
 
 void TForm1::RelistPortsTimer()
 {
+  // A cradle no device event announces (or takes away) shows too.
+  FillCradleChoice();
   // Not while a port is being asked or a transfer runs: a new probe would
   // take the link from it.
   const LinkStates state = link_->State();

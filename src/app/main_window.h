@@ -16,6 +16,7 @@
 
 class QAction;
 class QCheckBox;
+class QComboBox;
 class QSpinBox;
 class QDialog;
 class QMenu;
@@ -169,6 +170,12 @@ public:
   void ReadCommandEnded(ReadResult result) override;
   void WriteCommandEnded(WriteEnd end) override;
   QLabel* TransferOutcome = nullptr;
+  // The cradle Read and Write use: any (the first that answers, with the
+  // count connected) or one by its socket, remembered.
+  QComboBox* CradleChoice = nullptr;
+  void CradleChoiceActivated(int index);
+  // The choice's list afresh, as cradles come and go.
+  void FillCradleChoice();
   // True when nothing changed, or the user saved or discarded the changes.
   bool MayDiscardChanges();
   // Help > "Manual": the user guide in a small window.
@@ -277,6 +284,8 @@ private:
   std::unique_ptr<PagerLink> link_;
   std::unique_ptr<PortDiscovery> discovery_;
   PortLister listPorts_;
+  // The ports the window may take: all, or the chosen one.
+  QStringList PortsToTake();
   // A series has the cradles: the window opens none meanwhile.
   bool seriesRunning_ = false;
   QObject* deviceWatcher_ = nullptr;

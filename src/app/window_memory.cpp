@@ -35,6 +35,16 @@ void SetSplitterState(const QByteArray& state)
   Store().setValue(QStringLiteral("window/splitter"), state);
 }
 
+QString ChosenCradle()
+{
+  return Store().value(QStringLiteral("cradle/chosen")).toString();
+}
+
+void SetChosenCradle(const QString& socket)
+{
+  Store().setValue(QStringLiteral("cradle/chosen"), socket);
+}
+
 QStringList SeriesCradlesLeftOut()
 {
   return Store().value(QStringLiteral("series/left out")).toStringList();

@@ -31,6 +31,10 @@ void SetRegistryLocation(const QString& location);
 bool RegistryRequired();
 void SetRegistryRequired(bool required);
 
+// The cradle Read and Write use, by its socket's name; empty: any.
+QString ChosenCradle();
+void SetChosenCradle(const QString& socket);
+
 // The cradles the Series panel leaves out, by their sockets' names.
 QStringList SeriesCradlesLeftOut();
 void SetSeriesCradlesLeftOut(const QStringList& sockets);

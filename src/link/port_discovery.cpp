@@ -243,12 +243,14 @@ bool PortDiscovery::watch_serialTimer()
     if (link_.EndProbe()) {
       if (log_) {
         log_(LogMessages[MsgCradleConnected]);
-        // The window programs on one cradle: which, when there are more.
-        if (ListedPortCount() > 1)
+        // The window programs on one cradle: which, when there are more,
+        // counted now (the list may be older than the last unplug).
+        if (const qsizetype connected = lister_ ? lister_().size() : 0; connected > 1)
           log_(QStringLiteral("Using the cradle on %1 of the %2 cradle ports connected "
-                              "(pagerprog-cli series --all-cradles programs on all of them).")
+                              "(the cradle at the window's foot chooses another; Series "
+                              "programs on all of them).")
                    .arg(QString::fromStdString(image_.CradlePortName))
-                   .arg(ListedPortCount()));
+                   .arg(connected));
       }
       ProbeState = Settled;
     } else {

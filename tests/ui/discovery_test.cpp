@@ -9,6 +9,7 @@
 
 #include "../link/pty.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -110,6 +111,55 @@ TEST_F(Discovery, OfTwoPortsOnlyTheSecondAnswers)
   EXPECT_EQ(log.value(log.size() - 2), LogMessages[MsgCradleConnected]);
   EXPECT_TRUE(log.last().startsWith("Using the cradle on /dev/ttyUSB1 of the 2 cradle ports"))
       << log.last().toStdString();
+}
+
+// The cradle chosen at the window's foot is the one Read and Write use,
+// remembered; the count of the cradles connected follows them as they
+// come and go.
+TEST_F(Discovery, TheChosenCradleIsTakenAndTheCountStaysTrue)
+{
+  Start({"/dev/ttyUSB0", "/dev/ttyUSB1"});
+  const auto items = [&] {
+    QStringList texts;
+    for (int i = 0; i < form->CradleChoice->count(); ++i)
+      texts << form->CradleChoice->itemText(i);
+    return texts;
+  };
+  EXPECT_EQ(items(), (QStringList{"Any cradle (2 connected)", "ttyUSB0", "ttyUSB1"}));
+  d().watch_serialTimer();
+  Answer();
+  d().watch_serialTimer();
+  ASSERT_EQ(Remembered(), "/dev/ttyUSB0");
+
+  form->CradleChoiceActivated(2);
+  EXPECT_FALSE(fake->IsOpen()) << "the other cradle is let go";
+  EXPECT_EQ(Log().last(), LogMessages[MsgCradleDisconnected]);
+  d().watch_serialTimer();
+  EXPECT_EQ(fake->opened.back(), "/dev/ttyUSB1");
+  Answer();
+  d().watch_serialTimer();
+  EXPECT_EQ(Remembered(), "/dev/ttyUSB1");
+  EXPECT_EQ(Log().last(), LogMessages[MsgCradleConnected]);
+
+  // Remembered: the next window takes that cradle, and only it.
+  Start({"/dev/ttyUSB0", "/dev/ttyUSB1"});
+  EXPECT_EQ(form->CradleChoice->currentText(), "ttyUSB1");
+  d().watch_serialTimer();
+  EXPECT_EQ(fake->opened, std::vector<std::string>{"/dev/ttyUSB1"});
+
+  // Unplugged, it stays the choice and no other is taken.
+  ports = {"/dev/ttyUSB0"};
+  for (int step = 0; step < 4; ++step) {
+    d().watch_serialTimer();
+    form->RelistPortsTimer();
+  }
+  EXPECT_EQ(items(),
+            (QStringList{"Any cradle (1 connected)", "ttyUSB0", "ttyUSB1 (not connected)"}));
+  EXPECT_EQ(form->CradleChoice->currentIndex(), 2);
+  EXPECT_EQ(fake->opened, std::vector<std::string>{"/dev/ttyUSB1"});
+  form->CradleChoiceActivated(0);
+  d().watch_serialTimer();
+  EXPECT_EQ(fake->opened.back(), "/dev/ttyUSB0");
 }
 
 TEST_F(Discovery, APortThatDidNotAnswerIsNotOpenedAgainUntilADeviceChange)
