@@ -2,8 +2,8 @@
 // and in the subscriber list its control characters are made visible, as
 // on the terminal, so that neither a terminal showing the file nor a
 // spreadsheet opening it acts on them.
-#include "series/series_journal.h"
 #include "registry/subscriber_list.h"
+#include "series/series_journal.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -136,9 +136,8 @@ TEST(Menus, CaptionsShortcutsAndStatesAtStart)
   QStringList captions;
   for (QAction* a : bar)
     captions << a->text();
-  EXPECT_EQ(captions,
-            (QStringList{"&File", "&Connect", "&Write_To_Pager", "&Read_From_Pager", "&Series",
-                         "&Help"}));
+  EXPECT_EQ(captions, (QStringList{"&File", "&Connect", "&Write_To_Pager", "&Read_From_Pager",
+                                   "&Series", "&Help"}));
   // Write and Read are commands on the bar itself.
   EXPECT_EQ(form.WriteToPager->menu(), nullptr);
   EXPECT_EQ(form.ReadFromPager->menu(), nullptr);
