@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libqt6svg6 libqt6sql6-sqlite libqt6sql6-psql postgresql
+  adwaita-qt6
   libgl-dev libudev-dev libfontconfig-dev libxdamage-dev
   googletest libgtest-dev libgmock-dev
   xvfb xauth x11-utils dbus-daemon fonts-dejavu-core fonts-liberation poppler-utils

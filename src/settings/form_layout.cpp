@@ -19,8 +19,11 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -66,23 +69,35 @@ public:
     }
     w->setFont(e.font);
   }
-  // The width a text field gives each character it may hold.
-  int PerChar(const QWidget* edit, FieldFont kind)
+  // The width of a text field's longest text of `chars` characters: of the
+  // widest digit where it holds numbers, of average characters where it
+  // holds words, of any character in a fixed font. Measured as one string:
+  // characters' widths are fractions, which add up.
+  int TextWidth(const QWidget* edit, FieldFont kind, bool numbers, int chars)
   {
     Entry& e = entries_[int(kind)];
-    if (e.perChar == 0) {
-      const QFontMetrics fm(edit->font());
-      e.perChar = kind == FieldFont::Normal ? fm.averageCharWidth() + 1
-                                            : fm.horizontalAdvance(QLatin1Char('M'));
+    QChar& widest = numbers ? e.widestDigit : e.widest;
+    const QFontMetrics fm(edit->font());
+    if (widest.isNull()) {
+      widest = QLatin1Char('M');
+      if (kind == FieldFont::Normal && numbers) {
+        widest = QLatin1Char('0');
+        for (const QChar c : QStringLiteral("0123456789ABCDEF.x"))
+          if (fm.horizontalAdvance(c) > fm.horizontalAdvance(widest))
+            widest = c;
+      }
     }
-    return e.perChar;
+    if (kind == FieldFont::Normal && !numbers)
+      return (fm.averageCharWidth() + 1) * chars;
+    return fm.horizontalAdvance(QString(chars, widest));
   }
 
 private:
   struct Entry {
     bool made = false;
     QFont font;
-    int perChar = 0;
+    QChar widest;
+    QChar widestDigit;
   };
   bool apply_;
   Entry entries_[4];
@@ -114,6 +129,31 @@ private:
   }
 };
 
+// A text field's width for its longest text, as the style draws it: the
+// text, the line edit's own margins, and the style's frame and padding
+// (which differ from style to style), as QLineEdit's size hint counts them.
+int FieldWidth(QLineEdit* edit, const FieldDescriptor& d, FontBook& fonts)
+{
+  static const QRegularExpression numeric(QStringLiteral("^[0-9A-Fa-fx. ]+$"));
+  const bool numbers = numeric.match(d.text).hasMatch();
+  const int chars = std::max(d.maxLength, 2);
+  const int text = std::max(fonts.TextWidth(edit, d.font, numbers, chars),
+                            edit->fontMetrics().horizontalAdvance(d.text));
+  // A style may set text margins of its own as it polishes the field.
+  edit->ensurePolished();
+  // QLineEdit keeps two pixels each side between its contents and the text.
+  constexpr int kTextSideMargin = 2;
+  const QMargins margins = edit->textMargins() + edit->contentsMargins();
+  QStyleOptionFrame option;
+  option.initFrom(edit);
+  option.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
+  option.midLineWidth = 0;
+  option.state |= QStyle::State_Sunken;
+  const QSize content(text + 2 * kTextSideMargin + margins.left() + margins.right(),
+                      edit->fontMetrics().height());
+  return edit->style()->sizeFromContents(QStyle::CT_LineEdit, &option, content, edit).width();
+}
+
 // Made in the widget that shows it: a control made without one is a window
 // of its own until a layout takes it, and is set up as a window for nothing.
 QWidget* MakeControl(const FieldDescriptor& d, FontBook& fonts, FormUse use, QWidget* parent)
@@ -136,10 +176,8 @@ QWidget* MakeControl(const FieldDescriptor& d, FontBook& fonts, FormUse use, QWi
     if (d.flags & UpperCase)
       tk::SetUpperCase(edit);
     // Wide enough for the longest permitted text, no wider.
-    if (shown) {
-      const int chars = std::max(d.maxLength, 2);
-      edit->setFixedWidth(fonts.PerChar(edit, d.font) * chars + 14);
-    }
+    if (shown)
+      edit->setFixedWidth(FieldWidth(edit, d, fonts));
     w = edit;
     break;
   }
