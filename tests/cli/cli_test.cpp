@@ -1568,6 +1568,9 @@ TEST(Cli, CtrlCStopsAWrite)
 {
   SimProcess sim({}, {}, kRealTickMs);
   QProcess cli;
+  // The test's own registry and backups: the user's default registry may
+  // hold the file's addresses already, and the write would be refused.
+  cli.setProcessEnvironment(CliEnvironment({}, kRealTickMs));
   cli.setProcessChannelMode(QProcess::SeparateChannels);
   cli.setReadChannel(QProcess::StandardError);
   cli.start(PAGERPROG_CLI, {"write", kFixture, "--port", QString::fromStdString(sim.path())});
