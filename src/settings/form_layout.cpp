@@ -1,6 +1,7 @@
 #include "settings/form_layout.h"
 
 #include "base/toolkit.h"
+#include "settings/column_flow.h"
 #include "settings/field_list.h"
 #include "settings/field_table.h"
 #include "settings/fields.h"
@@ -382,21 +383,21 @@ FormParts BuildFormLayout(Fields& fields, FormUse use)
   QWidget* settingsContent = nullptr;
   QWidget* settings = addPage("TabSheet2", "Settings", settingsContent);
   {
-    auto* outer = new QHBoxLayout(settingsContent);
-    auto* left = new QVBoxLayout;
+    // The columns wrap under each other on a narrow window.
+    auto* outer = new ColumnFlow(settingsContent);
+    auto* leftColumn = new QWidget;
+    auto* left = new QVBoxLayout(leftColumn);
+    left->setContentsMargins(0, 0, 0, 0);
     left->addWidget(Group("GroupBox3", "Hello message", grids[Area::HelloMessage]));
     left->addWidget(Group("GroupBox4", "Tone patterns", grids[Area::TonePatterns]));
     grids[Area::SettingsLeft] = new QGridLayout;
     left->addLayout(grids[Area::SettingsLeft]);
-    left->addStretch(1);
-    outer->addLayout(left);
+    outer->addWidget(leftColumn);
     for (Area a : {Area::SettingsMiddle, Area::SettingsRight, Area::SettingsChecks}) {
-      auto* col = new QVBoxLayout;
-      grids[a] = new QGridLayout;
-      col->addLayout(grids[a]);
-      col->addStretch(1);
-      outer->addSpacing(12);
-      outer->addLayout(col);
+      auto* column = new QWidget;
+      grids[a] = new QGridLayout(column);
+      grids[a]->setContentsMargins(0, 0, 0, 0);
+      outer->addWidget(column);
     }
   }
 

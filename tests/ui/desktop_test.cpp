@@ -24,6 +24,7 @@
 #include <QPixmapCache>
 #include <QProxyStyle>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
@@ -141,6 +142,18 @@ TEST(WindowFit, EveryFieldCanBeReachedOnSmallScreens)
     }
     QWidget* log = form.fields().widget("Memo1");
     EXPECT_TRUE(form.rect().contains(QRect(log->mapTo(&form, QPoint(0, 0)), log->size())));
+    // As wide as 1024 pixels, no page scrolls sideways: columns that do not
+    // fit side by side stand under each other.
+    if (c.size.width() >= 1024) {
+      for (int i = 0; i < form.PageControl1->count(); ++i) {
+        form.PageControl1->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+        const auto* area = form.PageControl1->widget(i)->findChild<QScrollArea*>();
+        ASSERT_NE(area, nullptr);
+        EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0)
+            << form.PageControl1->tabText(i).toStdString();
+      }
+    }
   }
 }
 
@@ -226,8 +239,11 @@ TEST(WindowFit, ThePagesFillTheWindowAndTheLogTakesTheRest)
       // Below the log, only the status line of the last transfer's outcome.
       EXPECT_LE(form.rect().bottom() - logAt.bottom() - form.statusBar()->height(), row)
           << "a band below the log";
-      const QSize needs = area->widget()->minimumSizeHint();
       const QRect view = area->viewport()->rect();
+      // A page whose columns wrap is as tall as they stand at this width.
+      QSize needs = area->widget()->minimumSizeHint();
+      if (area->widget()->hasHeightForWidth())
+        needs.setHeight(area->widget()->heightForWidth(view.width()));
       for (QWidget* w : area->widget()->findChildren<QWidget*>()) {
         if (!w->isVisible() || !fields.contains(w))
           continue;
