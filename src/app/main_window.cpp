@@ -41,6 +41,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
@@ -645,7 +646,10 @@ void TForm1::PlaceWindow()
 {
   // Where the user left the divide between the pages and the log; a state
   // that does not restore leaves the first division.
-  PagesAndLog->restoreState(window_memory::SplitterState());
+  // A divide the user chose holds; otherwise the log gets what the pages
+  // do not need.
+  if (PagesAndLog->restoreState(window_memory::SplitterState()))
+    PagesAndLog->setProperty("sizedByUser", true);
   if (restoreGeometry(window_memory::Geometry()))
     return;
   // As large as the pages ask, within the screen (less its title bar);
@@ -994,6 +998,16 @@ void TForm1::PreviewClick()
   preview.setWindowTitle(report_->title());
   connect(&preview, &QPrintPreviewDialog::paintRequested, this,
           [this](QPrinter* target) { report_->Print(*target); });
+  // Most of the screen's height and a portrait page's width, the whole
+  // page in view: large enough to read (Qt's own size shows it at about a
+  // third).
+  if (const QScreen* screen = this->screen()) {
+    const QRect area = screen->availableGeometry();
+    const int height = area.height() * 9 / 10;
+    preview.resize(std::min(area.width() * 9 / 10, height * 17 / 20), height);
+  }
+  if (auto* page = preview.findChild<QPrintPreviewWidget*>())
+    page->setZoomMode(QPrintPreviewWidget::FitInView);
   preview.exec();
 }
 
@@ -1414,7 +1428,8 @@ void TForm1::closeEvent(QCloseEvent* event)
     return;
   }
   window_memory::SetGeometry(saveGeometry());
-  window_memory::SetSplitterState(PagesAndLog->saveState());
+  window_memory::SetSplitterState(
+      PagesAndLog->property("sizedByUser").toBool() ? PagesAndLog->saveState() : QByteArray());
   // Every running write stops as Stop stops it, and is journaled.
   Series->StopClick();
   event->accept();

@@ -27,12 +27,12 @@ void SetGeometry(const QByteArray& geometry)
 
 QByteArray SplitterState()
 {
-  return Store().value(QStringLiteral("window/splitter")).toByteArray();
+  return Store().value(QStringLiteral("window/pages and log")).toByteArray();
 }
 
 void SetSplitterState(const QByteArray& state)
 {
-  Store().setValue(QStringLiteral("window/splitter"), state);
+  Store().setValue(QStringLiteral("window/pages and log"), state);
 }
 
 QString ChosenCradle()

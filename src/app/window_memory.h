@@ -20,7 +20,8 @@ void SetLastFolder(const QString& folder);
 QStringList RecentFiles();
 void SetRecentFiles(const QStringList& files);
 
-// Where the pages and the log divide the window's height.
+// Where the user divided the window's height between the pages and the log;
+// empty when the user never moved the divide.
 QByteArray SplitterState();
 void SetSplitterState(const QByteArray& state);
 

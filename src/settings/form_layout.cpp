@@ -257,13 +257,39 @@ QGroupBox* Group(const QString& name, const QString& caption, QGridLayout*& grid
 // The pages over the log. A splitter asks for its widgets' room but not
 // for the handle between them, so that a window of the size asked for
 // would give the pages a handle's height too little and make them scroll.
+// The pages over the log: the pages get the height they need and the log
+// the rest (four lines at least, down to two on a small screen), until the
+// user moves the divide ("sizedByUser", which the window also sets when it
+// restores a divide the user left); from then on the user's division holds.
 class PagesAndLog : public QSplitter {
 public:
-  PagesAndLog() : QSplitter(Qt::Vertical) {}
+  PagesAndLog() : QSplitter(Qt::Vertical)
+  {
+    connect(this, &QSplitter::splitterMoved, this, [this] { setProperty(kSizedByUser, true); });
+  }
   QSize sizeHint() const override
   {
     return QSplitter::sizeHint() + QSize(0, handleWidth() * std::max(0, count() - 1));
   }
+
+protected:
+  void resizeEvent(QResizeEvent* event) override
+  {
+    QSplitter::resizeEvent(event);
+    if (count() != 2 || property(kSizedByUser).toBool())
+      return;
+    const int total = height() - handleWidth();
+    QWidget* pages = widget(0);
+    QWidget* log = widget(1);
+    int logHeight = std::max(log->sizeHint().height(), total - pages->sizeHint().height());
+    if (total - logHeight < pages->minimumSizeHint().height())
+      logHeight =
+          std::max(log->minimumSizeHint().height(), total - pages->minimumSizeHint().height());
+    setSizes({total - logHeight, logHeight});
+  }
+
+private:
+  static constexpr const char* kSizedByUser = "sizedByUser";
 };
 
 constexpr const char* kAnnouncerName = "logAnnouncer";
@@ -429,8 +455,10 @@ FormParts BuildFormLayout(Fields& fields, FormUse use)
   logArea->setObjectName("logArea");
   grids[Area::Log] = new QGridLayout(logArea);
   grids[Area::Log]->setContentsMargins(0, 0, 0, 0);
-  auto* overlay = new QHBoxLayout;
-  overlay->setContentsMargins(4, 4, 20, 0);
+  // The transfer's progress and Stop stand beside the log, not over it:
+  // every line stays readable while a transfer runs.
+  auto* overlay = new QVBoxLayout;
+  overlay->setContentsMargins(0, 0, 0, 0);
 
   // Rows of the areas laid out in table order: the row in use and the next free one.
   FontBook fonts(use);
@@ -452,7 +480,9 @@ FormParts BuildFormLayout(Fields& fields, FormUse use)
       if (d.kind == FieldKind::Log)
         grids[Area::Log]->addWidget(w, 0, 0);
       else
-        overlay->addWidget(w, d.kind == FieldKind::Progress ? 1 : 0);
+        overlay->addWidget(w);
+      if (d.kind == FieldKind::Progress)
+        w->setMinimumWidth(w->fontMetrics().averageCharWidth() * 24);
       continue;
     }
 
@@ -482,7 +512,9 @@ FormParts BuildFormLayout(Fields& fields, FormUse use)
       grid->addWidget(label, row, d.col - 1);
     }
   }
-  grids[Area::Log]->addLayout(overlay, 0, 0, Qt::AlignTop);
+  overlay->addStretch(1);
+  grids[Area::Log]->addLayout(overlay, 0, 1);
+  grids[Area::Log]->setColumnStretch(0, 1);
   // The splitter takes the pages and the log once their fields are in:
   // it asks for their sizes as it takes them, and the pages' scroll areas
   // would keep what their still empty content asked for.

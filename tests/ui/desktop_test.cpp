@@ -236,6 +236,11 @@ TEST(WindowFit, ThePagesFillTheWindowAndTheLogTakesTheRest)
       ASSERT_NE(area, nullptr);
       const QRect pagesAt(form.PageControl1->mapTo(&form, QPoint(0, 0)), form.PageControl1->size());
       EXPECT_LE(logAt.top() - pagesAt.bottom(), row) << "a band between the pages and the log";
+      // The log has what the pages do not need.
+      EXPECT_LE(pagesAt.height(),
+                std::max(form.PageControl1->sizeHint().height(),
+                         form.PagesAndLog->height() - 4 * log->fontMetrics().lineSpacing() - row))
+          << "the pages keep room they do not need";
       // Below the log, only the status line of the last transfer's outcome.
       EXPECT_LE(form.rect().bottom() - logAt.bottom() - form.statusBar()->height(), row)
           << "a band below the log";
@@ -259,6 +264,51 @@ TEST(WindowFit, ThePagesFillTheWindowAndTheLogTakesTheRest)
       }
     }
   }
+}
+
+// A transfer's progress and Stop stand beside the log, every line of it in
+// view; the divide the user moves holds, and is remembered, as the one the
+// window chose is not.
+TEST(WindowFit, TheProgressStandsBesideTheLogAndTheUsersDivideHolds)
+{
+  TForm1 form;
+  form.show();
+  form.resize(1920, 1080);
+  QCoreApplication::processEvents();
+  QWidget* log = form.fields().widget("Memo1");
+  QWidget* progress = form.fields().widget("ProgressBar1");
+  QWidget* stop = form.fields().widget("read_write_stop");
+  progress->show();
+  stop->show();
+  QCoreApplication::processEvents();
+  const auto at = [&](QWidget* w) { return QRect(w->mapTo(&form, QPoint(0, 0)), w->size()); };
+  EXPECT_FALSE(at(progress).intersects(at(log))) << Show(at(progress)) << " over " << Show(at(log));
+  EXPECT_FALSE(at(stop).intersects(at(log))) << Show(at(stop)) << " over " << Show(at(log));
+  EXPECT_GE(at(progress).width(), 100);
+  progress->hide();
+  stop->hide();
+  QCoreApplication::processEvents();
+  EXPECT_GE(log->width(), form.PageControl1->width()) << "the log's width back";
+
+  // Dragged up by 100 pixels, the divide stays where it was put, also when
+  // the window is made larger.
+  QSplitterHandle* handle = form.PagesAndLog->handle(1);
+  const int before = log->height();
+  const QPoint middle = handle->rect().center();
+  QTest::mousePress(handle, Qt::LeftButton, {}, middle);
+  QTest::mouseMove(handle, middle - QPoint(0, 100));
+  QTest::mouseRelease(handle, Qt::LeftButton, {}, middle - QPoint(0, 100));
+  QCoreApplication::processEvents();
+  const int dragged = log->height();
+  EXPECT_GT(dragged, before + 50);
+  const int pages = form.PageControl1->height();
+  form.resize(1920, 1060);
+  QCoreApplication::processEvents();
+  EXPECT_LT(form.PageControl1->height(), pages)
+      << "the window's change shared, not given to the log";
+  form.close();
+  EXPECT_FALSE(window_memory::SplitterState().isEmpty());
+  window_memory::SetSplitterState({});
 }
 
 // The keyboard path as a screen reader follows it: the focus starts on the
@@ -486,14 +536,22 @@ TEST(WindowMemory, GeometryAndLastFolderAreRememberedAndABadFileGivesDefaults)
   ASSERT_TRUE(file.startsWith(QDir::tempPath()))
       << "tests keep to their own settings: " << file.toStdString();
   QTemporaryDir dir;
+  int logHeight = 0;
   {
     TForm1 form;
     form.SetFileChooser([&](TForm1::FileDialogKind) { return dir.filePath("a.csv"); });
     form.show();
     form.resize(900, 560);
     form.Open1Click();
-    // The log given more room by the user.
-    form.PagesAndLog->setSizes({300, 200});
+    // The log given more room by the user, dragging the divide.
+    QCoreApplication::processEvents();
+    QSplitterHandle* handle = form.PagesAndLog->handle(1);
+    const QPoint middle = handle->rect().center();
+    QTest::mousePress(handle, Qt::LeftButton, {}, middle);
+    QTest::mouseMove(handle, middle - QPoint(0, 80));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, middle - QPoint(0, 80));
+    QCoreApplication::processEvents();
+    logHeight = form.PagesAndLog->sizes().at(1);
     form.close();
   }
   EXPECT_EQ(window_memory::LastFolder(), dir.path());
@@ -502,7 +560,7 @@ TEST(WindowMemory, GeometryAndLastFolderAreRememberedAndABadFileGivesDefaults)
     form.show();
     EXPECT_EQ(form.size(), QSize(900, 560));
     QCoreApplication::processEvents();
-    EXPECT_EQ(form.PagesAndLog->sizes().at(1), 200);
+    EXPECT_EQ(form.PagesAndLog->sizes().at(1), logHeight);
   }
 
   // Garbage where the settings were: no error, the defaults.

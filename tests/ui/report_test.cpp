@@ -15,9 +15,11 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -174,6 +176,13 @@ TEST_F(Report, PreviewPaintsThePageAndReturnsWhenClosed)
     for (QWidget* w : QApplication::topLevelWidgets())
       if (auto* preview = qobject_cast<QPrintPreviewDialog*>(w)) {
         painted = preview->isVisible();
+        // Large enough to read: most of the screen's height, a page's width.
+        const QRect screen = preview->screen()->availableGeometry();
+        EXPECT_GE(preview->height(), screen.height() * 8 / 10);
+        EXPECT_GE(preview->width(), preview->height() * 6 / 10);
+        const auto* page = preview->findChild<QPrintPreviewWidget*>();
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->zoomMode(), QPrintPreviewWidget::FitInView);
         QPrinter* printer = preview->printer();
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setOutputFileName(pdf);
