@@ -471,6 +471,7 @@ void SeriesPanel::StopClick()
 void SeriesPanel::Finish()
 {
   SeriesClock->stop();
+  longestLinkTick_ = engine_->LongestLinkTickNs();
   const int code = engine_->End();
   engine_.reset();
   for (Row& row : rows_)

@@ -70,6 +70,9 @@ public:
   // One tick of the running series (SeriesClock's period: the link's).
   void SeriesClockTimer();
   bool Running() const { return engine_ != nullptr; }
+  // The longest tick of every cradle's link in the last series, in
+  // nanoseconds.
+  qint64 LongestLinkTickNs() const { return longestLinkTick_; }
 
   QListWidget* SeriesCradles = nullptr;
   QSpinBox* SeriesCount = nullptr;
@@ -110,6 +113,7 @@ private:
   QGridLayout* rowsGrid_ = nullptr;
   std::unique_ptr<SeriesEngine> engine_;
   std::vector<Row> rows_;
+  qint64 longestLinkTick_ = 0;
   int programmed_ = 0;
   int failed_ = 0;
   QElapsedTimer started_;

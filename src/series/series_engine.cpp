@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 #include <QUuid>
 
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -40,6 +42,8 @@ struct Station {
   int pauseTicks = 0;
   int pager = 0;
   std::optional<PagerSet> set;
+  // What the probe's step of this tick said (Probing).
+  std::optional<bool> probed;
 };
 
 } // namespace
@@ -60,6 +64,7 @@ public:
   int End();
   bool several = false;
   std::vector<std::unique_ptr<Station>> stations;
+  qint64 longestLinkTick = 0;
 
 private:
   // The station's form and session; an exit code when the file or the
@@ -409,7 +414,7 @@ void SeriesEngine::Impl::Step(Station& s)
   const int pause = std::max(1, 1000 / o_.tickMs);
   switch (s.state) {
   case Station::State::Probing:
-    if (const std::optional<bool> answered = cradle.ProbeStep()) {
+    if (const std::optional<bool> answered = std::exchange(s.probed, std::nullopt)) {
       if (*answered) {
         if (s.known)
           Say(&s,
@@ -432,7 +437,6 @@ void SeriesEngine::Impl::Step(Station& s)
   default:
     break;
   }
-  cradle.Tick();
   if (cradle.CradleGone()) {
     QString text = QStringLiteral("The cradle on %1 is gone").arg(s.port);
     if (s.state == Station::State::Writing) {
@@ -547,6 +551,17 @@ std::optional<int> SeriesEngine::Impl::Start()
 
 void SeriesEngine::Impl::Tick()
 {
+  // Every link first, then what their news asks (the registry, the
+  // journal, the next pager's set): no link waits on the others' records.
+  QElapsedTimer links;
+  links.start();
+  for (auto& s : stations) {
+    if (s->state == Station::State::Probing)
+      s->probed = s->cradle->ProbeStep();
+    else if (s->state != Station::State::Gone)
+      s->cradle->Tick();
+  }
+  longestLinkTick = std::max(longestLinkTick, links.nsecsElapsed());
   for (size_t i = 0; i < stations.size(); ++i)
     Step(*stations[i]);
   if (o_.allCradles && ++relistTicks_ >= 3000 / o_.tickMs) {
@@ -612,6 +627,11 @@ void SeriesEngine::Stop()
 int SeriesEngine::End()
 {
   return impl_->End();
+}
+
+qint64 SeriesEngine::LongestLinkTickNs() const
+{
+  return impl_->longestLinkTick;
 }
 
 bool SeriesEngine::Several() const

@@ -16,6 +16,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <QtGlobal>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -100,6 +102,9 @@ public:
   // go on).
   int End();
 
+  // The longest that one tick of every cradle's link has taken, in
+  // nanoseconds (the records and the journal come after the links).
+  qint64 LongestLinkTickNs() const;
   // Several cradles: every line and the journal name their cradle.
   bool Several() const;
   std::vector<SeriesCradle> Cradles() const;
