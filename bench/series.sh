@@ -46,8 +46,11 @@ cli() { # N: pagers per minute
   while read -r p; do ports+=(--port "$p"); done <"$work/ports"
   local start end
   start=$(date +%s.%N)
+  # The window bench's settings: eight rows far apart, stepped by 8.
+  local rows=()
+  for r in 1 2 3 4 5 6 7 8; do rows+=(--set "address$r=$((1000000 + 10000 * r))"); done
   "./$build/pagerprog-cli" -q series tests/data/defaults.csv --count $(($1 * per)) --keep-serial \
-    --allow-shared --registry "$work/cli$1.sqlite" "${ports[@]}" >/dev/null
+    --step 8 "${rows[@]}" --registry "$work/cli$1.sqlite" "${ports[@]}" >/dev/null
   end=$(date +%s.%N)
   awk -v p=$(($1 * per)) -v s="$start" -v e="$end" 'BEGIN { printf "%.1f", p / (e - s) * 60 }'
 }

@@ -1,9 +1,9 @@
 // A series from the window's Series panel on every cradle connected
 // (PAGERPROG_EXTRA_PORTS names simulated ones), as a technician would run
-// it: the window's settings, each cradle ticked, COUNT pagers, each keeping
-// its own serial. The bench ticks the series itself, at the panel's period,
-// to time each tick of all the cradles' links, and asks for a repaint of
-// the summary line every 5 ms to see how late the event loop's turns come. Prints the
+// it: the window's settings (eight rows far apart, each stepped by 8 a
+// pager), each cradle ticked, COUNT pagers, each keeping its own serial. The bench ticks the series
+// itself, at the panel's period, to time each tick of all the cradles' links, and asks for a
+// repaint of the summary line every 5 ms to see how late the event loop's turns come. Prints the
 // cradles, the seconds from Start to the last pager, the pagers per
 // minute, the longest tick of all the links, the longest whole tick (the
 // links, then the records, the journal and the next sets), and the longest
@@ -46,6 +46,7 @@ int main(int argc, char** argv)
   SeriesPanel& panel = *form.Series;
   const int cradles = panel.SeriesCradles->count();
   panel.SeriesCount->setValue(count);
+  panel.SeriesStep->setValue(8);
   panel.SeriesKeepSerial->setChecked(true);
 
   // The event loop's turns: a repaint of the summary line asked for every
@@ -103,6 +104,9 @@ int main(int argc, char** argv)
   turns.start();
   app.exec();
   const double seconds = double(started.elapsed()) / 1000.0;
+  if (qEnvironmentVariableIsSet("BENCH_DEBUG"))
+    std::fprintf(stderr, "%s\n",
+                 qPrintable(form.fields().widget("Memo1")->property("plainText").toString()));
   std::printf("%d %.2f %.1f %.2f %.2f %.1f %s\n", cradles, seconds, count / seconds * 60.0,
               double(panel.LongestLinkTickNs()) / 1e6, double(longestTick) / 1e6,
               double(longestTurn) / 1e6,

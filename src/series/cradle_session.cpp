@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <utility>
 
 namespace {
 
@@ -106,8 +107,20 @@ bool CradleSession::RunUntil(const std::function<bool()>& done, int ticks)
 
 void CradleSession::Tick()
 {
+  TickLink();
+  RunDeferred();
+}
+
+void CradleSession::TickLink()
+{
   link_.Tick();
   NoticeHangUp();
+}
+
+void CradleSession::RunDeferred()
+{
+  if (std::function<void()> rest = std::exchange(deferred_, nullptr))
+    rest();
 }
 
 void CradleSession::AskForPager()

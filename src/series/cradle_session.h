@@ -58,8 +58,12 @@ public:
   QString WriteFailure() const;
 
   // The same steps without waiting, for a caller that drives several
-  // cradles from one timer and calls Tick() for each at every tick.
+  // cradles from one timer and calls Tick() for each at every tick: the
+  // link's tick (TickLink) and then what the session put off until after
+  // it (RunDeferred: the rest of a write once its read ahead has ended).
   void Tick();
+  void TickLink();
+  void RunDeferred();
   bool PagerReady() const { return pagerReady_; }
   // The pager that identified itself last has been taken out.
   bool PagerTakenOut() const { return link_.PagerTakenOut(); }
@@ -102,6 +106,7 @@ public:
   void TransferProgress(TransferStep step, int blocksDone) override;
   void ReadCommandEnded(ReadResult result) override;
   void WriteCommandEnded(WriteEnd end) override;
+  void ContinueWrite(const std::function<void()>& rest) override { deferred_ = rest; }
   bool MayWriteHeldAddresses(const std::vector<HeldAddress>& held) override
   {
     return mayWriteHeld && mayWriteHeld(held);
@@ -148,6 +153,7 @@ private:
   bool cradleGone_ = false;
   bool recorded_ = false;
   int probeTicks_ = -1; // ticks into a probe; -1: none running
+  std::function<void()> deferred_;
   // How the running read or write command ended, once it has.
   std::optional<bool> commandOk_;
   WriteEnd lastWriteEnd_ = WriteEnd::Stopped;

@@ -559,11 +559,13 @@ void SeriesEngine::Impl::Tick()
     if (s->state == Station::State::Probing)
       s->probed = s->cradle->ProbeStep();
     else if (s->state != Station::State::Gone)
-      s->cradle->Tick();
+      s->cradle->TickLink();
   }
   longestLinkTick = std::max(longestLinkTick, links.nsecsElapsed());
-  for (size_t i = 0; i < stations.size(); ++i)
+  for (size_t i = 0; i < stations.size(); ++i) {
+    stations[i]->cradle->RunDeferred();
     Step(*stations[i]);
+  }
   if (o_.allCradles && ++relistTicks_ >= 3000 / o_.tickMs) {
     relistTicks_ = 0;
     Relist();

@@ -508,7 +508,7 @@ void PagerSession::PagerAccepted()
   PagerJustConnected = true;
 }
 
-void PagerSession::ReadFinished(ReadResult result)
+void PagerSession::WriteAfterRead(ReadResult result)
 {
   if (ReadForBackup) {
     // A damaged pager may not read back whole; the repair goes on, and an
@@ -520,24 +520,35 @@ void PagerSession::ReadFinished(ReadResult result)
     WriteToPagerClick();
     return;
   }
-  if (result != ReadResult::Ok) {
-    if (ReadForWrite) {
-      ReadForWrite = false;
-      return EndWrite(WriteEnd::ReadFailed);
-    }
-    return EndRead(result);
+  if (!KeepBackup())
+    return EndWrite(WriteEnd::NoBackup);
+  // Only the pager's hardware is taken over (and its serial, when kept);
+  // the write goes on.
+  TakeHardwareSettings(f_);
+  if (const QString held = SerialOf(f_.image.incoming()); KeepSerial && !held.isEmpty())
+    tk::SetText(f_.edit("serial"), held);
+  WriteToPagerClick();
+}
+
+void PagerSession::ReadFinished(ReadResult result)
+{
+  if (ReadForWrite && result != ReadResult::Ok) {
+    ReadForWrite = false;
+    return EndWrite(WriteEnd::ReadFailed);
   }
-  if (ReadForWrite) {
-    if (!KeepBackup())
-      return EndWrite(WriteEnd::NoBackup);
-    // Only the pager's hardware is taken over (and its serial, when kept);
-    // the write goes on.
-    TakeHardwareSettings(f_);
-    if (const QString held = SerialOf(f_.image.incoming()); KeepSerial && !held.isEmpty())
-      tk::SetText(f_.edit("serial"), held);
-    WriteToPagerClick();
+  if (ReadForBackup || ReadForWrite) {
+    // The backup, the checks, the registry's guard and the record of the
+    // write's start, where the host has them run: a host of several links
+    // keeps files and the registry out of the links' tick.
+    host_.ContinueWrite([this, result] {
+      // Stopped, or the cradle gone, in between: nothing more to do.
+      if (running_ == Command::Write && (ReadForBackup || ReadForWrite))
+        WriteAfterRead(result);
+    });
     return;
   }
+  if (result != ReadResult::Ok)
+    return EndRead(result);
   DecodeAsRead(f_);
   host_.SettingsMatchPager();
   EndRead(result);

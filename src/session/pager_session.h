@@ -75,6 +75,12 @@ public:
   // The registry's guard refused the write with nothing sent, for a reason
   // the user must act on (a serial another pager holds); also logged.
   virtual void WriteRefused(const QString& /*why*/) {}
+  // The rest of a write once the read ahead of it has ended (the backup,
+  // the checks, the registry's guard, the record of its start and the
+  // first block): now, within the link's tick, or later, by a host that
+  // ticks several links and keeps files and the registry out of their
+  // ticks.
+  virtual void ContinueWrite(const std::function<void()>& rest) { rest(); }
 };
 
 class PagerSession : public LinkEvents {
@@ -180,6 +186,9 @@ private:
   // The pager's image as read, kept before the write; false (the reason
   // logged) when it could not be kept.
   bool KeepBackup();
+  // A write's read ahead has ended: the backup, the hardware taken over,
+  // and the write itself.
+  void WriteAfterRead(ReadResult result);
 
   // The registry's address guard, before a write sends anything: false
   // when the host refuses to write addresses other pagers hold, or when
