@@ -26,6 +26,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 constexpr int kPortRole = Qt::UserRole;
@@ -343,12 +345,12 @@ void SeriesPanel::StartClick()
   hooks.logLine = [this, label](int cradle, const QString& port, const QString& line) {
     host_.SeriesLogLine(label(cradle, port) + line);
   };
+  // Shown after the tick: a progress bar paints itself as its value
+  // changes, which has no place among the links' ticks.
   hooks.progress = [this](int cradle, TransferStep step, int done) {
-    if (const Row* row = RowOf(cradle)) {
-      row->progress->setValue(done);
-      row->progress->setFormat(step == TransferStep::Writing ? QStringLiteral("writing %v/%m")
-                                                             : QStringLiteral("reading %v/%m"));
-    }
+    if (Row* row =
+            cradle >= 1 && size_t(cradle) <= rows_.size() ? &rows_[size_t(cradle - 1)] : nullptr)
+      row->shownProgress = {step, done};
   };
 
   // The window lets go of its cradle before the series opens it.
@@ -435,6 +437,12 @@ void SeriesPanel::ShowStates()
     Row& row = RowFor(c.index, c.port);
     row.state->setText(StateText(c.state));
     row.state->setProperty("state", int(c.state));
+    if (const auto progress = std::exchange(row.shownProgress, std::nullopt)) {
+      row.progress->setFormat(progress->first == TransferStep::Writing
+                                  ? QStringLiteral("writing %v/%m")
+                                  : QStringLiteral("reading %v/%m"));
+      row.progress->setValue(progress->second);
+    }
   }
 }
 

@@ -8,11 +8,14 @@
 // Stop.
 
 #include "series/series_event.h"
+#include "session/pager_session.h"
 
 #include <QDockWidget>
 #include <QElapsedTimer>
 
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class CradleSession;
@@ -93,6 +96,8 @@ public:
     QLabel* pager = nullptr;
     QProgressBar* progress = nullptr;
     QLabel* outcome = nullptr;
+    // The transfer's step and blocks done, to show after the tick.
+    std::optional<std::pair<TransferStep, int>> shownProgress;
   };
   // The row of a cradle (counted from 1); none when it has no row.
   const Row* RowOf(int cradle) const;
