@@ -1,11 +1,18 @@
 // Saves a picture of the main window on each of its tabs, and of the
-// Pagers view, for looking at the layout without a display:
-// window_snapshots OUTDIR [WIDTHxHEIGHT]
+// Pagers view, for looking at the layout without a display; with
+// "series", also of a series running in the Series panel on the cradles
+// connected (PAGERPROG_EXTRA_PORTS names simulated ones), a few seconds in:
+// window_snapshots OUTDIR [WIDTHxHEIGHT] [series]
 #include "app/application.h"
 #include "app/main_window.h"
 #include "app/pagers_view.h"
+#include "app/series_panel.h"
 
+#include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QTabWidget>
 
 int main(int argc, char** argv)
@@ -28,6 +35,25 @@ int main(int argc, char** argv)
     form.PageControl1->setCurrentIndex(i);
     QCoreApplication::processEvents();
     form.grab().save(QDir(out).filePath(QStringLiteral("tab-%1.png").arg(names[i])));
+  }
+  if (argc > 3 && QByteArray(argv[3]) == "series") {
+    form.Repair1Click(); // the Hardware tab away again, as at a desk
+    form.PageControl1->setCurrentIndex(0);
+    // Eight rows far apart, stepped by 8 a pager.
+    for (int n = 1; n <= 8; ++n)
+      form.fields()
+          .edit(QStringLiteral("address%1").arg(n))
+          ->setText(QString::number(1000000 + 10000 * n));
+    form.ShowSeriesClick();
+    form.Series->SeriesStep->setValue(8);
+    form.Series->SeriesKeepSerial->setChecked(true);
+    form.Series->StartClick();
+    QElapsedTimer running;
+    running.start();
+    while (running.elapsed() < 7000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    form.grab().save(QDir(out).filePath(QStringLiteral("series.png")));
+    form.Series->StopClick();
   }
   form.ShowPagersClick();
   QCoreApplication::processEvents();
