@@ -224,4 +224,18 @@ TEST(SeriesPanel, StopEndsEveryWriteAndALeftOutCradleStaysOut)
   panel.StopClick();
   panel.RefreshCradles();
   EXPECT_EQ(panel.SeriesCradles->item(2)->checkState(), Qt::Checked);
+
+  // The window closed mid-series: each running write stopped and
+  // journaled, as with Stop.
+  panel.SeriesCount->setValue(0);
+  panel.StartClick();
+  ASSERT_TRUE(panel.Running());
+  clock.restart();
+  while (!(writing(1) && writing(2) && writing(3)) && clock.elapsed() < 30000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  ASSERT_TRUE(writing(1) && writing(2) && writing(3)) << Log(form).toStdString();
+  form.close();
+  EXPECT_FALSE(panel.Running());
+  file.seek(0);
+  EXPECT_EQ(QString::fromUtf8(file.readAll()).count(",Operation cancelled.,"), 2 + 3);
 }
