@@ -638,7 +638,8 @@ TEST(Cli, ASeriesWaitsForTheRegistryThroughAServerRestart)
     }
     return out.contains(QLatin1String(text));
   };
-  ASSERT_TRUE(waitFor("Pager 1 programmed")) << out.toStdString();
+  ASSERT_TRUE(waitFor("Pager 1 programmed"))
+      << out.toStdString() << cli.readAllStandardError().toStdString();
   ASSERT_TRUE(server.Stop());
   ASSERT_TRUE(waitFor("No pager gets a set until the pager registry answers again"))
       << out.toStdString();
