@@ -7,8 +7,8 @@
 // here runs inside the link's tick; callers record after a transfer ends.
 
 #include "base/outcome.h"
+#include "image/pager_rows.h"
 #include "registry/home_thread.h"
-#include "registry/pager_rows.h"
 
 #include <QByteArray>
 #include <QDateTime>

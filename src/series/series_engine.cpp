@@ -2,7 +2,7 @@
 
 #include "base/toolkit.h"
 #include "image/image_map.h"
-#include "image/value_text.h"
+#include "image/pager_rows.h"
 #include "link/port_discovery.h"
 #include "registry/registry.h"
 #include "series/cradle_session.h"
@@ -332,10 +332,8 @@ void SeriesEngine::Impl::Written(Station& s, bool ok)
   Fields& f = s.form->fields();
   const PagerSet set = *s.set;
   s.set.reset();
-  const QString serial =
-      StoredText(f.image.incoming(), imagemap::Serial, imagemap::Serial.length).trimmed();
-  const QString written =
-      StoredText(f.image.outgoing(), imagemap::Serial, imagemap::Serial.length).trimmed();
+  const QString serial = SerialOf(f.image.incoming());
+  const QString written = SerialOf(f.image.outgoing());
   const QString outcome = ok ? QStringLiteral("ok") : cradle.WriteFailure();
   // A pager that may hold its set keeps it: the next gets the next.
   const bool mayHold = !ok && session.WriteMayHaveStored();

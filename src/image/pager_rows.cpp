@@ -1,4 +1,4 @@
-#include "registry/pager_rows.h"
+#include "image/pager_rows.h"
 
 #include "image/address_record.h"
 #include "image/image_map.h"

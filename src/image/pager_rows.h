@@ -1,7 +1,8 @@
 #pragma once
 
-// What the registry keeps of a pager image: its serial and its eight
-// address rows, read from the bytes alone (no form, no widgets).
+// Who a pager image says it is: its serial and its eight address rows,
+// read from the bytes alone (no form, no widgets), for everyone who must
+// know (the registry, the series, the session's guard).
 
 #include <QString>
 
