@@ -486,6 +486,9 @@ void TForm1::SeriesRunning(bool running)
     SetTransferMenus(false);
     return;
   }
+  // The series' records are in the registry now.
+  if (pagersView_)
+    pagersView_->Refresh();
   discovery_->EnumerateCradlePorts();
   StartProbe();
 }
