@@ -44,7 +44,12 @@ struct Station {
   std::optional<PagerSet> set;
   // What the probe's step of this tick said (Probing).
   std::optional<bool> probed;
+  // Sets passed over in a row for the pager in this cradle.
+  int passedOver = 0;
 };
+
+// Past this many sets passed over for one pager, its refusal stands.
+constexpr int kMostPassedOver = 1000;
 
 } // namespace
 
@@ -327,6 +332,26 @@ void SeriesEngine::Impl::Written(Station& s, bool ok)
 {
   CradleSession& cradle = *s.cradle;
   PagerSession& session = cradle.session();
+  // A set another cradle's write began to hold after it was reserved: it
+  // is passed over, as at the reservation, and the same pager gets the
+  // next set (nothing was sent to it).
+  if (!ok && session.WriteRefusedForHeldAddresses() && o_.step > 0 && !ending_ &&
+      s.passedOver < kMostPassedOver) {
+    ++s.passedOver;
+    --writing_;
+    const PagerSet set = *std::exchange(s.set, std::nullopt);
+    if (Registry* registry = session.PagerRegistry)
+      registry->Release(seriesId_, AddressNumbers(set.addresses));
+    Say(&s, {.kind = SeriesEventKind::PassedOver,
+             .text = QStringLiteral("The set of pager %1 is passed over: %2")
+                         .arg(set.number)
+                         .arg(cradle.WriteFailure()),
+             .pager = set.number,
+             .reason = cradle.WriteFailure()});
+    s.state = Station::State::WaitPager;
+    return;
+  }
+  s.passedOver = 0;
   --writing_;
   ++handled_;
   Fields& f = s.form->fields();

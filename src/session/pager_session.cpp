@@ -50,6 +50,7 @@ void PagerSession::WriteToPagerClick()
   const bool readDone = ReadForWrite || ReadForBackup;
   if (!readDone) {
     running_ = Command::Write;
+    refusedHeld_ = false;
     LastBackup.clear();
     intendedImage_.clear();
     intentKey_.clear();
@@ -271,6 +272,7 @@ bool PagerSession::GuardAddresses()
   if (held.empty())
     return true;
   if (!host_.MayWriteHeldAddresses(held)) {
+    refusedHeld_ = true;
     for (const HeldAddress& h : held)
       f_.AppendLog(HeldAddressText(h));
     // The holder's serial may be no identity: said, not merged.

@@ -164,6 +164,9 @@ public:
   // The last write failed after the pager began storing: it may hold the
   // new settings, so its set is not for another pager.
   bool WriteMayHaveStored() const { return storedThenFailed_; }
+  // The last write was refused, nothing sent, because addresses of its set
+  // are on other pagers (or reserved for them): another set may go.
+  bool WriteRefusedForHeldAddresses() const { return refusedHeld_; }
 
   void LinkNotice(LogMessage message) override;
   void LinkLine(const QString& line) override;
@@ -178,6 +181,7 @@ public:
 private:
   enum class Command : uint8_t { None, Read, Write };
 
+  bool refusedHeld_ = false;
   // The pager's image into the incoming half, for either command.
   void StartRead();
   // The command ends: the host hears how.

@@ -1021,6 +1021,33 @@ TEST(Cli, ASeriesOnSeveralCradlesHandsOutEachSetOnce)
   }
 }
 
+// Two cradles take their pagers at once, each reserving its set before the
+// other's write holds anything: the rows of the file step onto each
+// other's, so the second write's set meets the first's when it starts. It
+// is passed over, as at the reservation, and the same pager gets the next
+// set; no address goes to two pagers and the series goes on.
+TEST(Cli, ASetTheOtherCradlesWriteHoldsIsPassedOver)
+{
+  QTemporaryDir dir;
+  SimProcess sims({"--cradles", "2", "--series"});
+  QStringList args{"series", kFixture,    "--keep-serial",      "--count", "4", "--step",
+                   "8",      "--journal", dir.filePath("j.csv")};
+  for (const std::string& path : sims.paths())
+    args << "--port" << QString::fromStdString(path);
+  const CliRun run = Cli(args);
+  EXPECT_EQ(run.code, 0) << run.out.toStdString() << run.err.toStdString();
+  EXPECT_TRUE(run.out.contains("is passed over: Address ")) << run.out.toStdString();
+  EXPECT_TRUE(run.out.contains("4 programmed, 0 failed.")) << run.out.toStdString();
+  std::set<QString> addresses;
+  for (const QStringList& cells : JournalLines(dir.filePath("j.csv"))) {
+    ASSERT_EQ(cells.size(), 15);
+    EXPECT_EQ(cells[11], "ok");
+    for (int row = 3; row < 11; ++row)
+      EXPECT_TRUE(addresses.insert(cells[row]).second) << cells[row].toStdString() << " twice";
+  }
+  EXPECT_EQ(addresses.size(), 32u);
+}
+
 // Two desks' series on one registry at once (two processes, two cradles
 // each): no address is handed to pagers of both, as each set is reserved
 // in the registry before its pager is written.
