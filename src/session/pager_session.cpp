@@ -519,6 +519,10 @@ void PagerSession::WriteAfterRead(ReadResult result)
       f_.AppendLog(BackupText::NoBackup.arg(BackupText::ReadFailed));
     else if (!KeepBackup())
       return EndWrite(WriteEnd::NoBackup);
+    // The hardware is the form's; a serial kept is still the pager's own,
+    // when the pager could be read.
+    if (result != ReadResult::Failed)
+      KeepPagersSerial();
     WriteToPagerClick();
     return;
   }
@@ -527,9 +531,14 @@ void PagerSession::WriteAfterRead(ReadResult result)
   // Only the pager's hardware is taken over (and its serial, when kept);
   // the write goes on.
   TakeHardwareSettings(f_);
+  KeepPagersSerial();
+  WriteToPagerClick();
+}
+
+void PagerSession::KeepPagersSerial()
+{
   if (const QString held = SerialOf(f_.image.incoming()); KeepSerial && !held.isEmpty())
     tk::SetText(f_.edit("serial"), held);
-  WriteToPagerClick();
 }
 
 void PagerSession::ReadFinished(ReadResult result)

@@ -193,6 +193,8 @@ private:
   // A write's read ahead has ended: the backup, the hardware taken over,
   // and the write itself.
   void WriteAfterRead(ReadResult result);
+  // With KeepSerial, the serial field takes the one the pager was read with.
+  void KeepPagersSerial();
 
   // The registry's address guard, before a write sends anything: false
   // when the host refuses to write addresses other pagers hold, or when

@@ -11,6 +11,7 @@
 #include "image/address_record.h"
 #include "image/image_buffer.h"
 #include "image/image_map.h"
+#include "image/pager_rows.h"
 #include "registry/outbox.h"
 #include "registry/registry.h"
 #include "settings/settings_form.h"
@@ -1756,6 +1757,27 @@ TEST(Cli, ARelativeXdgDataHomeIsIgnored)
 // verify compares the pager with a file and writes nothing; a write says
 // where the pager's memory before it went; --repair writes the file's
 // hardware settings instead of taking over the pager's.
+// A pager keeps its own serial when told to, also with Help > Repair
+// ticked, whose read is for the backup only: the registry tells pagers
+// apart by it.
+TEST(Cli, AKeptSerialIsThePagersOwnUnderRepairToo)
+{
+  QTemporaryDir dir;
+  const QString saved = dir.filePath("saved.bin");
+  SimProcess sim({"--save", saved.toStdString()});
+  for (const QStringList& extra : {QStringList{}, QStringList{"--repair"}}) {
+    SCOPED_TRACE(extra.join(' ').toStdString());
+    QFile::remove(saved);
+    const CliRun run = Cli(QStringList{"write", kFixture, "--keep-serial", "--port",
+                                       QString::fromStdString(sim.path())} +
+                           extra);
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    const QByteArray image = ReadAll(saved);
+    ASSERT_EQ(image.size(), 1024);
+    EXPECT_EQ(SerialOf(reinterpret_cast<const uint8_t*>(image.constData())), "SIM00001");
+  }
+}
+
 TEST(Cli, VerifyRepairAndTheBackupsPath)
 {
   QTemporaryDir dir;
