@@ -2028,5 +2028,12 @@ TEST(Cli, JsonForScripts)
                                      "writing", "backup", "programmed", "summary"}));
     }
   }
-  EXPECT_EQ(shapes[0], shapes[1]);
+  // Every event of the one cradle's run comes on two as well, with the same
+  // fields of the same types (two may add one, "not needed", for a pager
+  // put in while the other cradle writes the last).
+  for (const auto& [name, fields] : shapes[0]) {
+    SCOPED_TRACE(name.toStdString());
+    ASSERT_TRUE(shapes[1].count(name) > 0);
+    EXPECT_EQ(shapes[1].at(name), fields);
+  }
 }
