@@ -833,9 +833,7 @@ QStringList TForm1::PortsToTake()
 
 void TForm1::FillCradleChoice()
 {
-  QStringList ports = listPorts_();
-  ports.sort();
-  ports.removeDuplicates();
+  const QStringList ports = SeriesPorts();
   const QString chosen = window_memory::ChosenCradle();
   const QSignalBlocker quiet(CradleChoice);
   CradleChoice->clear();
@@ -846,10 +844,7 @@ void TForm1::FillCradleChoice()
   bool listed = chosen.isEmpty();
   for (const QString& port : ports) {
     const QString socket = PortSocketName(port);
-    const QString name = QFileInfo(port).fileName();
-    CradleChoice->addItem(
-        socket == port ? name : QStringLiteral("%1 (%2)").arg(name, QFileInfo(socket).fileName()),
-        socket);
+    CradleChoice->addItem(PortShownName(port, socket), socket);
     CradleChoice->setItemData(CradleChoice->count() - 1, socket, Qt::ToolTipRole);
     listed = listed || socket == chosen;
   }

@@ -11,7 +11,6 @@
 #include "settings/settings_form.h"
 
 #include <QCheckBox>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -180,10 +179,7 @@ void SeriesPanel::RefreshCradles()
   SeriesCradles->clear();
   for (const QString& port : host_.SeriesPorts()) {
     const QString socket = PortSocketName(port);
-    const QString name = QFileInfo(port).fileName();
-    auto* item = new QListWidgetItem(
-        socket == port ? name : QStringLiteral("%1 (%2)").arg(name, QFileInfo(socket).fileName()),
-        SeriesCradles);
+    auto* item = new QListWidgetItem(PortShownName(port, socket), SeriesCradles);
     item->setData(kPortRole, port);
     item->setData(kSocketRole, socket);
     item->setToolTip(socket);
@@ -218,6 +214,12 @@ void SeriesPanel::SetEditable(bool editable)
   SeriesSerialStep->setEnabled(editable && !SeriesKeepSerial->isChecked());
   SeriesStop->setEnabled(!editable);
   setup_->setVisible(editable);
+}
+
+void SeriesPanel::Row::SetShown(bool shown) const
+{
+  for (QWidget* w : std::initializer_list<QWidget*>{name, state, pager, progress, outcome})
+    w->setVisible(shown);
 }
 
 const SeriesPanel::Row* SeriesPanel::RowOf(int cradle) const
@@ -261,9 +263,12 @@ SeriesPanel::Row& SeriesPanel::RowFor(int cradle, const QString& port)
     rows_.push_back(row);
   }
   Row& row = rows_[size_t(cradle - 1)];
-  const QString socket = PortSocketName(port);
-  row.name->setText(CradleLabel(cradle, port).mid(1).chopped(1));
-  row.name->setToolTip(socket);
+  // Named once for its port: the socket's name is looked up on the disk.
+  if (row.port != port) {
+    row.port = port;
+    row.name->setText(CradleLabel(cradle, port).mid(1).chopped(1));
+    row.name->setToolTip(PortSocketName(port));
+  }
   return row;
 }
 
@@ -358,11 +363,8 @@ void SeriesPanel::StartClick()
   engine_ = std::make_unique<SeriesEngine>(options, hooks);
   programmed_ = 0;
   failed_ = 0;
-  for (Row& row : rows_) {
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{row.name, row.state, row.pager, row.progress, row.outcome})
-      w->hide();
-  }
+  for (const Row& row : rows_)
+    row.SetShown(false);
   if (engine_->Start()) {
     engine_.reset();
     host_.SeriesRunning(false);
@@ -374,9 +376,7 @@ void SeriesPanel::StartClick()
     row.progress->setValue(0);
     row.progress->setFormat(QString());
     ShowPending(row.outcome, QString());
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{row.name, row.state, row.pager, row.progress, row.outcome})
-      w->show();
+    row.SetShown(true);
   }
   ShowStates();
   SetEditable(false);

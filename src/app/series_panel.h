@@ -98,6 +98,8 @@ public:
     QLabel* outcome = nullptr;
     // The transfer's step and blocks done, to show after the tick.
     std::optional<std::pair<TransferStep, int>> shownProgress;
+    QString port; // the one its name shows
+    void SetShown(bool shown) const;
   };
   // The row of a cradle (counted from 1); none when it has no row.
   const Row* RowOf(int cradle) const;

@@ -22,15 +22,12 @@
 #include "registry/server_url.h"
 #include "registry/subscriber_list.h"
 #include "series/cradle_session.h"
-#include "series/series_allocator.h"
 #include "series/series_engine.h"
-#include "series/series_journal.h"
 #include "settings/field_table.h"
 #include "settings/settings_form.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -43,7 +40,6 @@
 #include <QSerialPortInfo>
 #include <QSet>
 #include <QTemporaryDir>
-#include <QUuid>
 
 #include <algorithm>
 #include <cerrno>

@@ -106,6 +106,12 @@ QString PortSocketName(const QString& port, const QString& byPath)
   return port;
 }
 
+QString PortShownName(const QString& port, const QString& socket)
+{
+  const QString name = QFileInfo(port).fileName();
+  return socket == port ? name : QStringLiteral("%1 (%2)").arg(name, QFileInfo(socket).fileName());
+}
+
 QStringList ListCradlePorts()
 {
   return PortsToProbe(Pl2303Adapters(), ProbeEveryAdapter()) +

@@ -54,6 +54,9 @@ QStringList UnmarkedAdapters();
 // `byPath`, or the port itself where there is none.
 QString PortSocketName(const QString& port,
                        const QString& byPath = QStringLiteral("/dev/serial/by-path"));
+// A cradle as a list shows it: the port's device name, and the socket's
+// name (from PortSocketName) beside it where there is one.
+QString PortShownName(const QString& port, const QString& socket);
 
 class PortDiscovery {
 public:
