@@ -46,6 +46,7 @@ QJsonObject EntryJson(const RegistryEntry& e)
       {"at", e.at.toString(Qt::ISODateWithMs)},
       {"desk", e.desk},
       {"cradle", e.cradle},
+      {"model", e.model},
       {"serialBefore", e.serialBefore},
       {"serial", e.serial},
       {"pagerNumber", e.pagerNumber},

@@ -118,4 +118,9 @@ const std::vector<Binding>& Bindings()
   return table;
 }
 
+const std::vector<Binding>& Bindings(const PagerModel& model)
+{
+  return model.bindings != nullptr ? *model.bindings : Bindings();
+}
+
 } // namespace codec

@@ -8,6 +8,7 @@
 // chip values) stand in it as named steps, done by code beside the table.
 
 #include "image/image_map.h"
+#include "settings/pager_model.h"
 
 #include <QString>
 
@@ -64,6 +65,9 @@ struct Binding {
   QString keptWhile;
 };
 
+// The M61QX/M62QX family's table.
 const std::vector<Binding>& Bindings();
+// A model's: its own, or the family's.
+const std::vector<Binding>& Bindings(const PagerModel& model);
 
 } // namespace codec

@@ -58,7 +58,7 @@ private:
 
 void Decoder::Run(bool hardwareOnly)
 {
-  for (const codec::Binding& b : codec::Bindings()) {
+  for (const codec::Binding& b : codec::Bindings(*f_.model)) {
     if (hardwareOnly &&
         (!b.hardware || (!b.keptWhile.isEmpty() && f_.check(b.keptWhile)->isChecked())))
       continue;

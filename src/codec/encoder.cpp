@@ -61,7 +61,7 @@ private:
 
 bool Encoder::Run()
 {
-  for (const codec::Binding& b : codec::Bindings()) {
+  for (const codec::Binding& b : codec::Bindings(*f_.model)) {
     switch (b.kind) {
     case codec::Bind::Check:
       Put(image_, b.bits, Checked(b.name));

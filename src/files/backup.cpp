@@ -3,7 +3,7 @@
 #include "base/log_messages.h"
 #include "files/atomic_write.h"
 #include "image/image_map.h"
-#include "image/value_text.h"
+#include "image/pager_rows.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -48,7 +48,7 @@ Outcome SavePagerBackup(const QString& dir, const uint8_t* image, const QString&
   if (!MakeFolder(dir, FileAccess::OwnerOnly))
     return Outcome::Failure(
         BackupText::NotWritten.arg(dir, QStringLiteral("cannot make the folder")));
-  const QString serial = StoredText(image, imagemap::Serial, imagemap::Serial.length);
+  const QString serial = SerialOf(image);
   const QString name = when.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss.zzz'Z'")) +
                        QLatin1Char('_') + NamePart(serial, QStringLiteral("no-serial")) +
                        QLatin1Char('_') + NamePart(pagerNumber, QStringLiteral("no-number")) +

@@ -96,7 +96,7 @@ QStringList ExportLines(const Fields& f)
             Value(f, FolderLength(k))});
   padded({});
   padded({f.caption("TabSheet2")});
-  for (const csv::SettingsLine& line : csv::SettingsLines()) {
+  for (const csv::SettingsLine& line : csv::SettingsLines(*f.model)) {
     QStringList cells;
     for (const csv::Cell& cell : line.cells) {
       switch (cell.kind) {
@@ -399,7 +399,7 @@ void ImportCsvLine(Fields& f, const QString& line, int number)
       msgtypeChange(f);
     return;
   }
-  for (const csv::SettingsLine& settings : csv::SettingsLines()) {
+  for (const csv::SettingsLine& settings : csv::SettingsLines(*f.model)) {
     if (settings.line != number)
       continue;
     for (int c = 0; c < int(settings.cells.size()); ++c)

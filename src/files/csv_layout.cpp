@@ -88,4 +88,9 @@ const std::vector<SettingsLine>& SettingsLines()
   return lines;
 }
 
+const std::vector<SettingsLine>& SettingsLines(const PagerModel& model)
+{
+  return model.csvLines != nullptr ? *model.csvLines : SettingsLines();
+}
+
 } // namespace csv

@@ -3,6 +3,8 @@
 // Where every value stands in the settings CSV file, shared by the export
 // and the import. Lines and columns count from 1.
 
+#include "settings/pager_model.h"
+
 #include <QString>
 
 #include <vector>
@@ -63,6 +65,9 @@ struct SettingsLine {
   std::vector<Cell> cells; // the last cell is always empty
 };
 
+// The M61QX/M62QX family's settings lines, and a model's (its own, or the
+// family's).
 const std::vector<SettingsLine>& SettingsLines();
+const std::vector<SettingsLine>& SettingsLines(const PagerModel& model);
 
 } // namespace csv

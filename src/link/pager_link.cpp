@@ -6,13 +6,6 @@
 #include <charconv>
 #include <cstring>
 
-namespace {
-
-constexpr uint8_t kOldestFirmware = 2;
-constexpr uint8_t kNewestFirmware = 3;
-
-} // namespace
-
 PagerLink::PagerLink(LinkEvents& events, Port& port, RxRing& ring, ImageBuffer& image)
     : events_(events), port_(port), ring_(ring), image_(image)
 {
@@ -302,18 +295,21 @@ void PagerLink::IdentitySteps()
   const uint8_t minor = length > 2 ? data[2] : 0;
   if (length >= 1)
     events_.FirmwareReported(data[0], major, minor);
-  if (length < 1 || data[0] != kSupportedIdentity) {
+  const auto model = std::find_if(models_.begin(), models_.end(), [&](const ModelIdentity& m) {
+    return length >= 1 && m.code == data[0];
+  });
+  if (model == models_.end()) {
     state_ = LinkStates::Idle;
     SendCommand(CmdEnd);
     events_.LinkNotice(MsgUnsupportedPager);
     events_.PagerAvailable(false);
     return;
   }
-  if (major >= kOldestFirmware && major <= kNewestFirmware) {
+  if (major >= model->oldestFirmware && major <= model->newestFirmware) {
     events_.LinkNotice(MsgPagerConnected);
     events_.PagerAccepted();
   } else {
-    events_.LinkNotice(major < kOldestFirmware ? MsgUnsupportedPager : MsgFirmwareTooNew);
+    events_.LinkNotice(major < model->oldestFirmware ? MsgUnsupportedPager : MsgFirmwareTooNew);
     events_.PagerAvailable(false);
   }
   state_ = LinkStates::Idle;

@@ -9,6 +9,7 @@
 
 #include "base/log_messages.h"
 #include "image/image_buffer.h"
+#include "image/model_identity.h"
 #include "link/frames.h"
 #include "link/link_trace.h"
 #include "link/port.h"
@@ -16,6 +17,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 enum class LinkStates : uint8_t { Idle = 0, Identify = 1, Reading = 2, Writing = 3 };
@@ -41,9 +43,8 @@ public:
   virtual void TransferBusy(bool busy) = 0;
   // Blocks read or acknowledged so far in this transfer, of kBlocks.
   virtual void TransferProgress(int blocksDone) = 0;
-  // What an identity frame carried, before it is judged: the family code
-  // (PagerLink::kSupportedIdentity for the pagers this program knows) and
-  // the firmware version.
+  // What an identity frame carried, before it is judged: the model's
+  // identity code and the firmware version.
   virtual void FirmwareReported(uint8_t identity, uint8_t major, uint8_t minor) = 0;
   // A pager of a supported version identified itself ("Pager connected."
   // has been noted).
@@ -58,8 +59,9 @@ public:
   // ticks (the silent period, the retries, the waits for a pager), so a
   // shorter period runs the same protocol faster against the simulator.
   static constexpr int kTickMs = 40;
-  // The identity code of the M61QX/M62QX family, the one model known.
-  static constexpr uint8_t kSupportedIdentity = 1;
+  // The M61QX/M62QX family's identity code (every model accepted is in
+  // SetModels).
+  static constexpr uint8_t kSupportedIdentity = kFamilyIdentity.code;
   // Ticks without received bytes before a time-out: 96 x 40 ms = 3.84 s.
   static constexpr int kSilenceTicks = 96;
   // The most ticks a transfer waits for its next block, acknowledgement or
@@ -72,6 +74,9 @@ public:
   static constexpr uint8_t kLastWriteBlock = 0x7F;
 
   PagerLink(LinkEvents& events, Port& port, RxRing& ring, ImageBuffer& image);
+  // The models whose pagers it accepts, by identity code and firmware (the
+  // family alone until told).
+  void SetModels(std::vector<ModelIdentity> models) { models_ = std::move(models); }
 
   // One tick: parse what arrived, then the time-out rules.
   void Tick();
@@ -127,6 +132,7 @@ public:
   ImageBuffer& image() { return image_; }
 
 private:
+  std::vector<ModelIdentity> models_{kFamilyIdentity};
   // Acts on the complete frame in the parser.
   void DispatchFrame();
   void TimeOutRules();

@@ -102,6 +102,15 @@ std::unique_ptr<Outbox> Outbox::Open(const QString& path, QString* error)
           " reason TEXT NOT NULL, backup_file TEXT NOT NULL, steps TEXT NOT NULL,"
           " image_read BLOB, image_written BLOB)")))
     return fail(q.lastError());
+  // An outbox of an earlier version keeps events of the one family.
+  bool hasModel = false;
+  if (!q.exec(QStringLiteral("PRAGMA table_info(waiting)")))
+    return fail(q.lastError());
+  while (q.next())
+    hasModel = hasModel || q.value(1).toString() == QLatin1String("model");
+  if (!hasModel && !q.exec(QStringLiteral(
+                       "ALTER TABLE waiting ADD COLUMN model TEXT NOT NULL DEFAULT 'M61QX/M62QX'")))
+    return fail(q.lastError());
   return outbox;
 }
 
@@ -113,8 +122,8 @@ Outcome Outbox::Add(const QString& registry, const RegistryEvent& e)
   q.prepare(QStringLiteral(
       "INSERT INTO waiting (registry, event_key, kind, result, at_utc, desk, cradle,"
       " program_version, firmware, pager_number, reason, backup_file, steps, image_read,"
-      " image_written) VALUES (:registry, :key, :kind, :result, :at, :desk, :cradle, :version,"
-      " :firmware, :number, :reason, :backup, :steps, :read, :written)"));
+      " image_written, model) VALUES (:registry, :key, :kind, :result, :at, :desk, :cradle,"
+      " :version, :firmware, :number, :reason, :backup, :steps, :read, :written, :model)"));
   const auto text = [](const QString& t) { return t.isNull() ? QStringLiteral("") : t; };
   q.bindValue(QStringLiteral(":registry"), registry);
   q.bindValue(QStringLiteral(":key"), text(e.key));
@@ -133,6 +142,7 @@ Outcome Outbox::Add(const QString& registry, const RegistryEvent& e)
   q.bindValue(QStringLiteral(":steps"), StepsText(e.steps));
   q.bindValue(QStringLiteral(":read"), e.imageRead);
   q.bindValue(QStringLiteral(":written"), e.imageWritten);
+  q.bindValue(QStringLiteral(":model"), text(e.model));
   if (!q.exec())
     return Outcome::Failure(
         QStringLiteral("Outbox %1: %2").arg(path_, VisibleText(q.lastError().text().trimmed())));
@@ -170,7 +180,7 @@ Outcome Outbox::Deliver(Registry& registry, int* delivered)
   QSqlQuery q(Db(connection_));
   q.prepare(QStringLiteral(
       "SELECT n, event_key, kind, result, at_utc, desk, cradle, program_version, firmware,"
-      " pager_number, reason, backup_file, steps, image_read, image_written FROM waiting"
+      " pager_number, reason, backup_file, steps, image_read, image_written, model FROM waiting"
       " WHERE registry = :r ORDER BY n"));
   q.bindValue(QStringLiteral(":r"), registry.Path());
   if (!q.exec())
@@ -194,6 +204,7 @@ Outcome Outbox::Deliver(Registry& registry, int* delivered)
     e.steps = StepsOf(q.value(12).toString());
     e.imageRead = q.value(13).toByteArray();
     e.imageWritten = q.value(14).toByteArray();
+    e.model = q.value(15).toString();
     waiting.emplace_back(q.value(0).toLongLong(), std::move(e));
   }
   q.finish();

@@ -131,6 +131,10 @@ const std::vector<std::vector<const char*>>& Migrations()
           " serial TEXT PRIMARY KEY, series TEXT NOT NULL, desk TEXT NOT NULL,"
           " at_utc TEXT NOT NULL)",
       },
+      // Each event's pager model; those before were all of the one family.
+      {
+          "ALTER TABLE events ADD COLUMN model TEXT NOT NULL DEFAULT 'M61QX/M62QX'",
+      },
   };
   return steps;
 }
@@ -172,13 +176,14 @@ RegistryEntry EntryOf(const QSqlQuery& q)
   e.cradle = q.value(10).toString();
   e.pager = q.value(11).toLongLong();
   e.state = StateOf(q.value(12).toString());
+  e.model = q.value(13).toString();
   return e;
 }
 
 // The columns EntryOf reads, of an event `e` left-joined to its pager `p`.
 constexpr const char* kEntryColumns = "e.id, e.kind, e.result, e.at_utc, e.desk, e.serial_before,"
                                       " e.serial, e.pager_number, e.reason, e.backup_file,"
-                                      " e.cradle, e.pager_id, p.state";
+                                      " e.cradle, e.pager_id, p.state, e.model";
 constexpr const char* kEntryFrom = "events e LEFT JOIN pagers p ON p.id = e.pager_id";
 // The serials a pager carried: the one it showed first, then those written
 // in their order.
@@ -867,9 +872,9 @@ Outcome Registry::Store(const RegistryEvent& event, const QString& serialBefore,
   Statement insert = Query(
       QStringLiteral("INSERT INTO events (%1at_utc, desk, program_version, kind, result, reason,"
                      " serial_before, serial, firmware, pager_number, backup_file, image_read,"
-                     " image_written, cradle, pager_id, event_key) VALUES (%2:at, :desk, :version,"
-                     " :kind, :result, :reason, :serial_before, :serial, :firmware, :number,"
-                     " :backup, :read, :written, :cradle, :pager, :key)"
+                     " image_written, cradle, pager_id, event_key, model) VALUES (%2:at, :desk,"
+                     " :version, :kind, :result, :reason, :serial_before, :serial, :firmware,"
+                     " :number, :backup, :read, :written, :cradle, :pager, :key, :model)"
                      " RETURNING id")
           .arg(idColumn, idValue));
   insert->bindValue(QStringLiteral(":at"), UtcText(event.at));
@@ -889,6 +894,7 @@ Outcome Registry::Store(const RegistryEvent& event, const QString& serialBefore,
   insert->bindValue(QStringLiteral(":pager"),
                     pager != 0 ? QVariant(pager) : QVariant(QMetaType::fromType<qint64>()));
   insert->bindValue(QStringLiteral(":key"), Text(event.key));
+  insert->bindValue(QStringLiteral(":model"), Text(event.model));
   if (!insert->exec() || !insert->next())
     return fail(insert->lastError());
   const qint64 eventId = insert->value(0).toLongLong();

@@ -7,6 +7,7 @@
 // here runs inside the link's tick; callers record after a transfer ends.
 
 #include "base/outcome.h"
+#include "image/model_identity.h"
 #include "image/pager_rows.h"
 #include "registry/home_thread.h"
 
@@ -40,6 +41,8 @@ struct RegistryEvent {
   QString cradle; // which of the desk's cradles ("2 ttyUSB1"), when several
   QString programVersion;
   QString firmware; // "3.0"
+  // The pager's model, as its identity named it.
+  QString model = QString::fromLatin1(kFamilyIdentity.name);
   QString pagerNumber;
   QString reason;          // the log line that said why it failed
   QString backupFile;      // the backup made before a write
@@ -94,6 +97,7 @@ struct RegistryEntry {
   QString reason;
   QString backupFile;
   QString cradle;
+  QString model;
   std::vector<AddressRow> rows;
   // The pager it belongs to (0: a pager the registry cannot tell, read
   // with a serial several pagers showed), that pager's state now, and the
@@ -112,7 +116,7 @@ QString ThisDesk();
 class Registry {
 public:
   // The schema this program writes; a database of a newer one is refused.
-  static constexpr int kSchemaVersion = 5;
+  static constexpr int kSchemaVersion = 6;
 
   // Opens the registry at `location`: a postgresql:// URL (a server several
   // desks share), else an SQLite file, made (with its folder) when missing.

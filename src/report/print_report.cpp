@@ -57,6 +57,14 @@ QString Characters(const char* kind)
   return chars;
 }
 
+// The title of a model's report: its own, or its name's.
+QString TitleOf(const PagerModel& model)
+{
+  return model.reportTitle != nullptr
+             ? QString::fromUtf8(model.reportTitle)
+             : QString::fromUtf8(model.identity.name) + QStringLiteral(" Customer Programmer");
+}
+
 QString Text(const Fields& f, const QString& name)
 {
   QWidget* w = f.widget(name);
@@ -131,7 +139,7 @@ int TPrintReport::FieldWidth(const QString& name, const char* kind) const
 
 int TPrintReport::LayTitle()
 {
-  title_ = QStringLiteral("M61QX/M62QX Customer Programmer");
+  title_ = TitleOf(FamilyModel());
   const int y = kTitleTop + 26;
   QLabel* serial = Add("LblSerialCaption", "Serial no. :", kLeft, y);
   Add("TxtSerial", QString(), serial->geometry().right() + 5, y, FieldWidth("serial", "alnum"));
@@ -405,6 +413,7 @@ void TPrintReport::SetMark(const QString& name, bool yes)
 
 void TPrintReport::Fill(const Fields& f)
 {
+  title_ = TitleOf(*f.model);
   label("TxtSerial")->setText(Text(f, "serial"));
   label("LblPagerNumberTxt")->setText(Text(f, "TxtPagerNumber"));
   FillAddressRows(f);

@@ -374,6 +374,7 @@ RegistryEvent PagerSession::EventNow(RegistryEvent::Kind kind, RegistryEvent::Re
   event.cradle = Cradle;
   event.programVersion = ProgramVersion;
   event.firmware = QStringLiteral("%1.%2").arg(LastIdentity.major).arg(LastIdentity.minor);
+  event.model = QString::fromUtf8(f_.model->identity.name);
   event.pagerNumber = f_.edit("TxtPagerNumber")->text();
   if (result == RegistryEvent::Result::Failed || result == RegistryEvent::Result::Unsettled)
     event.reason = f_.LastLogLine();
@@ -496,9 +497,11 @@ void PagerSession::TransferProgress(int blocksDone)
 void PagerSession::FirmwareReported(uint8_t identity, uint8_t major, uint8_t minor)
 {
   LastIdentity = {identity, major, minor};
-  // Another family's version numbers mean nothing to this one's rules.
-  if (identity != PagerLink::kSupportedIdentity)
+  // An unknown model's version numbers mean nothing to any model's rules.
+  const PagerModel* model = ModelOfIdentity(identity);
+  if (model == nullptr)
     return;
+  f_.model = model;
   f_.PagerFirmwareMajor = major;
   f_.PagerFirmwareMinor = minor;
 }
@@ -593,7 +596,8 @@ void PagerSession::WriteFinished(bool ok)
 
 void AdaptToPager(Fields& f)
 {
-  ApplyFirmwareVersion(f);
+  if (f.model->firmwareRules != nullptr)
+    f.model->firmwareRules(f);
   Method28aClick(f);
 }
 

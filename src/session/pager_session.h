@@ -9,6 +9,7 @@
 #include "link/pager_link.h"
 #include "registry/outbox.h"
 #include "registry/registry.h"
+#include "settings/pager_model.h"
 
 #include <QObject>
 #include <QString>
@@ -87,7 +88,12 @@ class PagerSession : public LinkEvents {
 public:
   PagerSession(Fields& f, SessionHost& host);
   // The link reports here; it is made after the session.
-  void SetLink(PagerLink& link) { link_ = &link; }
+  // The link it drives, told to accept every model known.
+  void SetLink(PagerLink& link)
+  {
+    link_ = &link;
+    link.SetModels(ModelIdentities());
+  }
   PagerLink& link() { return *link_; }
 
   // "&Read_From_Pager": the pager's image into the form.

@@ -6,6 +6,7 @@
 
 #include "base/outcome.h"
 #include "image/image_buffer.h"
+#include "settings/pager_model.h"
 
 #include <QChar>
 #include <QHash>
@@ -63,6 +64,10 @@ public:
   // The run's one image buffer.
   ImageBuffer image;
 
+  // The model of the last pager that identified itself (the family until
+  // one did): its map is the one files and the pager are read and written
+  // by.
+  const PagerModel* model = &FamilyModel();
   // Firmware version of the last pager that identified itself.
   uint8_t PagerFirmwareMajor = 3;
   uint8_t PagerFirmwareMinor = 0;

@@ -234,6 +234,8 @@ TEST_P(RegistryTest, AnEarlierSchemaIsBroughtUpWithItsPagersLinked)
   const auto history = registry->History(QStringLiteral("10000001"));
   ASSERT_EQ(history.size(), 2u) << "the read and the write of one pager";
   EXPECT_EQ(history[0].serials, (std::vector<QString>{"SIM1", "10000001"}));
+  for (const RegistryEntry& e : history)
+    EXPECT_EQ(e.model, QStringLiteral("M61QX/M62QX")) << "every earlier event was the family's";
   EXPECT_EQ(registry->Find(QString()).size(), 3u);
   for (const auto& [address, serial] :
        {std::pair{2004000u, "10000001"}, std::pair{2004008u, "10000002"},
@@ -674,6 +676,52 @@ TEST_P(RegistryTest, TheOutboxDeliversEachEventOnceInOrder)
   ASSERT_TRUE(outbox->Deliver(*registry, &delivered));
   EXPECT_EQ(registry->History(QStringLiteral("10000001")).size(), 2u);
   EXPECT_EQ(registry->History(QStringLiteral("10000002")).size(), 1u);
+}
+
+// An outbox an earlier version left, which kept no model, is brought up:
+// what waited there is delivered as the family's, and a new event keeps
+// its own model through the outbox.
+TEST_P(RegistryTest, AnEarlierOutboxDeliversItsEventsAsTheFamilysAndKeepsModels)
+{
+  const QString file = dir.filePath(QStringLiteral("outbox.sqlite"));
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "earlier outbox");
+    db.setDatabaseName(file);
+    ASSERT_TRUE(db.open());
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec(QStringLiteral(
+        "CREATE TABLE waiting (n INTEGER PRIMARY KEY, registry TEXT NOT NULL,"
+        " event_key TEXT NOT NULL, kind TEXT NOT NULL, result TEXT NOT NULL,"
+        " at_utc TEXT NOT NULL, desk TEXT NOT NULL, cradle TEXT NOT NULL,"
+        " program_version TEXT NOT NULL, firmware TEXT NOT NULL, pager_number TEXT NOT NULL,"
+        " reason TEXT NOT NULL, backup_file TEXT NOT NULL, steps TEXT NOT NULL,"
+        " image_read BLOB, image_written BLOB)")));
+    q.prepare(QStringLiteral(
+        "INSERT INTO waiting VALUES (1, :registry, 'key-earlier', 'read', 'done',"
+        " '2026-12-01T10:00:00.000Z', 'd', '', '5.0', '3.0', '1', '', '', '8,8,8,8,8,8,8,8',"
+        " :image, NULL)"));
+    q.bindValue(QStringLiteral(":registry"), registry->Path());
+    q.bindValue(QStringLiteral(":image"), Image("EARLIER", {{1, 1700000, true}}));
+    ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("earlier outbox"));
+  QString failure;
+  const std::unique_ptr<Outbox> outbox = Outbox::Open(file, &failure);
+  ASSERT_NE(outbox, nullptr) << failure.toStdString();
+  RegistryEvent other = Read(Image("OTHER", {{1, 1700008, true}}));
+  other.key = QStringLiteral("key-other");
+  other.model = QStringLiteral("T7 test pager");
+  ASSERT_TRUE(outbox->Add(registry->Path(), other));
+  int delivered = 0;
+  ASSERT_TRUE(outbox->Deliver(*registry, &delivered));
+  EXPECT_EQ(delivered, 2);
+  const auto earlier = registry->History(QStringLiteral("EARLIER"));
+  ASSERT_EQ(earlier.size(), 1u);
+  EXPECT_EQ(earlier[0].model, QStringLiteral("M61QX/M62QX"));
+  const auto kept = registry->History(QStringLiteral("OTHER"));
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].model, QStringLiteral("T7 test pager"));
 }
 
 // A table another session holds locked never holds a record for ever: the
