@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libqt6svg6 libqt6sql6-sqlite libqt6sql6-psql postgresql
+  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   adwaita-qt6
   libgl-dev libudev-dev libfontconfig-dev libxdamage-dev
   googletest libgtest-dev libgmock-dev

@@ -4,6 +4,7 @@
 #include "app/pagers_view.h"
 #include "app/window_memory.h"
 #include "base/log_messages.h"
+#include "base/shown_text.h"
 #include "base/toolkit.h"
 #include "base/version.h"
 #include "files/binary_file.h"
@@ -77,30 +78,32 @@ void PrepareFileDialog(QFileDialog& dialog, TForm1::FileDialogKind kind)
   switch (kind) {
   case TForm1::FileDialogKind::Open:
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setNameFilters({"All pager files (*.bin *.eep *.csv)", "Pager Settings (*.bin *.eep)",
-                           "CSV (comma delimited) (*.csv)"});
+    dialog.setNameFilters({TForm1::tr("All pager files (*.bin *.eep *.csv)"),
+                           TForm1::tr("Pager Settings (*.bin *.eep)"),
+                           TForm1::tr("CSV (comma delimited) (*.csv)")});
     dialog.setDefaultSuffix("bin");
     break;
   case TForm1::FileDialogKind::Save:
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilters({"Pager Settings (*.bin)", "CSV (comma delimited) (*.csv)"});
+    dialog.setNameFilters(
+        {TForm1::tr("Pager Settings (*.bin)"), TForm1::tr("CSV (comma delimited) (*.csv)")});
     dialog.setDefaultSuffix("bin");
     break;
   case TForm1::FileDialogKind::Journal:
     // A journal is appended to, as the trace is.
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setNameFilters({"Series journal (*.csv)", "All files (*)"});
+    dialog.setNameFilters({TForm1::tr("Series journal (*.csv)"), TForm1::tr("All files (*)")});
     dialog.setDefaultSuffix("csv");
-    dialog.setWindowTitle("Series journal");
+    dialog.setWindowTitle(TForm1::tr("Series journal"));
     break;
   case TForm1::FileDialogKind::Trace:
     // A trace is appended to: an existing file is no cause for a warning.
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setNameFilters({"Link trace (*.txt)", "All files (*)"});
+    dialog.setNameFilters({TForm1::tr("Link trace (*.txt)"), TForm1::tr("All files (*)")});
     dialog.setDefaultSuffix("txt");
-    dialog.setWindowTitle("Record link trace");
+    dialog.setWindowTitle(TForm1::tr("Record link trace"));
     break;
   }
 }
@@ -110,14 +113,14 @@ void PrepareDiscardQuestion(QMessageBox& box)
   box.setObjectName("DiscardQuestion");
   box.setIcon(QMessageBox::Warning);
   box.setWindowTitle(AppTitle);
-  box.setAccessibleName(QStringLiteral("Save the changed settings?"));
-  box.setText(QStringLiteral("The settings have changed since they were last loaded, saved, "
-                             "read or written."));
-  box.setInformativeText(QStringLiteral("Save them first?"));
+  box.setAccessibleName(TForm1::tr("Save the changed settings?"));
+  box.setText(TForm1::tr("The settings have changed since they were last loaded, saved, "
+                         "read or written."));
+  box.setInformativeText(TForm1::tr("Save them first?"));
   box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
-  box.button(QMessageBox::Save)->setText(QStringLiteral("&Save"));
-  box.button(QMessageBox::Discard)->setText(QStringLiteral("&Discard"));
-  box.button(QMessageBox::Cancel)->setText(QStringLiteral("&Cancel"));
+  box.button(QMessageBox::Save)->setText(TForm1::tr("&Save"));
+  box.button(QMessageBox::Discard)->setText(TForm1::tr("&Discard"));
+  box.button(QMessageBox::Cancel)->setText(TForm1::tr("&Cancel"));
   // Return keeps everything as it is: saving opens a file dialog and
   // discarding loses the changes, neither a key press to make by mistake.
   box.setDefaultButton(QMessageBox::Cancel);
@@ -214,7 +217,7 @@ TForm1::TForm1(QWidget* parent, const PortFactory& makePort, PortLister listPort
   statusBar()->addWidget(TransferOutcome, 1);
   CradleChoice = new QComboBox(this);
   CradleChoice->setObjectName("CradleChoice");
-  CradleChoice->setToolTip(QStringLiteral("The cradle Read and Write use"));
+  CradleChoice->setToolTip(tr("The cradle Read and Write use"));
   CradleChoice->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   connect(CradleChoice, &QComboBox::activated, this,
           [this](int index) { tk::Guarded([&] { CradleChoiceActivated(index); }); });
@@ -335,8 +338,8 @@ bool TForm1::MayWriteHeldAddresses(const std::vector<HeldAddress>& held)
     return askHeld_(lines);
   QMessageBox box(QMessageBox::Warning, AppTitle, lines.join(QLatin1Char('\n')),
                   QMessageBox::Cancel, this);
-  box.setInformativeText(QStringLiteral("Write anyway and mark it shared, or Cancel."));
-  QPushButton* write = box.addButton(QStringLiteral("&Write anyway"), QMessageBox::AcceptRole);
+  box.setInformativeText(tr("Write anyway and mark it shared, or Cancel."));
+  QPushButton* write = box.addButton(tr("&Write anyway"), QMessageBox::AcceptRole);
   box.setDefaultButton(QMessageBox::Cancel);
   box.exec();
   return box.clickedButton() == write;
@@ -466,7 +469,8 @@ bool TForm1::SeriesMayStart(QString* why)
 {
   const LinkStates state = link_->State();
   if (state == LinkStates::Reading || state == LinkStates::Writing) {
-    *why = QStringLiteral("A Read or Write runs: let it end, or stop it, first.");
+    *why = QStringLiteral(
+        QT_TRANSLATE_NOOP("pagerprog", "A Read or Write runs: let it end, or stop it, first."));
     return false;
   }
   return true;
@@ -544,15 +548,16 @@ QString TForm1::ApplyRegistrySettings(const QString& location, bool required)
     if (!server)
       return error;
     if (!server->password.isEmpty())
-      return QStringLiteral("Leave the password out of the URL: it would be kept in the settings "
-                            "as plain text. Put it in ~/.pgpass (or PGPASSWORD) instead.");
+      return tr("Leave the password out of the URL: it would be kept in the settings "
+                "as plain text. Put it in ~/.pgpass (or PGPASSWORD) instead.");
   }
   window_memory::SetRegistryLocation(where);
   window_memory::SetRegistryRequired(required);
   OpenRegistry();
   AwaitRegistry();
   if (registry_)
-    AppendLog(QStringLiteral("Pager registry: %1").arg(registry_->Path()));
+    AppendLog(
+        Template(QT_TRANSLATE_NOOP("pagerprog", "Pager registry: %1")).arg(registry_->Path()));
   return {};
 }
 
@@ -560,30 +565,28 @@ void TForm1::RegistrySettingsClick()
 {
   QDialog dialog(pagersView_ ? static_cast<QWidget*>(pagersView_) : this);
   dialog.setObjectName("RegistrySettings");
-  dialog.setWindowTitle(QStringLiteral("Pager registry"));
+  dialog.setWindowTitle(tr("Pager registry"));
   auto* location = new QLineEdit(window_memory::RegistryLocation());
   location->setObjectName("registryLocation");
-  location->setAccessibleName(QStringLiteral("Registry location"));
+  location->setAccessibleName(tr("Registry location"));
   location->setPlaceholderText(DefaultRegistryPath());
   location->setMinimumWidth(420);
-  auto* required = new QCheckBox(
-      QStringLiteral("&Required: refuse a write the registry cannot check or record"));
+  auto* required =
+      new QCheckBox(tr("&Required: refuse a write the registry cannot check or record"));
   required->setObjectName("registryRequired");
   required->setChecked(window_memory::RegistryRequired());
-  auto* note = new QLabel(
-      QStringLiteral("An SQLite file, or a shared server: postgresql://user@host/database"
-                     "?sslmode=require. The password stays in ~/.pgpass or PGPASSWORD."));
+  auto* note = new QLabel(tr("An SQLite file, or a shared server: postgresql://user@host/database"
+                             "?sslmode=require. The password stays in ~/.pgpass or PGPASSWORD."));
   note->setWordWrap(true);
   if (qEnvironmentVariableIsSet("PAGERPROG_REGISTRY"))
-    note->setText(note->text() +
-                  QStringLiteral("\nPAGERPROG_REGISTRY is set and is used instead (%1).")
-                      .arg(ShownUrl(DefaultRegistryPath())));
+    note->setText(note->text() + tr("\nPAGERPROG_REGISTRY is set and is used instead (%1).")
+                                     .arg(ShownUrl(DefaultRegistryPath())));
   auto* refused = new QLabel;
   refused->setObjectName("registryRefused");
   refused->setWordWrap(true);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
   auto* form = new QFormLayout(&dialog);
-  form->addRow(QStringLiteral("&Location:"), location);
+  form->addRow(tr("&Location:"), location);
   form->addRow(note);
   form->addRow(required);
   form->addRow(refused);
@@ -703,18 +706,18 @@ void TForm1::BuildSerialControls()
   grid->removeWidget(notice);
   SerialStep = new QSpinBox;
   SerialStep->setObjectName("serialStep");
-  SerialStep->setAccessibleName(QStringLiteral("Serial step"));
-  SerialStep->setToolTip(QStringLiteral(
-      "Each new pager's serial moves on by this, as the pager number does, so that the pager "
-      "registry tells the pagers apart (a serial of digits only)"));
+  SerialStep->setAccessibleName(tr("Serial step"));
+  SerialStep->setToolTip(
+      tr("Each new pager's serial moves on by this, as the pager number does, so that the pager "
+         "registry tells the pagers apart (a serial of digits only)"));
   SerialStep->setRange(0, 9999);
-  SerialStep->setSpecialValueText(QStringLiteral("off"));
-  auto* stepLabel = new QLabel(QStringLiteral("Serial s&tep:"));
+  SerialStep->setSpecialValueText(tr("off"));
+  auto* stepLabel = new QLabel(tr("Serial s&tep:"));
   stepLabel->setBuddy(SerialStep);
-  KeepSerial = new QCheckBox(QStringLiteral("&Keep the pager's serial"));
+  KeepSerial = new QCheckBox(tr("&Keep the pager's serial"));
   KeepSerial->setObjectName("keepSerial");
-  KeepSerial->setToolTip(QStringLiteral(
-      "Each pager keeps the serial it holds, taken over with its hardware settings"));
+  KeepSerial->setToolTip(
+      tr("Each pager keeps the serial it holds, taken over with its hardware settings"));
   auto* line = new QHBoxLayout;
   line->addSpacing(12);
   line->addWidget(stepLabel);
@@ -755,57 +758,58 @@ void TForm1::BuildMenus()
     return slot;
   };
 
-  QMenu* file = File1 = bar->addMenu("&File");
+  QMenu* file = File1 = bar->addMenu(tr("&File"));
   file->setObjectName("File1");
-  file->addAction(item(Open1, "Open1", "&Open...", &TForm1::Open1Click));
+  file->addAction(item(Open1, "Open1", tr("&Open..."), &TForm1::Open1Click));
   Open1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-  file->addAction(item(Save1, "Save1", "&Save...", &TForm1::Save1Click));
+  file->addAction(item(Save1, "Save1", tr("&Save..."), &TForm1::Save1Click));
   Save1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-  OpenRecent = file->addMenu("Open &Recent");
+  OpenRecent = file->addMenu(tr("Open &Recent"));
   OpenRecent->setObjectName("OpenRecent");
-  ClearRecent = new QAction("&Clear Recent Files", this);
+  ClearRecent = new QAction(tr("&Clear Recent Files"), this);
   ClearRecent->setObjectName("ClearRecent");
   connect(ClearRecent, &QAction::triggered, this,
           [this] { tk::Guarded([this] { ClearRecentClick(); }); });
   FillRecentMenu();
   file->addSeparator();
-  file->addAction(item(OpenBackupFolder, "OpenBackupFolder", "Open &backup folder",
+  file->addAction(item(OpenBackupFolder, "OpenBackupFolder", tr("Open &backup folder"),
                        &TForm1::OpenBackupFolderClick));
-  file->addAction(item(ShowPagers, "ShowPagers", "&Pagers...", &TForm1::ShowPagersClick));
-  file->addAction(item(ShowSeries, "ShowSeries", "S&eries...", &TForm1::ShowSeriesClick));
+  file->addAction(item(ShowPagers, "ShowPagers", tr("&Pagers..."), &TForm1::ShowPagersClick));
+  file->addAction(item(ShowSeries, "ShowSeries", tr("S&eries..."), &TForm1::ShowSeriesClick));
   file->addSeparator();
-  file->addAction(item(Exit1, "Exit1", "E&xit", &TForm1::Exit1Click));
+  file->addAction(item(Exit1, "Exit1", tr("E&xit"), &TForm1::Exit1Click));
   // The platform's own Quit key; Ctrl+Q where the platform names none (the
   // offscreen one of tests and scripts).
   const QList<QKeySequence> quit = QKeySequence::keyBindings(QKeySequence::Quit);
   Exit1->setShortcuts(quit.isEmpty() ? QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Q)}
                                      : quit);
 
-  bar->addAction(item(ConnectPager, "ConnectPager", "&Connect", &TForm1::ConnectPagerClick));
-  ConnectPager->setToolTip("Connect to Pager");
-  bar->addAction(item(WriteToPager, "WriteToPager", "&Write_To_Pager", &TForm1::WriteToPagerClick));
+  bar->addAction(item(ConnectPager, "ConnectPager", tr("&Connect"), &TForm1::ConnectPagerClick));
+  ConnectPager->setToolTip(tr("Connect to Pager"));
   bar->addAction(
-      item(ReadFromPager, "ReadFromPager", "&Read_From_Pager", &TForm1::ReadFromPagerClick));
-  bar->addAction(item(SeriesButton, "SeriesButton", "&Series", &TForm1::ShowSeriesClick));
-  SeriesButton->setToolTip("A series of pagers on every cradle");
+      item(WriteToPager, "WriteToPager", tr("&Write_To_Pager"), &TForm1::WriteToPagerClick));
+  bar->addAction(
+      item(ReadFromPager, "ReadFromPager", tr("&Read_From_Pager"), &TForm1::ReadFromPagerClick));
+  bar->addAction(item(SeriesButton, "SeriesButton", tr("&Series"), &TForm1::ShowSeriesClick));
+  SeriesButton->setToolTip(tr("A series of pagers on every cradle"));
 
-  QMenu* help = Help1 = bar->addMenu("&Help");
+  QMenu* help = Help1 = bar->addMenu(tr("&Help"));
   help->setObjectName("Help1");
   // The check mark changes by toggling; the window follows the mark.
-  Repair1 = new QAction("&Repair", this);
+  Repair1 = new QAction(tr("&Repair"), this);
   Repair1->setObjectName("Repair1");
   Repair1->setCheckable(true);
   connect(Repair1, &QAction::toggled, this, [this] { ShowRepairState(); });
   help->addAction(Repair1);
-  RecordLinkTrace = new QAction("Record link &trace...", this);
+  RecordLinkTrace = new QAction(tr("Record link &trace..."), this);
   RecordLinkTrace->setObjectName("RecordLinkTrace");
   RecordLinkTrace->setCheckable(true);
   connect(RecordLinkTrace, &QAction::triggered, this,
           [this] { tk::Guarded([this] { RecordLinkTraceClick(); }); });
   help->addAction(RecordLinkTrace);
-  help->addAction(item(Manual1, "Manual1", "&Manual", &TForm1::ManualClick));
+  help->addAction(item(Manual1, "Manual1", tr("&Manual"), &TForm1::ManualClick));
   Manual1->setShortcut(QKeySequence::HelpContents);
-  help->addAction(item(About1, "About1", "&About", &TForm1::About1Click));
+  help->addAction(item(About1, "About1", tr("&About"), &TForm1::About1Click));
 }
 
 void TForm1::SetTransferMenus(bool on)
@@ -837,9 +841,8 @@ void TForm1::FillCradleChoice()
   const QString chosen = window_memory::ChosenCradle();
   const QSignalBlocker quiet(CradleChoice);
   CradleChoice->clear();
-  CradleChoice->addItem(ports.size() == 1
-                            ? QStringLiteral("Any cradle (1 connected)")
-                            : QStringLiteral("Any cradle (%1 connected)").arg(ports.size()),
+  CradleChoice->addItem(ports.size() == 1 ? tr("Any cradle (1 connected)")
+                                          : tr("Any cradle (%1 connected)").arg(ports.size()),
                         QString());
   bool listed = chosen.isEmpty();
   for (const QString& port : ports) {
@@ -850,8 +853,7 @@ void TForm1::FillCradleChoice()
   }
   // The choice stays in sight while its cradle is unplugged.
   if (!listed)
-    CradleChoice->addItem(QStringLiteral("%1 (not connected)").arg(QFileInfo(chosen).fileName()),
-                          chosen);
+    CradleChoice->addItem(tr("%1 (not connected)").arg(QFileInfo(chosen).fileName()), chosen);
   CradleChoice->setCurrentIndex(std::max(0, CradleChoice->findData(chosen)));
 }
 
@@ -1143,7 +1145,7 @@ void TForm1::ManualClick()
   text->setOpenExternalLinks(false);
   const QString path = ManualPath();
   if (path.isEmpty())
-    text->setPlainText(QStringLiteral("The manual is not installed."));
+    text->setPlainText(tr("The manual is not installed."));
   else
     text->setSource(QUrl::fromLocalFile(path), QTextDocument::MarkdownResource);
   layout->addWidget(text);
@@ -1214,38 +1216,37 @@ void TForm1::ShowOutcome(bool ok, const QString& text)
 void TForm1::ReadCommandEnded(ReadResult result)
 {
   if (result == ReadResult::Ok) {
-    ShowOutcome(true, QStringLiteral("Read succeeded."));
+    ShowOutcome(true, tr("Read succeeded."));
     return;
   }
   const QString why =
       result == ReadResult::BadChecksum ? LogMessages[MsgReadBadChecksum] : OutcomeReason();
-  ShowOutcome(false, why.isEmpty() ? QStringLiteral("Read failed.")
-                                   : QStringLiteral("Read failed: %1").arg(why));
+  ShowOutcome(false, why.isEmpty() ? tr("Read failed.") : tr("Read failed: %1").arg(Shown(why)));
 }
 
 void TForm1::WriteCommandEnded(WriteEnd end)
 {
   if (end == WriteEnd::Written) {
-    ShowOutcome(true, QStringLiteral("Write succeeded: written and verified."));
+    ShowOutcome(true, tr("Write succeeded: written and verified."));
     return;
   }
   QString said;
   switch (end) {
   case WriteEnd::Refused:
-    said = QStringLiteral("Write refused, nothing was sent.");
+    said = tr("Write refused, nothing was sent.");
     break;
   case WriteEnd::NoBackup:
   case WriteEnd::ReadFailed:
-    said = QStringLiteral("Write failed, nothing was written.");
+    said = tr("Write failed, nothing was written.");
     break;
   default:
-    said = QStringLiteral("Write failed.");
+    said = tr("Write failed.");
     break;
   }
   if (const QString why = OutcomeReason(); !why.isEmpty())
-    said += QLatin1Char(' ') + why;
+    said += QLatin1Char(' ') + Shown(why);
   if (session_->WriteMayHaveStored())
-    said += QStringLiteral(" The pager may hold the new settings: read it to see what it holds.");
+    said += tr(" The pager may hold the new settings: read it to see what it holds.");
   ShowOutcome(false, said);
 }
 
@@ -1337,15 +1338,15 @@ void TForm1::About1Click()
   box.setIconPixmap(windowIcon().pixmap(64));
   box.setTextFormat(Qt::PlainText);
   box.setText(QStringLiteral("pagerprog %1").arg(QString::fromLatin1(ProgramVersion)));
-  box.setInformativeText(
-      QStringLiteral("Programs M61QX and M62QX alphanumeric pagers through their USB desk "
-                     "cradle.\n\n"
-                     "Licence: proprietary, all rights reserved.\n\n"
-                     "Backups: %1\n"
-                     "Pager registry: %2\n"
-                     "Settings: %3")
-          .arg(QDir::toNativeSeparators(session_->BackupDirectory), ShownUrl(RegistryLocation()),
-               QDir::toNativeSeparators(window_memory::FilePath())));
+  box.setInformativeText(tr("Programs M61QX and M62QX alphanumeric pagers through their USB desk "
+                            "cradle.\n\n"
+                            "Licence: proprietary, all rights reserved.\n\n"
+                            "Backups: %1\n"
+                            "Pager registry: %2\n"
+                            "Settings: %3")
+                             .arg(QDir::toNativeSeparators(session_->BackupDirectory),
+                                  ShownUrl(RegistryLocation()),
+                                  QDir::toNativeSeparators(window_memory::FilePath())));
   box.setStandardButtons(QMessageBox::Close);
   ShowHelpDialog(box);
 }

@@ -2,6 +2,7 @@
 
 #include "app/outcome_label.h"
 #include "app/window_memory.h"
+#include "base/shown_text.h"
 #include "link/frames.h"
 #include "link/pager_link.h"
 #include "link/port_discovery.h"
@@ -36,15 +37,15 @@ QString StateText(SeriesCradle::State state)
 {
   switch (state) {
   case SeriesCradle::State::WaitPager:
-    return QStringLiteral("Put a pager in");
+    return SeriesPanel::tr("Put a pager in");
   case SeriesCradle::State::Writing:
-    return QStringLiteral("Writing");
+    return SeriesPanel::tr("Writing");
   case SeriesCradle::State::TakeOut:
-    return QStringLiteral("Take the pager out");
+    return SeriesPanel::tr("Take the pager out");
   case SeriesCradle::State::Gone:
-    return QStringLiteral("Gone: waiting for the cradle");
+    return SeriesPanel::tr("Gone: waiting for the cradle");
   case SeriesCradle::State::Probing:
-    return QStringLiteral("Asking the cradle");
+    return SeriesPanel::tr("Asking the cradle");
   }
   return {};
 }
@@ -72,45 +73,45 @@ SeriesPanel::SeriesPanel(SeriesPanelHost& host, QWidget* parent)
   setup->setContentsMargins(0, 0, 0, 0);
   SeriesCradles = new QListWidget(body);
   SeriesCradles->setObjectName(QStringLiteral("SeriesCradles"));
-  SeriesCradles->setToolTip(QStringLiteral("The cradles connected; the ticked ones take part"));
+  SeriesCradles->setToolTip(tr("The cradles connected; the ticked ones take part"));
   SeriesCradles->setMaximumHeight(SeriesCradles->fontMetrics().height() * 5);
   setup->addWidget(SeriesCradles, 1);
 
   auto* options = new QFormLayout;
   SeriesCount = new QSpinBox(body);
-  SeriesCount->setObjectName(QStringLiteral("SeriesCount"));
+  SeriesCount->setObjectName(tr("SeriesCount"));
   SeriesCount->setRange(0, 99999);
-  SeriesCount->setSpecialValueText(QStringLiteral("until stopped"));
-  options->addRow(QStringLiteral("&Pagers:"), SeriesCount);
+  SeriesCount->setSpecialValueText(tr("until stopped"));
+  options->addRow(tr("&Pagers:"), SeriesCount);
   SeriesStep = new QSpinBox(body);
-  SeriesStep->setObjectName(QStringLiteral("SeriesStep"));
+  SeriesStep->setObjectName(tr("SeriesStep"));
   SeriesStep->setRange(0, 8);
-  SeriesStep->setToolTip(QStringLiteral("Each address moves on by this after a pager"));
-  options->addRow(QStringLiteral("Address s&tep:"), SeriesStep);
+  SeriesStep->setToolTip(tr("Each address moves on by this after a pager"));
+  options->addRow(tr("Address s&tep:"), SeriesStep);
   auto* serial = new QHBoxLayout;
   SeriesSerialStep = new QSpinBox(body);
-  SeriesSerialStep->setObjectName(QStringLiteral("SeriesSerialStep"));
+  SeriesSerialStep->setObjectName(tr("SeriesSerialStep"));
   SeriesSerialStep->setRange(0, 999);
-  SeriesSerialStep->setToolTip(QStringLiteral("Each new pager's serial moves on by this"));
+  SeriesSerialStep->setToolTip(tr("Each new pager's serial moves on by this"));
   serial->addWidget(SeriesSerialStep);
-  SeriesKeepSerial = new QCheckBox(QStringLiteral("&Keep the pager's serial"), body);
-  SeriesKeepSerial->setObjectName(QStringLiteral("SeriesKeepSerial"));
+  SeriesKeepSerial = new QCheckBox(tr("&Keep the pager's serial"), body);
+  SeriesKeepSerial->setObjectName(tr("SeriesKeepSerial"));
   connect(SeriesKeepSerial, &QCheckBox::toggled, SeriesSerialStep, &QWidget::setDisabled);
   serial->addWidget(SeriesKeepSerial);
-  options->addRow(QStringLiteral("Serial st&ep:"), serial);
+  options->addRow(tr("Serial st&ep:"), serial);
   auto* journal = new QHBoxLayout;
   SeriesJournal = new QLineEdit(body);
-  SeriesJournal->setObjectName(QStringLiteral("SeriesJournal"));
-  SeriesJournal->setPlaceholderText(QStringLiteral("none"));
+  SeriesJournal->setObjectName(tr("SeriesJournal"));
+  SeriesJournal->setPlaceholderText(tr("none"));
   journal->addWidget(SeriesJournal, 1);
-  SeriesJournalChoose = new QPushButton(QStringLiteral("C&hoose..."), body);
-  SeriesJournalChoose->setObjectName(QStringLiteral("SeriesJournalChoose"));
+  SeriesJournalChoose = new QPushButton(tr("C&hoose..."), body);
+  SeriesJournalChoose->setObjectName(tr("SeriesJournalChoose"));
   connect(SeriesJournalChoose, &QPushButton::clicked, this, [this] {
     if (const QString path = host_.ChooseSeriesJournal(); !path.isEmpty())
       SeriesJournal->setText(path);
   });
   journal->addWidget(SeriesJournalChoose);
-  options->addRow(QStringLiteral("&Journal:"), journal);
+  options->addRow(tr("&Journal:"), journal);
   setup->addLayout(options, 2);
 
   outer->addWidget(setup_);
@@ -133,11 +134,11 @@ SeriesPanel::SeriesPanel(SeriesPanelHost& host, QWidget* parent)
   SeriesSummary->setTextInteractionFlags(Qt::TextSelectableByMouse);
   SeriesSummary->setWordWrap(true);
   foot->addWidget(SeriesSummary, 1);
-  SeriesStart = new QPushButton(QStringLiteral("&Start"), body);
+  SeriesStart = new QPushButton(tr("&Start"), body);
   SeriesStart->setObjectName(QStringLiteral("SeriesStart"));
   connect(SeriesStart, &QPushButton::clicked, this, [this] { StartClick(); });
   foot->addWidget(SeriesStart);
-  SeriesStop = new QPushButton(QStringLiteral("St&op"), body);
+  SeriesStop = new QPushButton(tr("St&op"), body);
   SeriesStop->setObjectName(QStringLiteral("SeriesStop"));
   SeriesStop->setEnabled(false);
   connect(SeriesStop, &QPushButton::clicked, this, [this] { StopClick(); });
@@ -187,8 +188,8 @@ void SeriesPanel::RefreshCradles()
     item->setCheckState(leftOut.contains(socket) ? Qt::Unchecked : Qt::Checked);
   }
   if (SeriesCradles->count() == 0)
-    SeriesSummary->setText(QStringLiteral("No cradle is connected."));
-  else if (SeriesSummary->text() == QStringLiteral("No cradle is connected."))
+    SeriesSummary->setText(tr("No cradle is connected."));
+  else if (SeriesSummary->text() == tr("No cradle is connected."))
     SeriesSummary->clear();
 }
 
@@ -277,7 +278,7 @@ void SeriesPanel::StartClick()
   if (Running())
     return;
   const auto refuse = [this](const QString& why) {
-    ::ShowOutcome(SeriesSummary, false, why);
+    ::ShowOutcome(SeriesSummary, false, Shown(why));
     host_.SeriesLogLine(why);
   };
   if (QString why; !host_.SeriesMayStart(&why)) {
@@ -289,7 +290,8 @@ void SeriesPanel::StartClick()
     if (SeriesCradles->item(i)->checkState() == Qt::Checked)
       ports << SeriesCradles->item(i)->data(kPortRole).toString();
   if (ports.isEmpty()) {
-    refuse(QStringLiteral("No cradle is ticked: tick the cradles that take part."));
+    refuse(QStringLiteral(
+        QT_TRANSLATE_NOOP("pagerprog", "No cradle is ticked: tick the cradles that take part.")));
     return;
   }
   const bool keep = SeriesKeepSerial->isChecked();
@@ -297,8 +299,9 @@ void SeriesPanel::StartClick()
   // One serial on every pager would leave the registry one pager and its
   // guard blind to the rest.
   if (SeriesCount->value() != 1 && serialStep == 0 && !keep && host_.SeriesRegistryInUse()) {
-    refuse(QStringLiteral("Every pager would get the same serial, and the pager registry could "
-                          "not tell them apart: give a serial step or keep the pager's serial."));
+    refuse(QStringLiteral(QT_TRANSLATE_NOOP(
+        "pagerprog", "Every pager would get the same serial, and the pager registry could "
+                     "not tell them apart: give a serial step or keep the pager's serial.")));
     return;
   }
   RememberTicks();
@@ -310,7 +313,7 @@ void SeriesPanel::StartClick()
   options.journalPath = SeriesJournal->text().trimmed();
   options.ports = ports;
   options.registryRequired = window_memory::RegistryRequired();
-  options.howToStop = QStringLiteral("Stop ends the series");
+  options.howToStop = QStringLiteral(QT_TRANSLATE_NOOP("pagerprog", "Stop ends the series"));
   options.askAtStart = false;
   options.tickMs = LinkTickMs();
   // On several cradles every line names its cradle, as the command line's.
@@ -332,8 +335,8 @@ void SeriesPanel::StartClick()
     const QString serial = form.fields().edit("serial")->text().trimmed();
     if (serialStep > 0 && !digits.match(serial).hasMatch()) {
       ::ShowOutcome(SeriesSummary, false,
-                    QStringLiteral("A serial step moves on a serial of digits only, and \"%1\" "
-                                   "is not one.")
+                    tr("A serial step moves on a serial of digits only, and \"%1\" "
+                       "is not one.")
                         .arg(serial));
       return int(SeriesEngine::Failed);
     }
@@ -345,7 +348,7 @@ void SeriesPanel::StartClick()
   };
   hooks.err = [this](const QString& text) {
     host_.SeriesLogLine(text);
-    ::ShowOutcome(SeriesSummary, false, text);
+    ::ShowOutcome(SeriesSummary, false, Shown(text));
   };
   hooks.logLine = [this, label](int cradle, const QString& port, const QString& line) {
     host_.SeriesLogLine(label(cradle, port) + line);
@@ -401,24 +404,22 @@ void SeriesPanel::Event(const SeriesEvent& e)
     Row& row = RowFor(e.cradle, e.port);
     switch (e.kind) {
     case SeriesEventKind::Writing:
-      row.pager->setText(QStringLiteral("Pager %1").arg(e.pager));
+      row.pager->setText(tr("Pager %1").arg(e.pager));
       row.progress->setValue(0);
-      ShowPending(row.outcome, QStringLiteral("Pager %1: writing").arg(e.pager));
+      ShowPending(row.outcome, tr("Pager %1: writing").arg(e.pager));
       break;
     case SeriesEventKind::Programmed:
       row.progress->setValue(kBlocks);
       ::ShowOutcome(row.outcome, true,
-                    QStringLiteral("Pager %1 programmed and verified (serial %2)")
-                        .arg(e.pager)
-                        .arg(e.serial));
+                    tr("Pager %1 programmed and verified (serial %2)").arg(e.pager).arg(e.serial));
       break;
     case SeriesEventKind::Failed:
       ::ShowOutcome(row.outcome, false,
-                    QStringLiteral("Pager %1 failed: %2").arg(e.pager).arg(e.reason));
+                    tr("Pager %1 failed: %2").arg(e.pager).arg(Shown(e.reason)));
       break;
     case SeriesEventKind::NotSupported:
       ::ShowOutcome(row.outcome, false,
-                    QStringLiteral("No pager for this program (identity %1, firmware %2)")
+                    tr("No pager for this program (identity %1, firmware %2)")
                         .arg(e.identity)
                         .arg(e.firmware));
       break;
@@ -438,9 +439,8 @@ void SeriesPanel::ShowStates()
     row.state->setText(StateText(c.state));
     row.state->setProperty("state", int(c.state));
     if (const auto progress = std::exchange(row.shownProgress, std::nullopt)) {
-      row.progress->setFormat(progress->first == TransferStep::Writing
-                                  ? QStringLiteral("writing %v/%m")
-                                  : QStringLiteral("reading %v/%m"));
+      row.progress->setFormat(progress->first == TransferStep::Writing ? tr("writing %v/%m")
+                                                                       : tr("reading %v/%m"));
       row.progress->setValue(progress->second);
     }
   }
@@ -449,10 +449,9 @@ void SeriesPanel::ShowStates()
 void SeriesPanel::ShowSummary()
 {
   const double minutes = started_.isValid() ? double(started_.elapsed()) / 60000.0 : 0;
-  QString text = QStringLiteral("%1 programmed, %2 failed").arg(programmed_).arg(failed_);
+  QString text = tr("%1 programmed, %2 failed").arg(programmed_).arg(failed_);
   if (minutes > 0.05)
-    text += QStringLiteral(", %1 pagers per minute")
-                .arg(double(programmed_ + failed_) / minutes, 0, 'f', 1);
+    text += tr(", %1 pagers per minute").arg(double(programmed_ + failed_) / minutes, 0, 'f', 1);
   ShowPending(SeriesSummary, text + QLatin1Char('.'));
 }
 
@@ -484,7 +483,7 @@ void SeriesPanel::Finish()
   engine_.reset();
   for (Row& row : rows_)
     if (row.state->isVisible())
-      row.state->setText(QStringLiteral("Done"));
+      row.state->setText(tr("Done"));
   const QString summary = SeriesSummary->text();
   ::ShowOutcome(SeriesSummary, code == SeriesEngine::Ok, summary);
   SetEditable(true);

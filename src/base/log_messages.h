@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -66,67 +67,88 @@ QString AddressInvalidText(int row);
 // link trace.
 namespace PortText {
 // %1 the device, %2 its group.
-inline const QString PermissionDenied = QStringLiteral(
+inline const QString PermissionDenied = QStringLiteral(QT_TRANSLATE_NOOP(
+    "pagerprog",
     "Cannot open %1: permission denied. Its group is %2: add your user to it, or install the "
-    "udev rule that comes with pagerprog.");
+    "udev rule that comes with pagerprog."));
 // %1 the device, which only its owner may read and write.
-inline const QString OwnerOnly = QStringLiteral(
+inline const QString OwnerOnly = QStringLiteral(QT_TRANSLATE_NOOP(
+    "pagerprog",
     "Cannot open %1: permission denied. Only its owner may open it: install the udev rule that "
-    "comes with pagerprog, then plug the cradle in again.");
+    "comes with pagerprog, then plug the cradle in again."));
 // %1 the device: the rule is installed, but the device was made before it
 // (or before the user sat down at the desk).
-inline const QString ReplugForRule = QStringLiteral(
+inline const QString ReplugForRule = QStringLiteral(QT_TRANSLATE_NOOP(
+    "pagerprog",
     "Cannot open %1: permission denied. The udev rule of pagerprog is installed and acts when "
-    "the cradle is plugged in: plug it in again.");
-inline const QString InUse = QStringLiteral("Cannot open %1: it is in use by another program.");
+    "the cradle is plugged in: plug it in again."));
+inline const QString InUse = QStringLiteral(
+    QT_TRANSLATE_NOOP("pagerprog", "Cannot open %1: it is in use by another program."));
 // %1 the device: a PL2303 adapter the udev rule did not mark as a cradle.
-inline const QString NotMarked = QStringLiteral(
+inline const QString NotMarked = QStringLiteral(QT_TRANSLATE_NOOP(
+    "pagerprog",
     "The PL2303 adapter on %1 is not probed: pagerprog's udev rule has not marked it as a "
     "cradle. Install the rule and plug the adapter in again, or name the port "
-    "(PAGERPROG_EXTRA_PORTS, or pagerprog-cli --port).");
+    "(PAGERPROG_EXTRA_PORTS, or pagerprog-cli --port)."));
 // %2 the holder, as Holder gives it.
-inline const QString InUseBy =
-    QStringLiteral("Cannot open %1: it is in use by another program: %2.");
-inline const QString Holder = QStringLiteral("%1 (process %2)");
+inline const QString InUseBy = QStringLiteral(
+    QT_TRANSLATE_NOOP("pagerprog", "Cannot open %1: it is in use by another program: %2."));
+inline const QString Holder = QStringLiteral(QT_TRANSLATE_NOOP("pagerprog", "%1 (process %2)"));
 // %2 the system's message.
-inline const QString OtherFailure = QStringLiteral("Cannot open %1: %2.");
+inline const QString OtherFailure =
+    QStringLiteral(QT_TRANSLATE_NOOP("pagerprog", "Cannot open %1: %2."));
 } // namespace PortText
 
 namespace FileText {
 // After "Load failed", or alone for a file of a kind this program does not
 // read: %1 the file, %2 why.
-inline const QString CannotLoad = QStringLiteral("Cannot load %1: %2.");
-inline const QString NotASettingsFile = QStringLiteral("not a .bin, .eep or .csv file");
+inline const QString CannotLoad =
+    QStringLiteral(QT_TRANSLATE_NOOP("pagerprog", "Cannot load %1: %2."));
+inline const QString NotASettingsFile =
+    QStringLiteral(QT_TRANSLATE_NOOP("pagerprog", "not a .bin, .eep or .csv file"));
 // A recent file moved or deleted since it was opened or saved.
-inline const QString NoLongerThere = QStringLiteral("the file is no longer there");
+inline const QString NoLongerThere =
+    QStringLiteral(QT_TRANSLATE_NOOP("pagerprog", "the file is no longer there"));
 } // namespace FileText
 
 namespace BackupText {
 // %1 the file.
-inline const QString Saved = QStringLiteral("Backup of the pager saved to %1");
+inline const QString Saved =
+    QStringLiteral(QT_TRANSLATE_NOOP("pagerprog", "Backup of the pager saved to %1"));
 // %1 the folder, %2 the reason. The write does not start.
-inline const QString NotWritten =
-    QStringLiteral("Write aborted: the backup of the pager could not be saved in %1 (%2).");
+inline const QString NotWritten = QStringLiteral(QT_TRANSLATE_NOOP(
+    "pagerprog", "Write aborted: the backup of the pager could not be saved in %1 (%2)."));
 // A repair write goes on without a backup; %1 the reason.
-inline const QString NoBackup = QStringLiteral("No backup: %1. The write goes on.");
-inline const QString ReadFailed = QStringLiteral("the pager could not be read");
+inline const QString NoBackup =
+    QStringLiteral(QT_TRANSLATE_NOOP("pagerprog", "No backup: %1. The write goes on."));
+inline const QString ReadFailed =
+    QStringLiteral(QT_TRANSLATE_NOOP("pagerprog", "the pager could not be read"));
 // %1 the folder: File > Open backup folder where no file manager starts.
-inline const QString CannotShowFolder =
-    QStringLiteral("No file manager could show the backups: they are in %1");
+inline const QString CannotShowFolder = QStringLiteral(
+    QT_TRANSLATE_NOOP("pagerprog", "No file manager could show the backups: they are in %1"));
 } // namespace BackupText
 
 namespace LinkText {
 // A transfer given up on a line whose bytes never paused long enough for a
 // time-out; %1 the seconds waited. The time-out line follows.
-inline const QString NeverSilent = QStringLiteral(
+inline const QString NeverSilent = QStringLiteral(QT_TRANSLATE_NOOP(
+    "pagerprog",
     "No answer from the pager for %1 s, though the line from the cradle never fell silent: "
-    "something keeps sending on it (a faulty adapter, or another device on the port).");
+    "something keeps sending on it (a faulty adapter, or another device on the port)."));
 } // namespace LinkText
 
 namespace TraceText {
 // %1 the file.
-inline const QString Recording = QStringLiteral("Recording the link trace in %1");
-inline const QString Stopped = QStringLiteral("Link trace stopped.");
+inline const QString Recording =
+    QStringLiteral(QT_TRANSLATE_NOOP("pagerprog", "Recording the link trace in %1"));
+inline const QString Stopped =
+    QStringLiteral(QT_TRANSLATE_NOOP("pagerprog", "Link trace stopped."));
 // %1 the file, %2 the reason.
-inline const QString Failed = QStringLiteral("Link trace stopped: cannot write %1 (%2).");
+inline const QString Failed =
+    QStringLiteral(QT_TRANSLATE_NOOP("pagerprog", "Link trace stopped: cannot write %1 (%2)."));
 } // namespace TraceText
+
+// The templates the texts above are filled in from, and the fixed texts a
+// file name follows, for their translation in the window's log.
+QStringList LogTemplates();
+QStringList LogPrefixes();

@@ -1,11 +1,16 @@
 #include "base/toolkit.h"
 
+#include "base/shown_text.h"
+
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QGroupBox>
 #include <QHash>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
@@ -15,6 +20,14 @@
 #include <charconv>
 #include <cmath>
 #include <utility>
+
+namespace {
+
+// Where an item keeps its English source, and a widget its caption's.
+constexpr int kSourceRole = Qt::UserRole + 17;
+constexpr const char* kSourceProperty = "pagerprogSourceText";
+
+} // namespace
 
 namespace tk {
 
@@ -283,7 +296,60 @@ void SelectItem(QComboBox* list, int index)
 
 void SetItemText(QComboBox* list, int index, const QString& text)
 {
-  list->setItemText(index, text);
+  list->setItemData(index, text, kSourceRole);
+  list->setItemText(index, ::Shown(text));
+}
+
+void AddItems(QComboBox* list, const QStringList& sources)
+{
+  for (const QString& source : sources) {
+    list->addItem(::Shown(source));
+    list->setItemData(list->count() - 1, source, kSourceRole);
+  }
+}
+
+QString ItemSource(const QComboBox* list, int index)
+{
+  const QVariant source = list->itemData(index, kSourceRole);
+  return source.isValid() ? source.toString() : list->itemText(index);
+}
+
+QString CurrentSource(const QComboBox* list)
+{
+  return list->currentIndex() < 0 ? QString() : ItemSource(list, list->currentIndex());
+}
+
+void SetCaption(QWidget* widget, const QString& source)
+{
+  widget->setProperty(kSourceProperty, source);
+  const QString shown = ::Shown(source);
+  if (auto* label = qobject_cast<QLabel*>(widget))
+    label->setText(shown);
+  else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+    button->setText(shown);
+  else if (auto* group = qobject_cast<QGroupBox*>(widget))
+    group->setTitle(shown);
+  else
+    widget->setWindowTitle(shown);
+}
+
+QString Caption(const QWidget* widget)
+{
+  const QVariant source = widget->property(kSourceProperty);
+  if (source.isValid())
+    return source.toString();
+  if (const auto* label = qobject_cast<const QLabel*>(widget))
+    return label->text();
+  if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+    return button->text();
+  if (const auto* group = qobject_cast<const QGroupBox*>(widget))
+    return group->title();
+  return widget->windowTitle();
+}
+
+void SetHint(QWidget* widget, const QString& source)
+{
+  widget->setToolTip(::Shown(source));
 }
 
 void SetChecked(QCheckBox* box, bool checked)

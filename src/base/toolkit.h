@@ -50,7 +50,8 @@ void SetText(QLineEdit* edit, const QString& text);
 void ClearAndInsert(QLineEdit* edit, const QString& text);
 // Runs no rule; an index outside the list leaves nothing selected.
 void SelectItem(QComboBox* list, int index);
-// Replaces one item's text; the item keeps its index and the selection.
+// Replaces one item's text (its English source, shown translated); the
+// item keeps its index and the selection.
 void SetItemText(QComboBox* list, int index, const QString& text);
 // Runs the click rule exactly when the state changes.
 void SetChecked(QCheckBox* box, bool checked);
@@ -65,6 +66,24 @@ void SetMaxLength(QLineEdit* edit, int limit);
 // Makes the field hold upper case whoever sets its text.
 void SetUpperCase(QLineEdit* edit);
 bool IsUpperCase(const QLineEdit* edit);
+
+// --- Texts shown and texts kept ------------------------------------------
+// The window shows its texts in the user's language (base/shown_text.h);
+// files, the command line and the rules read the English source each
+// shown text is kept with.
+// A list's items from their sources.
+void AddItems(QComboBox* list, const QStringList& sources);
+// The English source of an item, and of the item selected (empty when
+// none is).
+QString ItemSource(const QComboBox* list, int index);
+QString CurrentSource(const QComboBox* list);
+// A label's, check box's, button's, group box's or page's caption, shown
+// translated, its source kept.
+void SetCaption(QWidget* widget, const QString& source);
+// Its English source (for a caption never set through SetCaption, its text).
+QString Caption(const QWidget* widget);
+// A tooltip, shown translated.
+void SetHint(QWidget* widget, const QString& source);
 
 // --- Binding rules to fields ---------------------------------------------
 // Every bound rule runs guarded: a ConvertError (or any other exception)

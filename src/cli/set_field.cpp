@@ -1,5 +1,6 @@
 #include "cli/set_field.h"
 
+#include "base/toolkit.h"
 #include "settings/fields.h"
 
 #include <QApplication>
@@ -47,13 +48,13 @@ Outcome Pick(QComboBox* list, const QString& name, const QString& value)
 {
   QStringList items;
   for (int i = 0; i < list->count(); ++i) {
-    if (list->itemText(i).trimmed() == value.trimmed()) {
+    if (tk::ItemSource(list, i).trimmed() == value.trimmed()) {
       list->setCurrentIndex(i);
       // The rules of a user's pick.
       emit list->activated(i);
       return Outcome::Success();
     }
-    items << list->itemText(i);
+    items << tk::ItemSource(list, i);
   }
   return Refused(QStringLiteral("%1 has no item \"%2\"; its items: %3")
                      .arg(name, value, items.join(QStringLiteral(", "))));

@@ -1,5 +1,6 @@
 #include "cli/settings_listing.h"
 
+#include "base/toolkit.h"
 #include "settings/field_table.h"
 #include "settings/fields.h"
 
@@ -46,7 +47,7 @@ std::vector<SettingLine> ListSettings(const Fields& f)
         value = f.edit(d.name)->text();
         break;
       case FieldKind::List:
-        value = f.list(d.name)->currentText();
+        value = tk::CurrentSource(f.list(d.name));
         break;
       case FieldKind::Check:
         value = f.check(d.name)->isChecked() ? QStringLiteral("Yes") : QStringLiteral("No");

@@ -48,7 +48,7 @@ QString Value(const Fields& f, const QString& name)
     return f.check(name)->isChecked() ? kYes : kNo;
   case FieldKind::List: {
     const QComboBox* list = f.list(name);
-    return ItemForm(name, list->currentIndex(), list->currentText());
+    return ItemForm(name, list->currentIndex(), tk::CurrentSource(list));
   }
   default:
     return f.edit(name)->text();
@@ -69,7 +69,7 @@ QStringList ExportLines(const Fields& f)
     lines << Join(cells, width);
   };
   padded({f.caption("TabSheet1")});
-  padded({"Capcode", f.list("autospace")->itemText(1), f.caption("lblPN"),
+  padded({"Capcode", tk::ItemSource(f.list("autospace"), 1), f.caption("lblPN"),
           f.caption("lblPermission"), f.caption("lblMsgType"), f.caption("lblToneA"),
           f.caption("LblUrgentCallA"), f.caption("lblToneB"), f.caption("LblUrgentCallB"),
           f.caption("lblToneC"), f.caption("LblUrgentCallC"), f.caption("lblToneD"),
@@ -89,7 +89,7 @@ QStringList ExportLines(const Fields& f)
   }
   padded({});
   padded({f.caption("TabSheet4")});
-  padded({"Folder Num", f.list("autospace")->itemText(1), f.caption("lblTitleA"),
+  padded({"Folder Num", tk::ItemSource(f.list("autospace"), 1), f.caption("lblTitleA"),
           f.caption("lblLengthA")});
   for (int k = 0; k < kFolders; ++k)
     padded({f.caption(FolderActive(k)), Value(f, FolderActive(k)), Value(f, FolderTitle(k)),

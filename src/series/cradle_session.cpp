@@ -1,6 +1,7 @@
 #include "series/cradle_session.h"
 
 #include "base/log_messages.h"
+#include "base/shown_text.h"
 #include "link/port_diagnosis.h"
 #include "link/port_discovery.h"
 #include "settings/settings_form.h"
@@ -22,7 +23,8 @@ constexpr int kProbeTicks = 38;
 
 QString UnsupportedText(const PagerSession::Identity& id)
 {
-  return QStringLiteral("pager not supported (identity %1, firmware %2.%3)")
+  return Template(
+             QT_TRANSLATE_NOOP("pagerprog", "pager not supported (identity %1, firmware %2.%3)"))
       .arg(id.code)
       .arg(id.major)
       .arg(id.minor);
@@ -250,8 +252,9 @@ bool CradleSession::Connect(const QString& port, QString* reason)
       portName_ = port;
       return true;
     }
-    *reason = port_.LastOpenError() != 0 ? PortOpenFailureText(port, port_.LastOpenError())
-                                         : QStringLiteral("No cradle answers on %1.").arg(port);
+    *reason = port_.LastOpenError() != 0
+                  ? PortOpenFailureText(port, port_.LastOpenError())
+                  : Template(QT_TRANSLATE_NOOP("pagerprog", "No cradle answers on %1.")).arg(port);
     return false;
   }
   QStringList failures;
@@ -265,7 +268,7 @@ bool CradleSession::Connect(const QString& port, QString* reason)
   }
   for (const QString& left : UnmarkedAdapters())
     failures << PortText::NotMarked.arg(left);
-  failures.prepend(QStringLiteral("No cradle found."));
+  failures.prepend(QStringLiteral(QT_TRANSLATE_NOOP("pagerprog", "No cradle found.")));
   *reason = failures.join(QLatin1Char(' '));
   return false;
 }
@@ -325,10 +328,11 @@ QString CradleSession::WriteFailure() const
     return lines_.last();
   switch (lastWriteEnd_) {
   case WriteEnd::Refused:
-    return QStringLiteral("Not written: an address is empty or not permitted.");
+    return QStringLiteral(
+        QT_TRANSLATE_NOOP("pagerprog", "Not written: an address is empty or not permitted."));
   case WriteEnd::Stopped:
     return LogMessages[MsgCancelled];
   default:
-    return QStringLiteral("Not written.");
+    return QStringLiteral(QT_TRANSLATE_NOOP("pagerprog", "Not written."));
   }
 }

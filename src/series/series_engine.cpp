@@ -1,5 +1,6 @@
 #include "series/series_engine.h"
 
+#include "base/shown_text.h"
 #include "base/toolkit.h"
 #include "image/image_map.h"
 #include "image/pager_rows.h"
@@ -117,8 +118,9 @@ void SeriesEngine::Impl::Say(const Station* s, SeriesEvent e)
 
 QString SeriesEngine::Impl::Stopping(const QString& text) const
 {
-  return o_.howToStop.isEmpty() ? text + QLatin1Char('.')
-                                : QStringLiteral("%1 (%2).").arg(text, o_.howToStop);
+  return o_.howToStop.isEmpty()
+             ? text + QLatin1Char('.')
+             : Template(QT_TRANSLATE_NOOP("pagerprog", "%1 (%2).")).arg(text, o_.howToStop);
 }
 
 std::optional<int> SeriesEngine::Impl::AddStation(const QString& port)
@@ -212,9 +214,11 @@ bool SeriesEngine::Impl::Reserve(Station& s)
       registryAway_ = true;
       registryRetryTicks_ = std::max(1, 1000 / o_.tickMs);
       Say(nullptr, {.kind = SeriesEventKind::RegistryAway,
-                    .text = Stopping(QStringLiteral("%1 No pager gets a set until the pager "
-                                                    "registry answers again")
-                                         .arg(error)),
+                    .text = Stopping(
+                        QStringLiteral(QT_TRANSLATE_NOOP("pagerprog",
+                                                         "%1 No pager gets a set until the pager "
+                                                         "registry answers again"))
+                            .arg(error)),
                     .reason = error});
       return false;
     }
@@ -240,7 +244,8 @@ bool SeriesEngine::Impl::Reserve(Station& s)
     if (onPager) {
       registry->Release(seriesId_, addresses);
       Say(&s, {.kind = SeriesEventKind::PassedOver,
-               .text = QStringLiteral("The set of pager %1 is passed over: %2")
+               .text = Template(
+                           QT_TRANSLATE_NOOP("pagerprog", "The set of pager %1 is passed over: %2"))
                            .arg(s.set->number)
                            .arg(HeldAddressText(*onPager)),
                .pager = s.set->number,
@@ -258,15 +263,20 @@ void SeriesEngine::Impl::Waiting(Station& s)
     s.prompted = true;
     cradle.AskForPager();
     const int next = allocator_->NextNumber();
-    Say(&s, {.kind = SeriesEventKind::PutIn,
-             .text = several ? QStringLiteral("Put a pager in this cradle.")
-                             : QStringLiteral("Put pager %1 in the cradle.").arg(next),
-             .pager = next});
+    Say(&s,
+        {.kind = SeriesEventKind::PutIn,
+         .text = several
+                     ? QStringLiteral(QT_TRANSLATE_NOOP("pagerprog", "Put a pager in this cradle."))
+                     : Template(QT_TRANSLATE_NOOP("pagerprog", "Put pager %1 in the cradle."))
+                           .arg(next),
+         .pager = next});
   }
   if (cradle.PagerRefused()) {
     const PagerSession::Identity& id = cradle.LastIdentity();
     Say(&s, {.kind = SeriesEventKind::NotSupported,
-             .text = QStringLiteral("This is no pager for this program: %1. Take the pager out.")
+             .text = Template(QT_TRANSLATE_NOOP(
+                                  "pagerprog",
+                                  "This is no pager for this program: %1. Take the pager out."))
                          .arg(UnsupportedText(id)),
              .identity = id.code,
              .firmware = QStringLiteral("%1.%2").arg(id.major).arg(id.minor)});
@@ -278,7 +288,8 @@ void SeriesEngine::Impl::Waiting(Station& s)
   // Enough pagers handled or under way: this one is not taken.
   if (!Needed()) {
     Say(&s, {.kind = SeriesEventKind::NotNeeded,
-             .text = QStringLiteral("The series needs no more pagers. Take the pager out.")});
+             .text = QStringLiteral(QT_TRANSLATE_NOOP(
+                 "pagerprog", "The series needs no more pagers. Take the pager out."))});
     s.state = Station::State::TakeOut;
     return;
   }
@@ -293,7 +304,8 @@ void SeriesEngine::Impl::Waiting(Station& s)
       return;
     registryAway_ = false;
     Say(nullptr, {.kind = SeriesEventKind::RegistryBack,
-                  .text = QStringLiteral("The pager registry answers again: the series goes on.")});
+                  .text = QStringLiteral(QT_TRANSLATE_NOOP(
+                      "pagerprog", "The pager registry answers again: the series goes on."))});
   }
   // The next set goes to the pager accepted first, in whichever cradle.
   s.set = allocator_->Take();
@@ -302,7 +314,8 @@ void SeriesEngine::Impl::Waiting(Station& s)
   if (s.set->serial.size() > kSerialWidth) {
     allocator_->GiveBack(*s.set);
     s.set.reset();
-    h_.err(QStringLiteral("The serial cannot move on past 99999999: series ended."));
+    h_.err(QStringLiteral(
+        QT_TRANSLATE_NOOP("pagerprog", "The serial cannot move on past 99999999: series ended.")));
     ending_ = true;
     s.state = Station::State::TakeOut;
     return;
@@ -321,10 +334,11 @@ void SeriesEngine::Impl::Waiting(Station& s)
   ++writing_;
   s.pager = s.set->number;
   s.state = Station::State::Writing;
-  Say(&s, {.kind = SeriesEventKind::Writing,
-           .text = QStringLiteral("Pager %1: writing.").arg(s.set->number),
-           .pager = s.set->number,
-           .addresses = QStringList(s.set->addresses.begin(), s.set->addresses.end())});
+  Say(&s,
+      {.kind = SeriesEventKind::Writing,
+       .text = Template(QT_TRANSLATE_NOOP("pagerprog", "Pager %1: writing.")).arg(s.set->number),
+       .pager = s.set->number,
+       .addresses = QStringList(s.set->addresses.begin(), s.set->addresses.end())});
   cradle.StartWrite();
 }
 
@@ -342,12 +356,13 @@ void SeriesEngine::Impl::Written(Station& s, bool ok)
     const PagerSet set = *std::exchange(s.set, std::nullopt);
     if (Registry* registry = session.PagerRegistry)
       registry->Release(seriesId_, AddressNumbers(set.addresses));
-    Say(&s, {.kind = SeriesEventKind::PassedOver,
-             .text = QStringLiteral("The set of pager %1 is passed over: %2")
-                         .arg(set.number)
-                         .arg(cradle.WriteFailure()),
-             .pager = set.number,
-             .reason = cradle.WriteFailure()});
+    Say(&s,
+        {.kind = SeriesEventKind::PassedOver,
+         .text = Template(QT_TRANSLATE_NOOP("pagerprog", "The set of pager %1 is passed over: %2"))
+                     .arg(set.number)
+                     .arg(cradle.WriteFailure()),
+         .pager = set.number,
+         .reason = cradle.WriteFailure()});
     s.state = Station::State::WaitPager;
     return;
   }
@@ -374,8 +389,10 @@ void SeriesEngine::Impl::Written(Station& s, bool ok)
       cells << s.label.mid(1, s.label.size() - 2);
     cells << (ok || mayHold ? session.LastWriteSerial() : QString()) << session.LastWriteKey();
     if (QString reason; !journal_.Append(cells, &reason)) {
-      h_.err(QStringLiteral("%1Pager %2 (serial %3) was %4 but is not in the journal: cannot "
-                            "write %5 (%6). Series stopped.")
+      h_.err(Template(QT_TRANSLATE_NOOP(
+                          "pagerprog",
+                          "%1Pager %2 (serial %3) was %4 but is not in the journal: cannot "
+                          "write %5 (%6). Series stopped."))
                  .arg(s.label.isEmpty() ? QString() : s.label + QLatin1Char(' '), number, unknown,
                       was, o_.journalPath, reason));
       ++failed_;
@@ -384,14 +401,15 @@ void SeriesEngine::Impl::Written(Station& s, bool ok)
   }
   if (!session.LastBackup.isEmpty())
     Say(&s, {.kind = SeriesEventKind::Backup,
-             .text = QStringLiteral("backup: %1").arg(session.LastBackup),
+             .text = Template(QT_TRANSLATE_NOOP("pagerprog", "backup: %1")).arg(session.LastBackup),
              .pager = set.number,
              .file = session.LastBackup});
   // Required, the registry's record is as binding as the journal's.
   if (o_.registryRequired && !session.RecordFailure().isEmpty()) {
     h_.err(
-        QStringLiteral("%1Pager %2 (serial %3) was %4 but is not in the pager registry. "
-                       "Series stopped.")
+        Template(QT_TRANSLATE_NOOP(
+                     "pagerprog", "%1Pager %2 (serial %3) was %4 but is not in the pager registry. "
+                                  "Series stopped."))
             .arg(s.label.isEmpty() ? QString() : s.label + QLatin1Char(' '), number, unknown, was));
     ++failed_;
     ending_ = true;
@@ -399,15 +417,18 @@ void SeriesEngine::Impl::Written(Station& s, bool ok)
   s.state = Station::State::TakeOut;
   if (ok) {
     ++programmed_;
-    Say(&s, {.kind = SeriesEventKind::Programmed,
-             .text = QStringLiteral("Pager %1 programmed (serial %2). Take the pager out.")
-                         .arg(number, written == serial
-                                          ? serial
-                                          : QStringLiteral("%1, was %2").arg(written, serial)),
-             .pager = set.number,
-             .serial = written,
-             .serialBefore = serial,
-             .addresses = QStringList(set.addresses.begin(), set.addresses.end())});
+    Say(&s,
+        {.kind = SeriesEventKind::Programmed,
+         .text = Template(QT_TRANSLATE_NOOP("pagerprog",
+                                            "Pager %1 programmed (serial %2). Take the pager out."))
+                     .arg(number, written == serial
+                                      ? serial
+                                      : Template(QT_TRANSLATE_NOOP("pagerprog", "%1, was %2"))
+                                            .arg(written, serial)),
+         .pager = set.number,
+         .serial = written,
+         .serialBefore = serial,
+         .addresses = QStringList(set.addresses.begin(), set.addresses.end())});
     return;
   }
   ++failed_;
@@ -415,17 +436,20 @@ void SeriesEngine::Impl::Written(Station& s, bool ok)
   // may hold it.
   if (!mayHold)
     allocator_->GiveBack(set);
-  Say(&s, {.kind = SeriesEventKind::Failed,
-           .text = QStringLiteral("Pager %1 failed: %2 Take the pager out.").arg(number, outcome),
-           .pager = set.number,
-           .serial = serial,
-           .reason = outcome,
-           .mayHold = mayHold});
+  Say(&s,
+      {.kind = SeriesEventKind::Failed,
+       .text = Template(QT_TRANSLATE_NOOP("pagerprog", "Pager %1 failed: %2 Take the pager out."))
+                   .arg(number, outcome),
+       .pager = set.number,
+       .serial = serial,
+       .reason = outcome,
+       .mayHold = mayHold});
   // Refused settings or a backup that cannot be kept fail every pager
   // alike, in every cradle.
   if (cradle.LastWriteEnd() == WriteEnd::Refused || cradle.LastWriteEnd() == WriteEnd::NoBackup) {
     Say(&s, {.kind = SeriesEventKind::Ended,
-             .text = QStringLiteral("The next pager would fail the same way: series ended."),
+             .text = QStringLiteral(QT_TRANSLATE_NOOP(
+                 "pagerprog", "The next pager would fail the same way: series ended.")),
              .reason = QStringLiteral("the next pager would fail the same way")});
     ending_ = true;
   }
@@ -440,8 +464,8 @@ void SeriesEngine::Impl::Step(Station& s)
     if (const std::optional<bool> answered = std::exchange(s.probed, std::nullopt)) {
       if (*answered) {
         if (s.known)
-          Say(&s,
-              {.kind = SeriesEventKind::CradleBack, .text = QStringLiteral("The cradle is back.")});
+          Say(&s, {.kind = SeriesEventKind::CradleBack,
+                   .text = QStringLiteral(QT_TRANSLATE_NOOP("pagerprog", "The cradle is back."))});
         s.known = true;
         s.prompted = false;
         s.state = Station::State::WaitPager;
@@ -461,7 +485,7 @@ void SeriesEngine::Impl::Step(Station& s)
     break;
   }
   if (cradle.CradleGone()) {
-    QString text = QStringLiteral("The cradle on %1 is gone").arg(s.port);
+    bool duringWrite = false;
     if (s.state == Station::State::Writing) {
       // Its write ended with the line; the pager is said and journaled as
       // any other that failed, and its set goes to the next pager unless
@@ -469,10 +493,17 @@ void SeriesEngine::Impl::Step(Station& s)
       if (!cradle.CommandEnded())
         cradle.StopCommand();
       Written(s, cradle.CommandEnded().value_or(false));
-      text += QStringLiteral(" during the write");
+      duringWrite = true;
     }
-    Say(&s, {.kind = SeriesEventKind::CradleGone,
-             .text = Stopping(text + QStringLiteral("; waiting for it to come back"))});
+    const QString text =
+        (duringWrite
+             ? Template(QT_TRANSLATE_NOOP(
+                   "pagerprog",
+                   "The cradle on %1 is gone during the write; waiting for it to come back"))
+             : Template(QT_TRANSLATE_NOOP("pagerprog",
+                                          "The cradle on %1 is gone; waiting for it to come back")))
+            .arg(s.port);
+    Say(&s, {.kind = SeriesEventKind::CradleGone, .text = Stopping(text)});
     s.pauseTicks = pause;
     s.state = Station::State::Gone;
     return;

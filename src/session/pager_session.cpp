@@ -1,5 +1,6 @@
 #include "session/pager_session.h"
 
+#include "base/shown_text.h"
 #include "base/toolkit.h"
 #include "codec/decoder.h"
 #include "codec/encoder.h"
@@ -41,7 +42,7 @@ void PagerSession::ReadFromPagerClick()
 void PagerSession::StartRead()
 {
   f_.AppendLog(LogMessages[MsgReadDataFromPager]);
-  f_.label("LblInfoRWPager")->setText(LogMessages[MsgReadingPagerNotice]);
+  f_.label("LblInfoRWPager")->setText(Shown(LogMessages[MsgReadingPagerNotice]));
   link_->StartRead();
 }
 
@@ -90,14 +91,15 @@ void PagerSession::WriteToPagerClick()
   // The registry may keep the write waiting a moment: said while it does.
   QLabel* notice = f_.label("LblInfoRWPager");
   if (PagerRegistry != nullptr || AwaitRegistry) {
-    notice->setText(QStringLiteral("Checking the pager registry..."));
+    notice->setText(
+        Shown(QStringLiteral(QT_TRANSLATE_NOOP("pagerprog", "Checking the pager registry..."))));
     notice->setVisible(true);
   }
   if (!GuardAddresses() || !RecordIntent()) {
     notice->setVisible(false);
     return EndWrite(WriteEnd::Refused);
   }
-  f_.label("LblInfoRWPager")->setText(LogMessages[MsgWritingPagerNotice]);
+  f_.label("LblInfoRWPager")->setText(Shown(LogMessages[MsgWritingPagerNotice]));
   writeSent_ = true;
   link_->StartWrite();
   // The image already holds this pager's addresses; the next pager of a
@@ -122,14 +124,17 @@ bool PagerSession::StepSerial()
   const QString text = serial->text().trimmed();
   static const QRegularExpression digits(QStringLiteral("^[0-9]{1,8}$"));
   if (!digits.match(text).hasMatch()) {
-    f_.AppendLog(QStringLiteral("The serial step moves on a serial of digits only, and \"%1\" is "
-                                "not one: nothing was sent.")
-                     .arg(text));
+    f_.AppendLog(
+        Template(QT_TRANSLATE_NOOP(
+                     "pagerprog", "The serial step moves on a serial of digits only, and \"%1\" is "
+                                  "not one: nothing was sent."))
+            .arg(text));
     return false;
   }
   const qint64 next = text.toLongLong() + SerialStep;
   if (next > 99999999) {
-    f_.AppendLog(QStringLiteral("The serial cannot move on past 99999999: nothing was sent."));
+    f_.AppendLog(QStringLiteral(QT_TRANSLATE_NOOP(
+        "pagerprog", "The serial cannot move on past 99999999: nothing was sent.")));
     return false;
   }
   // As wide as it was, leading zeros kept: 00000041 becomes 00000042.
@@ -162,10 +167,11 @@ QByteArray ImageBytes(const uint8_t* image)
 QString HeldAddressText(const HeldAddress& held)
 {
   if (held.holder.reserved)
-    return QStringLiteral("Address %1 is reserved by a series at %2 (since %3).")
+    return Template(QT_TRANSLATE_NOOP("pagerprog",
+                                      "Address %1 is reserved by a series at %2 (since %3)."))
         .arg(held.address)
         .arg(held.holder.desk, held.holder.at.toLocalTime().toString(QStringLiteral("HH:mm")));
-  return QStringLiteral("Address %1 is on pager %2 (written %3 at %4).")
+  return Template(QT_TRANSLATE_NOOP("pagerprog", "Address %1 is on pager %2 (written %3 at %4)."))
       .arg(held.address)
       .arg(held.holder.serial, held.holder.at.toString(QStringLiteral("yyyy-MM-dd")),
            held.holder.desk);
@@ -186,13 +192,17 @@ bool PagerSession::GuardAddresses()
     AwaitRegistry();
   const auto refuse = [this](const QString& why) {
     f_.AppendLog(
-        QStringLiteral("The pager registry is required and cannot be used (%1): nothing was sent.")
+        Template(QT_TRANSLATE_NOOP(
+                     "pagerprog",
+                     "The pager registry is required and cannot be used (%1): nothing was sent."))
             .arg(why));
     return false;
   };
   if (PagerRegistry == nullptr) {
     if (RegistryRequired)
-      return refuse(RegistryProblem.isEmpty() ? QStringLiteral("none is open") : RegistryProblem);
+      return refuse(RegistryProblem.isEmpty()
+                        ? QStringLiteral(QT_TRANSLATE_NOOP("pagerprog", "none is open"))
+                        : RegistryProblem);
     return true;
   }
   // A server restarted since the last pager is reached again, and what
@@ -239,10 +249,12 @@ bool PagerSession::GuardAddresses()
   const QString writing = SerialOf(f_.image.outgoing());
   if (SeriesSerials && KeepSerial && SeriesSerials->count(writing) > 0) {
     const QString why =
-        QStringLiteral("This pager shows serial %1, which this series has written to another "
-                       "pager already: the registry could not tell the two apart. Give "
-                       "--serial-step (Serial step) instead of keeping the pager's serial. "
-                       "Nothing was sent.")
+        Template(QT_TRANSLATE_NOOP(
+                     "pagerprog",
+                     "This pager shows serial %1, which this series has written to another "
+                     "pager already: the registry could not tell the two apart. Give "
+                     "--serial-step (Serial step) instead of keeping the pager's serial. "
+                     "Nothing was sent."))
             .arg(writing);
     f_.AppendLog(why);
     host_.WriteRefused(why);
@@ -257,12 +269,15 @@ bool PagerSession::GuardAddresses()
       SayRegistryFailure(lookupFailed);
     } else if (other && (!self || other->pager != *self)) {
       const QString why =
-          QStringLiteral("Serial %1 is on another pager (%2 %3 at %4), and the registry could "
-                         "not tell the two apart: give this pager a serial of its own (a serial "
-                         "step, or the pager's own serial). Nothing was sent.")
+          Template(QT_TRANSLATE_NOOP(
+                       "pagerprog",
+                       "Serial %1 is on another pager (%2 %3 at %4), and the registry could "
+                       "not tell the two apart: give this pager a serial of its own (a serial "
+                       "step, or the pager's own serial). Nothing was sent."))
               .arg(writing,
-                   other->kind == RegistryEvent::Kind::Write ? QStringLiteral("written")
-                                                             : QStringLiteral("read"),
+                   other->kind == RegistryEvent::Kind::Write
+                       ? QStringLiteral(QT_TRANSLATE_NOOP("pagerprog", "written"))
+                       : QStringLiteral(QT_TRANSLATE_NOOP("pagerprog", "read")),
                    other->at.toString(QStringLiteral("yyyy-MM-dd")), other->desk);
       f_.AppendLog(why);
       host_.WriteRefused(why);
@@ -279,9 +294,11 @@ bool PagerSession::GuardAddresses()
     const std::vector<QString> several = PagerRegistry->SerialsOnSeveralPagers();
     for (const HeldAddress& h : held)
       if (std::find(several.begin(), several.end(), h.holder.serial) != several.end()) {
-        f_.AppendLog(QStringLiteral("Serial %1 was given to several pagers: the registry cannot "
-                                    "tell which of them holds these addresses.")
-                         .arg(h.holder.serial));
+        f_.AppendLog(
+            Template(QT_TRANSLATE_NOOP("pagerprog",
+                                       "Serial %1 was given to several pagers: the registry cannot "
+                                       "tell which of them holds these addresses."))
+                .arg(h.holder.serial));
         break;
       }
     return false;
@@ -323,9 +340,11 @@ bool PagerSession::RecordIntent()
   // ahead of the write): nothing is sent before it is down.
   if (const Outcome recorded = PagerRegistry->Record(started, &intent_); !recorded) {
     if (RegistryRequired) {
-      f_.AppendLog(QStringLiteral("The pager registry is required and cannot be used (%1): "
-                                  "nothing was sent.")
-                       .arg(recorded.line));
+      f_.AppendLog(
+          Template(QT_TRANSLATE_NOOP("pagerprog",
+                                     "The pager registry is required and cannot be used (%1): "
+                                     "nothing was sent."))
+              .arg(recorded.line));
       return false;
     }
     SayRegistryFailure(recorded.line);
@@ -356,8 +375,9 @@ void PagerSession::EndWrite(WriteEnd end)
     if (const QString written = LastWriteSerial(); !written.isEmpty())
       SeriesSerials->insert(written);
   if (storedThenFailed_)
-    f_.AppendLog(QStringLiteral("Write failed after the pager stored the settings: it may hold "
-                                "them; read it to see what it holds."));
+    f_.AppendLog(QStringLiteral(QT_TRANSLATE_NOOP(
+        "pagerprog", "Write failed after the pager stored the settings: it may hold "
+                     "them; read it to see what it holds.")));
   writeSent_ = false;
   intent_ = 0;
   readImage_.clear();
@@ -433,9 +453,11 @@ void PagerSession::RecordPending()
           !kept)
         recordFailure_ = recorded.line;
       else
-        f_.AppendLog(QStringLiteral("The record waits in the outbox %1 until the pager registry "
-                                    "answers again.")
-                         .arg(PagerOutbox->Path()));
+        f_.AppendLog(
+            Template(QT_TRANSLATE_NOOP("pagerprog",
+                                       "The record waits in the outbox %1 until the pager registry "
+                                       "answers again."))
+                .arg(PagerOutbox->Path()));
     } else {
       lastRegistryFailure_.clear();
       changed = true;

@@ -1,5 +1,7 @@
 #include "settings/fields.h"
 
+#include "base/shown_text.h"
+#include "base/toolkit.h"
 #include "base/visible_text.h"
 
 #include <QAbstractButton>
@@ -63,7 +65,8 @@ void Fields::AppendLog(const QString& text)
     return;
   // Names and serials come from outside: no control character reaches the
   // view as such.
-  const QString shown = VisibleText(text);
+  // The user's language in the view; the sink keeps the English line.
+  const QString shown = VisibleText(Shown(text));
   log_->appendPlainText(shown);
   log_->verticalScrollBar()->setValue(log_->verticalScrollBar()->maximum());
   // A screen reader speaks an alert as it appears: each line appears as
@@ -77,20 +80,8 @@ void Fields::AppendLog(const QString& text)
 
 QString Fields::caption(const QString& name) const
 {
-  QWidget* w = widget(name);
-  if (auto* label = qobject_cast<QLabel*>(w))
-    return label->text();
-  if (auto* button = qobject_cast<QAbstractButton*>(w))
-    return button->text();
-  if (auto* group = qobject_cast<QGroupBox*>(w))
-    return group->title();
-  for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
-    if (auto* tabs = qobject_cast<QTabWidget*>(p))
-      if (const int i = tabs->indexOf(w); i >= 0)
-        return tabs->tabText(i);
-  // A page in no tab widget (an unseen form's) keeps its tab's caption as
-  // its title.
-  return w->windowTitle();
+  // The English source, whatever the window shows: files speak it.
+  return tk::Caption(widget(name));
 }
 
 Outcome Fields::FailureSince(quint64 mark) const

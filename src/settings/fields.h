@@ -35,7 +35,8 @@ public:
   QLabel* label(const QString& name) const;
   bool contains(const QString& name) const { return controls_.contains(name); }
   const QHash<QString, QWidget*>& controls() const { return controls_; }
-  // The caption a user reads on a label, check box, group box or tab.
+  // The caption of a label, check box, group box or tab in its English
+  // source, as files write it (the window shows it translated).
   QString caption(const QString& name) const;
 
   // The lines the log view keeps: a day of series work, the oldest

@@ -16,8 +16,9 @@ void ApplyFirmwareVersion(Fields& f)
     tk::SetChecked(f.check("msgInfoMode"), false);
   QComboBox* lowcell = f.list("lowcell");
   tk::SetItemText(lowcell, 1,
-                  (v == 3 && r > 1) || v > 3 ? QStringLiteral("120 sec")
-                                             : QStringLiteral("16 sec"));
+                  (v == 3 && r > 1) || v > 3
+                      ? QStringLiteral(QT_TRANSLATE_NOOP("pagerprog", "120 sec"))
+                      : QStringLiteral(QT_TRANSLATE_NOOP("pagerprog", "16 sec")));
   if (lowcell->currentIndex() < 0)
     tk::SelectItem(lowcell, 1);
   f.widget("msgInfoMode")->setEnabled((v == 3 && r > 0) || v > 3);

@@ -1,5 +1,6 @@
 #include "settings/form_layout.h"
 
+#include "base/shown_text.h"
 #include "base/toolkit.h"
 #include "settings/column_flow.h"
 #include "settings/field_list.h"
@@ -184,7 +185,7 @@ QWidget* MakeControl(const FieldDescriptor& d, FontBook& fonts, FormUse use, QWi
   }
   case FieldKind::List: {
     auto* list = new FieldList(parent);
-    list->addItems(d.items);
+    tk::AddItems(list, d.items);
     list->setCurrentIndex(d.index);
     fonts.Apply(list, d.font);
     if (d.flags & ShowAllItems)
@@ -193,13 +194,15 @@ QWidget* MakeControl(const FieldDescriptor& d, FontBook& fonts, FormUse use, QWi
     break;
   }
   case FieldKind::Check: {
-    auto* box = new QCheckBox(d.text, parent);
+    auto* box = new QCheckBox(parent);
+    tk::SetCaption(box, d.text);
     box->setChecked(d.checked);
     w = box;
     break;
   }
   case FieldKind::Label: {
-    auto* label = new QLabel(d.text, parent);
+    auto* label = new QLabel(parent);
+    tk::SetCaption(label, d.text);
     fonts.Apply(label, d.font);
     if (d.font == FieldFont::Notice)
       SetTextColor(label, QPalette::WindowText, Qt::red);
@@ -207,7 +210,8 @@ QWidget* MakeControl(const FieldDescriptor& d, FontBook& fonts, FormUse use, QWi
     break;
   }
   case FieldKind::Button:
-    w = new QPushButton(d.text, parent);
+    w = new QPushButton(parent);
+    tk::SetCaption(w, d.text);
     break;
   case FieldKind::Progress: {
     auto* bar = new QProgressBar(parent);
@@ -234,9 +238,9 @@ QWidget* MakeControl(const FieldDescriptor& d, FontBook& fonts, FormUse use, QWi
   }
   w->setObjectName(d.name);
   if (d.kind != FieldKind::Label)
-    w->setAccessibleName(AccessibleName(d));
+    w->setAccessibleName(Shown(AccessibleName(d)));
   if (!d.hint.isEmpty())
-    w->setToolTip(d.hint);
+    tk::SetHint(w, d.hint);
   if (d.flags & Disabled)
     w->setEnabled(false);
   if (d.flags & Hidden)
@@ -248,7 +252,8 @@ QWidget* MakeControl(const FieldDescriptor& d, FontBook& fonts, FormUse use, QWi
 
 QGroupBox* Group(const QString& name, const QString& caption, QGridLayout*& grid)
 {
-  auto* box = new QGroupBox(caption);
+  auto* box = new QGroupBox;
+  tk::SetCaption(box, caption);
   box->setObjectName(name);
   grid = new QGridLayout(box);
   return box;
@@ -315,8 +320,9 @@ QWidget* Page(const QString& name, const QString& caption, QWidget*& content, Fo
 {
   auto* page = new QWidget;
   page->setObjectName(name);
+  // The page keeps its tab's caption (its title shows nowhere).
+  tk::SetCaption(page, caption);
   if (use == FormUse::Unseen) {
-    page->setWindowTitle(caption);
     content = page;
     return page;
   }
@@ -376,17 +382,19 @@ FormParts BuildFormLayout(Fields& fields, FormUse use)
   const auto addPage = [&](const char* name, const char* caption, QWidget*& content) {
     QWidget* page = Page(QLatin1String(name), QLatin1String(caption), content, use);
     if (shown)
-      parts.pages->addTab(page, QLatin1String(caption));
+      parts.pages->addTab(page, page->windowTitle());
     else
       column->addWidget(page);
     return page;
   };
 
   QWidget* addressesContent = nullptr;
-  QWidget* addresses = addPage("TabSheet1", "Addresses", addressesContent);
+  QWidget* addresses =
+      addPage("TabSheet1", QT_TRANSLATE_NOOP("pagerprog", "Addresses"), addressesContent);
   {
     auto* outer = new QVBoxLayout(addressesContent);
-    auto* box = new QGroupBox("Addresses");
+    auto* box = new QGroupBox;
+    tk::SetCaption(box, QStringLiteral(QT_TRANSLATE_NOOP("pagerprog", "Addresses")));
     box->setObjectName("GroupAddresses");
     auto* inside = new QVBoxLayout(box);
     grids[Area::AddressGrid] = new QGridLayout;
@@ -399,23 +407,28 @@ FormParts BuildFormLayout(Fields& fields, FormUse use)
   }
 
   QWidget* foldersContent = nullptr;
-  QWidget* folders = addPage("TabSheet4", "Folders", foldersContent);
+  QWidget* folders =
+      addPage("TabSheet4", QT_TRANSLATE_NOOP("pagerprog", "Folders"), foldersContent);
   {
     auto* outer = new QVBoxLayout(foldersContent);
-    outer->addWidget(Group("GroupFolders", "Folders", grids[Area::Folders]));
+    outer->addWidget(
+        Group("GroupFolders", QT_TRANSLATE_NOOP("pagerprog", "Folders"), grids[Area::Folders]));
     outer->addStretch(1);
   }
 
   QWidget* settingsContent = nullptr;
-  QWidget* settings = addPage("TabSheet2", "Settings", settingsContent);
+  QWidget* settings =
+      addPage("TabSheet2", QT_TRANSLATE_NOOP("pagerprog", "Settings"), settingsContent);
   {
     // The columns wrap under each other on a narrow window.
     auto* outer = new ColumnFlow(settingsContent);
     auto* leftColumn = new QWidget;
     auto* left = new QVBoxLayout(leftColumn);
     left->setContentsMargins(0, 0, 0, 0);
-    left->addWidget(Group("GroupBox3", "Hello message", grids[Area::HelloMessage]));
-    left->addWidget(Group("GroupBox4", "Tone patterns", grids[Area::TonePatterns]));
+    left->addWidget(Group("GroupBox3", QT_TRANSLATE_NOOP("pagerprog", "Hello message"),
+                          grids[Area::HelloMessage]));
+    left->addWidget(Group("GroupBox4", QT_TRANSLATE_NOOP("pagerprog", "Tone patterns"),
+                          grids[Area::TonePatterns]));
     grids[Area::SettingsLeft] = new QGridLayout;
     left->addLayout(grids[Area::SettingsLeft]);
     outer->addWidget(leftColumn);
@@ -428,13 +441,16 @@ FormParts BuildFormLayout(Fields& fields, FormUse use)
   }
 
   QWidget* hardwareContent = nullptr;
-  QWidget* hardware = addPage("TabSheet3", "Hardware", hardwareContent);
+  QWidget* hardware =
+      addPage("TabSheet3", QT_TRANSLATE_NOOP("pagerprog", "Hardware"), hardwareContent);
   {
     auto* grid = new QGridLayout(hardwareContent);
-    parts.hwPll = Group("hw_pll", "PLL", grids[Area::HwPll]);
-    parts.hwMisc = Group("hw_misc", "Misc", grids[Area::HwMisc]);
-    parts.hwLcdDriver = Group("hw_lcddrv", "LCD driver", grids[Area::HwLcdDriver]);
-    parts.hwDecoder = Group("hw_decoder", "Decoder", grids[Area::HwDecoder]);
+    parts.hwPll = Group("hw_pll", QT_TRANSLATE_NOOP("pagerprog", "PLL"), grids[Area::HwPll]);
+    parts.hwMisc = Group("hw_misc", QT_TRANSLATE_NOOP("pagerprog", "Misc"), grids[Area::HwMisc]);
+    parts.hwLcdDriver =
+        Group("hw_lcddrv", QT_TRANSLATE_NOOP("pagerprog", "LCD driver"), grids[Area::HwLcdDriver]);
+    parts.hwDecoder =
+        Group("hw_decoder", QT_TRANSLATE_NOOP("pagerprog", "Decoder"), grids[Area::HwDecoder]);
     grid->addWidget(parts.hwPll, 0, 0, Qt::AlignTop);
     grid->addWidget(parts.hwMisc, 1, 0, Qt::AlignTop);
     grid->addWidget(parts.hwLcdDriver, 0, 1, 2, 1, Qt::AlignTop);
@@ -496,7 +512,8 @@ FormParts BuildFormLayout(Fields& fields, FormUse use)
     } else {
       // The unit stands right after its field.
       auto* cell = new QHBoxLayout;
-      auto* suffix = new QLabel(d.suffix, grid->parentWidget());
+      auto* suffix = new QLabel(grid->parentWidget());
+      tk::SetCaption(suffix, d.suffix);
       suffix->setObjectName(d.suffixName);
       fields.add(suffix);
       cell->addWidget(w);
@@ -505,7 +522,8 @@ FormParts BuildFormLayout(Fields& fields, FormUse use)
       grid->addLayout(cell, row, d.col, 1, d.span);
     }
     if (!d.label.isEmpty()) {
-      auto* label = new QLabel(d.label, grid->parentWidget());
+      auto* label = new QLabel(grid->parentWidget());
+      tk::SetCaption(label, d.label);
       label->setObjectName(LabelName(d));
       label->setBuddy(w);
       fields.add(label);

@@ -85,7 +85,7 @@ std::shared_ptr<const SettingsForm::State> SettingsForm::Capture() const
       c.maxLength = edit->maxLength();
     } else if (auto* list = qobject_cast<QComboBox*>(w)) {
       for (int i = 0; i < list->count(); ++i)
-        c.items << list->itemText(i);
+        c.items << tk::ItemSource(list, i);
       c.index = list->currentIndex();
     } else if (auto* box = qobject_cast<QCheckBox*>(w)) {
       c.checked = box->isChecked();
@@ -117,8 +117,8 @@ void SettingsForm::Restore(const State& state)
       }
     } else if (auto* list = qobject_cast<QComboBox*>(c.widget)) {
       for (int i = 0; i < c.items.size() && i < list->count(); ++i)
-        if (list->itemText(i) != c.items[i])
-          list->setItemText(i, c.items[i]);
+        if (tk::ItemSource(list, i) != c.items[i])
+          tk::SetItemText(list, i, c.items[i]);
       if (list->currentIndex() != c.index)
         list->setCurrentIndex(c.index);
     } else if (auto* box = qobject_cast<QCheckBox*>(c.widget)) {

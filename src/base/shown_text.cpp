@@ -1,0 +1,158 @@
+#include "base/shown_text.h"
+
+#include "base/log_messages.h"
+
+#include <QCoreApplication>
+#include <QMutex>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+struct Pattern {
+  QString source;
+  QRegularExpression pattern;
+  std::vector<int> order; // the %n of each capture, in the text's order
+  bool prefix = false;
+};
+
+QMutex& Lock()
+{
+  static QMutex lock;
+  return lock;
+}
+
+std::vector<Pattern>& Templates()
+{
+  static std::vector<Pattern> templates;
+  return templates;
+}
+
+void Add(Pattern t);
+Pattern Made(const QString& source);
+Pattern Prefixed(const QString& source);
+
+// The log's own templates are known from the start.
+void KnowLogTexts()
+{
+  static const bool known = [] {
+    for (const QString& source : LogTemplates())
+      Add(Made(source));
+    for (const QString& source : LogPrefixes())
+      Add(Prefixed(source));
+    return true;
+  }();
+  (void)known;
+}
+
+QString Exact(const QString& english)
+{
+  return QCoreApplication::translate(kTextContext, english.toUtf8().constData());
+}
+
+Pattern Made(const QString& source)
+{
+  Pattern t;
+  t.source = source;
+  static const QRegularExpression marker(QStringLiteral("%([1-9i])"));
+  QString pattern = QStringLiteral("^");
+  qsizetype at = 0;
+  for (auto it = marker.globalMatch(source); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    pattern += QRegularExpression::escape(source.mid(at, m.capturedStart() - at));
+    pattern += QStringLiteral("(.*?)");
+    t.order.push_back(m.captured(1) == QLatin1String("i") ? 1 : m.captured(1).toInt());
+    at = m.capturedEnd();
+  }
+  pattern += QRegularExpression::escape(source.mid(at)) + QStringLiteral("$");
+  t.pattern = QRegularExpression(pattern, QRegularExpression::DotMatchesEverythingOption);
+  return t;
+}
+
+Pattern Prefixed(const QString& source)
+{
+  Pattern t;
+  t.source = source;
+  t.prefix = true;
+  t.pattern = QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(source) +
+                                     QStringLiteral("(.*)$"),
+                                 QRegularExpression::DotMatchesEverythingOption);
+  t.order = {1};
+  return t;
+}
+
+void Add(Pattern t)
+{
+  const QMutexLocker locked(&Lock());
+  std::vector<Pattern>& all = Templates();
+  if (std::any_of(all.begin(), all.end(), [&](const Pattern& o) { return o.source == t.source; }))
+    return;
+  all.push_back(std::move(t));
+  // The longest literal first: the most particular template wins.
+  std::stable_sort(all.begin(), all.end(), [](const Pattern& a, const Pattern& b) {
+    return a.source.size() > b.source.size();
+  });
+}
+
+} // namespace
+
+void RegisterTemplates(const QStringList& templates)
+{
+  for (const QString& source : templates)
+    Add(Made(source));
+}
+
+void RegisterPrefixes(const QStringList& prefixes)
+{
+  for (const QString& source : prefixes)
+    Add(Prefixed(source));
+}
+
+QString Template(const char* source)
+{
+  const QString text = QString::fromUtf8(source);
+  RegisterTemplates({text});
+  return text;
+}
+
+QString Shown(const QString& english)
+{
+  if (english.isEmpty())
+    return english;
+  if (const QString exact = Exact(english); exact != english)
+    return exact;
+  KnowLogTexts();
+  const QMutexLocker locked(&Lock());
+  for (const Pattern& t : Templates()) {
+    const QRegularExpressionMatch m = t.pattern.match(english);
+    if (!m.hasMatch())
+      continue;
+    const QString translated = Exact(t.source);
+    if (translated == t.source)
+      return english;
+    if (t.prefix)
+      return translated + m.captured(1);
+    // Each argument in its place in the translation, itself translated
+    // when the catalogue knows it whole.
+    QString arguments[10];
+    for (size_t i = 0; i < t.order.size(); ++i)
+      arguments[t.order[i]] = Exact(m.captured(int(i) + 1));
+    // One pass, so that an argument holding "%2" stays as it is.
+    QString out;
+    for (qsizetype i = 0; i < translated.size(); ++i) {
+      const QChar c = translated[i];
+      const QChar next = i + 1 < translated.size() ? translated[i + 1] : QChar();
+      if (c == QLatin1Char('%') &&
+          ((next >= QLatin1Char('1') && next <= QLatin1Char('9')) || next == QLatin1Char('i'))) {
+        out += arguments[next == QLatin1Char('i') ? 1 : next.unicode() - '0'];
+        ++i;
+      } else {
+        out += c;
+      }
+    }
+    return out;
+  }
+  return english;
+}
