@@ -2,6 +2,7 @@
 #include "app/early_start.h"
 #include "app/main_window.h"
 #include "app/shown_probe.h"
+#include "app/translations.h"
 #include "base/toolkit.h"
 #include "base/xdg_dirs.h"
 
@@ -54,6 +55,7 @@ int main(int argc, char** argv)
   EarlyStart early;
   Application app(argc, argv);
   early.ApplicationMade();
+  InstallTranslations();
   int result = 0;
   const bool ok = tk::Guarded([&] {
     // The report window and its printer are made when a preview asks.

@@ -21,27 +21,35 @@ namespace {
 
 // What tells pagers apart and their last event first; the addresses after.
 const char* const kPagerColumns[] = {
-    "Serial",    "Pager number", "Last event", "Outcome",   "Desk",      "State",     "Address 1",
-    "Address 2", "Address 3",    "Address 4",  "Address 5", "Address 6", "Address 7", "Address 8"};
+    QT_TRANSLATE_NOOP("PagersView", "Serial"),     QT_TRANSLATE_NOOP("PagersView", "Pager number"),
+    QT_TRANSLATE_NOOP("PagersView", "Last event"), QT_TRANSLATE_NOOP("PagersView", "Outcome"),
+    QT_TRANSLATE_NOOP("PagersView", "Desk"),       QT_TRANSLATE_NOOP("PagersView", "State"),
+    QT_TRANSLATE_NOOP("PagersView", "Address 1"),  QT_TRANSLATE_NOOP("PagersView", "Address 2"),
+    QT_TRANSLATE_NOOP("PagersView", "Address 3"),  QT_TRANSLATE_NOOP("PagersView", "Address 4"),
+    QT_TRANSLATE_NOOP("PagersView", "Address 5"),  QT_TRANSLATE_NOOP("PagersView", "Address 6"),
+    QT_TRANSLATE_NOOP("PagersView", "Address 7"),  QT_TRANSLATE_NOOP("PagersView", "Address 8")};
 constexpr int kFirstAddressColumn = 6;
-const char* const kEventColumns[] = {"Event",        "Time", "What", "Serial",
-                                     "Pager number", "Desk", "Note"};
+const char* const kEventColumns[] = {
+    QT_TRANSLATE_NOOP("PagersView", "Event"),        QT_TRANSLATE_NOOP("PagersView", "Time"),
+    QT_TRANSLATE_NOOP("PagersView", "What"),         QT_TRANSLATE_NOOP("PagersView", "Serial"),
+    QT_TRANSLATE_NOOP("PagersView", "Pager number"), QT_TRANSLATE_NOOP("PagersView", "Desk"),
+    QT_TRANSLATE_NOOP("PagersView", "Note")};
 
 QString WhatText(const RegistryEntry& e)
 {
   if (e.kind == RegistryEvent::Kind::Read)
-    return QStringLiteral("read");
+    return PagersView::tr("read");
   switch (e.result) {
   case RegistryEvent::Result::Done:
-    return QStringLiteral("written");
+    return PagersView::tr("written");
   case RegistryEvent::Result::Started:
-    return QStringLiteral("writing (possibly written)");
+    return PagersView::tr("writing (possibly written)");
   case RegistryEvent::Result::Unsettled:
-    return QStringLiteral("write failed after storing (possibly written)");
+    return PagersView::tr("write failed after storing (possibly written)");
   case RegistryEvent::Result::Failed:
     break;
   }
-  return QStringLiteral("write failed");
+  return PagersView::tr("write failed");
 }
 
 QString TimeText(const QDateTime& at)
@@ -55,7 +63,7 @@ QString AddressText(const AddressRow& row, bool shared)
   if (!row.name.trimmed().isEmpty())
     text += QLatin1Char(' ') + row.name.trimmed();
   if (shared)
-    text += QStringLiteral(" (shared)");
+    text += PagersView::tr(" (shared)");
   return text;
 }
 
@@ -128,7 +136,7 @@ QString RegistryEntriesModel::Text(const RegistryEntry& e, int column) const
       if (serial != e.serial && !serial.isEmpty())
         before << serial;
     if (!before.isEmpty())
-      text += QStringLiteral(" (was %1)").arg(before.join(QStringLiteral(", ")));
+      text += tr(" (was %1)").arg(before.join(QStringLiteral(", ")));
     return text;
   }
   case 1:
@@ -165,8 +173,7 @@ QVariant RegistryEntriesModel::headerData(int section, Qt::Orientation orientati
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
       section >= columnCount())
     return {};
-  return QString::fromLatin1(shows_ == Shows::Pagers ? kPagerColumns[section]
-                                                     : kEventColumns[section]);
+  return PagersView::tr(shows_ == Shows::Pagers ? kPagerColumns[section] : kEventColumns[section]);
 }
 
 namespace {
@@ -202,33 +209,33 @@ PagersView::PagersView(Host host, QWidget* parent)
       events_(RegistryEntriesModel::Shows::Events, this)
 {
   setObjectName(QStringLiteral("PagersView"));
-  setWindowTitle(QStringLiteral("Pagers"));
+  setWindowTitle(tr("Pagers"));
   setModal(false);
 
   Search = new QLineEdit;
   Search->setObjectName(QStringLiteral("pagersSearch"));
-  Search->setPlaceholderText(QStringLiteral("Serial, address or name"));
+  Search->setPlaceholderText(tr("Serial, address or name"));
   Search->setClearButtonEnabled(true);
-  auto* searchLabel = new QLabel(QStringLiteral("&Search:"));
+  auto* searchLabel = new QLabel(tr("&Search:"));
   searchLabel->setBuddy(Search);
   Where = new QLabel;
   Where->setObjectName(QStringLiteral("pagersWhere"));
   Where->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  Settings = Button(QStringLiteral("&Registry..."), QStringLiteral("pagersSettings"));
+  Settings = Button(tr("&Registry..."), QStringLiteral("pagersSettings"));
 
-  Pagers = Table(&pagers_, QStringLiteral("pagersTable"), QStringLiteral("Pagers"));
-  History = Table(&events_, QStringLiteral("pagersHistory"), QStringLiteral("History"));
+  Pagers = Table(&pagers_, QStringLiteral("pagersTable"), tr("Pagers"));
+  History = Table(&events_, QStringLiteral("pagersHistory"), tr("History"));
   auto* tables = new QSplitter(Qt::Vertical);
   tables->addWidget(Pagers);
   tables->addWidget(History);
   tables->setStretchFactor(0, 2);
   tables->setStretchFactor(1, 1);
 
-  Load = Button(QStringLiteral("&Load into the form"), QStringLiteral("pagersLoad"));
-  Share = Button(QStringLiteral("&Mark address shared..."), QStringLiteral("pagersShare"));
-  Export = Button(QStringLiteral("&Export..."), QStringLiteral("pagersExport"));
-  Replace = Button(QStringLiteral("Re&place..."), QStringLiteral("pagersReplace"));
-  Retire = Button(QStringLiteral("Re&tire..."), QStringLiteral("pagersRetire"));
+  Load = Button(tr("&Load into the form"), QStringLiteral("pagersLoad"));
+  Share = Button(tr("&Mark address shared..."), QStringLiteral("pagersShare"));
+  Export = Button(tr("&Export..."), QStringLiteral("pagersExport"));
+  Replace = Button(tr("Re&place..."), QStringLiteral("pagersReplace"));
+  Retire = Button(tr("Re&tire..."), QStringLiteral("pagersRetire"));
   auto* close = new QDialogButtonBox(QDialogButtonBox::Close);
   Status = new QLabel;
   Status->setObjectName(QStringLiteral("pagersStatus"));
@@ -281,9 +288,9 @@ PagersView::PagersView(Host host, QWidget* parent)
   chooseAddress_ = [this](const QStringList& descriptions) -> std::optional<size_t> {
     bool ok = false;
     const QString picked = QInputDialog::getItem(
-        this, QStringLiteral("Mark address shared"),
-        QStringLiteral("An address several pagers hold by design (a group); a shared one is "
-                       "unmarked:"),
+        this, tr("Mark address shared"),
+        tr("An address several pagers hold by design (a group); a shared one is "
+           "unmarked:"),
         descriptions, 0, false, &ok);
     if (!ok)
       return std::nullopt;
@@ -295,9 +302,9 @@ PagersView::PagersView(Host host, QWidget* parent)
                                  QMessageBox::Cancel) == QMessageBox::Yes;
   };
   chooseExport_ = [this] {
-    return QFileDialog::getSaveFileName(this, QStringLiteral("Export subscriber list"),
+    return QFileDialog::getSaveFileName(this, tr("Export subscriber list"),
                                         QDir::home().filePath(QStringLiteral("subscribers.csv")),
-                                        QStringLiteral("CSV files (*.csv)"));
+                                        tr("CSV files (*.csv)"));
   };
   Refresh();
 }
@@ -319,8 +326,8 @@ void PagersView::Refresh()
     std::vector<RegistryEntry> found = registry->Find(Search->text().trimmed(), kShownAtMost);
     Status->setText(found.size() < size_t(kShownAtMost)
                         ? QString()
-                        : QStringLiteral("Showing the newest %1 pagers that match: type more to "
-                                         "narrow the search.")
+                        : tr("Showing the newest %1 pagers that match: type more to "
+                             "narrow the search.")
                               .arg(kShownAtMost));
     pagers_.SetEntries(std::move(found), std::set<uint32_t>(shared.begin(), shared.end()),
                        std::set<QString>(several.begin(), several.end()));
@@ -388,7 +395,7 @@ void PagersView::LoadClick()
                QStringLiteral("the pager registry (%1, event %2)").arg(e->serial).arg(e->id));
     return;
   }
-  Status->setText(QStringLiteral("No image of %1 in the registry.").arg(pager->serial));
+  Status->setText(tr("No image of %1 in the registry.").arg(pager->serial));
 }
 
 void PagersView::ShareClick()
@@ -429,18 +436,18 @@ void PagersView::StateClick(PagerState state)
   const QString serial = pager->serial;
   const bool lost = state == PagerState::Lost;
   const QString question =
-      lost ? QStringLiteral("Pager %1 is lost: mark it lost, and load its last image (its "
-                            "addresses and serial) into the form to write to its replacement?")
+      lost ? tr("Pager %1 is lost: mark it lost, and load its last image (its "
+                "addresses and serial) into the form to write to its replacement?")
                  .arg(serial)
-           : QStringLiteral("Take pager %1 out of service? Its addresses and its serial are "
-                            "free again.")
+           : tr("Take pager %1 out of service? Its addresses and its serial are "
+                "free again.")
                  .arg(serial);
   if (!confirm_(question))
     return;
   // The image is taken first: once marked, it is still the lost pager's.
   const QByteArray image = lost ? LastImage() : QByteArray();
   if (lost && image.isEmpty()) {
-    Status->setText(QStringLiteral("No image of %1 in the registry.").arg(serial));
+    Status->setText(tr("No image of %1 in the registry.").arg(serial));
     return;
   }
   if (const Outcome marked = registry->SetState(serial, state, ThisDesk()); !marked) {
@@ -449,12 +456,12 @@ void PagersView::StateClick(PagerState state)
   }
   Refresh();
   if (!lost) {
-    Status->setText(QStringLiteral("Pager %1 is retired.").arg(serial));
+    Status->setText(tr("Pager %1 is retired.").arg(serial));
     return;
   }
   host_.load(image, QStringLiteral("the pager registry (%1, lost)").arg(serial));
-  Status->setText(QStringLiteral("Pager %1 is lost. Put its replacement in the cradle and write "
-                                 "it.")
+  Status->setText(tr("Pager %1 is lost. Put its replacement in the cradle and write "
+                     "it.")
                       .arg(serial));
 }
 
@@ -480,8 +487,8 @@ void PagersView::ExportClick()
     return;
   const QByteArray csv = SubscriberListCsv(registry->Find(QString()), registry->SharedAddresses());
   if (QString reason; !WriteFileAtomically(file, csv, &reason)) {
-    Status->setText(QStringLiteral("Save failed: %1: %2").arg(file, reason));
+    Status->setText(tr("Save failed: %1: %2").arg(file, reason));
     return;
   }
-  Status->setText(QStringLiteral("Subscriber list saved in %1.").arg(file));
+  Status->setText(tr("Subscriber list saved in %1.").arg(file));
 }

@@ -8,6 +8,7 @@
 #include "registry/registry.h"
 
 #include <QAbstractTableModel>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QTimer>
 
@@ -24,6 +25,8 @@ class QTableView;
 // Registry entries as rows of a table: the pagers (one row each, with the
 // eight addresses), or one pager's events.
 class RegistryEntriesModel : public QAbstractTableModel {
+  Q_DECLARE_TR_FUNCTIONS(PagersView)
+
 public:
   enum class Shows { Pagers, Events };
   explicit RegistryEntriesModel(Shows shows, QObject* parent = nullptr);
@@ -47,6 +50,8 @@ private:
 };
 
 class PagersView : public QDialog {
+  Q_DECLARE_TR_FUNCTIONS(PagersView)
+
 public:
   // What the view needs of the window.
   struct Host {

@@ -79,33 +79,33 @@ SeriesPanel::SeriesPanel(SeriesPanelHost& host, QWidget* parent)
 
   auto* options = new QFormLayout;
   SeriesCount = new QSpinBox(body);
-  SeriesCount->setObjectName(tr("SeriesCount"));
+  SeriesCount->setObjectName(QStringLiteral("SeriesCount"));
   SeriesCount->setRange(0, 99999);
   SeriesCount->setSpecialValueText(tr("until stopped"));
   options->addRow(tr("&Pagers:"), SeriesCount);
   SeriesStep = new QSpinBox(body);
-  SeriesStep->setObjectName(tr("SeriesStep"));
+  SeriesStep->setObjectName(QStringLiteral("SeriesStep"));
   SeriesStep->setRange(0, 8);
   SeriesStep->setToolTip(tr("Each address moves on by this after a pager"));
   options->addRow(tr("Address s&tep:"), SeriesStep);
   auto* serial = new QHBoxLayout;
   SeriesSerialStep = new QSpinBox(body);
-  SeriesSerialStep->setObjectName(tr("SeriesSerialStep"));
+  SeriesSerialStep->setObjectName(QStringLiteral("SeriesSerialStep"));
   SeriesSerialStep->setRange(0, 999);
   SeriesSerialStep->setToolTip(tr("Each new pager's serial moves on by this"));
   serial->addWidget(SeriesSerialStep);
   SeriesKeepSerial = new QCheckBox(tr("&Keep the pager's serial"), body);
-  SeriesKeepSerial->setObjectName(tr("SeriesKeepSerial"));
+  SeriesKeepSerial->setObjectName(QStringLiteral("SeriesKeepSerial"));
   connect(SeriesKeepSerial, &QCheckBox::toggled, SeriesSerialStep, &QWidget::setDisabled);
   serial->addWidget(SeriesKeepSerial);
   options->addRow(tr("Serial st&ep:"), serial);
   auto* journal = new QHBoxLayout;
   SeriesJournal = new QLineEdit(body);
-  SeriesJournal->setObjectName(tr("SeriesJournal"));
+  SeriesJournal->setObjectName(QStringLiteral("SeriesJournal"));
   SeriesJournal->setPlaceholderText(tr("none"));
   journal->addWidget(SeriesJournal, 1);
   SeriesJournalChoose = new QPushButton(tr("C&hoose..."), body);
-  SeriesJournalChoose->setObjectName(tr("SeriesJournalChoose"));
+  SeriesJournalChoose->setObjectName(QStringLiteral("SeriesJournalChoose"));
   connect(SeriesJournalChoose, &QPushButton::clicked, this, [this] {
     if (const QString path = host_.ChooseSeriesJournal(); !path.isEmpty())
       SeriesJournal->setText(path);

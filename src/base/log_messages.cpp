@@ -56,7 +56,7 @@ const std::array<QString, LogMessageCount> LogMessages = {
 QString AddressInvalidText(int row)
 {
   QString text = LogMessages[MsgAddressInvalid];
-  return text.replace(QStringLiteral(QT_TRANSLATE_NOOP("pagerprog", "%i")), QString::number(row));
+  return text.replace(QStringLiteral("%i"), QString::number(row));
 }
 
 QStringList LogTemplates()

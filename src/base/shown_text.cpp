@@ -112,7 +112,7 @@ void RegisterPrefixes(const QStringList& prefixes)
 
 QString Template(const char* source)
 {
-  const QString text = QString::fromUtf8(source);
+  QString text = QString::fromUtf8(source);
   RegisterTemplates({text});
   return text;
 }
@@ -121,7 +121,7 @@ QString Shown(const QString& english)
 {
   if (english.isEmpty())
     return english;
-  if (const QString exact = Exact(english); exact != english)
+  if (QString exact = Exact(english); exact != english)
     return exact;
   KnowLogTexts();
   const QMutexLocker locked(&Lock());

@@ -1,5 +1,6 @@
 #include "report/print_report.h"
 
+#include "base/shown_text.h"
 #include "settings/field_names.h"
 #include "settings/field_table.h"
 #include "settings/fields.h"
@@ -62,7 +63,8 @@ QString TitleOf(const PagerModel& model)
 {
   return model.reportTitle != nullptr
              ? QString::fromUtf8(model.reportTitle)
-             : QString::fromUtf8(model.identity.name) + QStringLiteral(" Customer Programmer");
+             : Shown(Template(QT_TRANSLATE_NOOP("pagerprog", "%1 Customer Programmer"))
+                         .arg(QString::fromUtf8(model.identity.name)));
 }
 
 QString Text(const Fields& f, const QString& name)
@@ -105,9 +107,10 @@ TPrintReport::TPrintReport(QWidget* parent) : QWidget(parent)
   hide();
 }
 
+// Measured and shown in the user's language.
 int TPrintReport::Width(const QString& text) const
 {
-  return QFontMetrics(font_).horizontalAdvance(text) + 2;
+  return QFontMetrics(font_).horizontalAdvance(Shown(text)) + 2;
 }
 
 int TPrintReport::FieldWidth(const QString& name, const char* kind) const
@@ -141,11 +144,13 @@ int TPrintReport::LayTitle()
 {
   title_ = TitleOf(FamilyModel());
   const int y = kTitleTop + 26;
-  QLabel* serial = Add("LblSerialCaption", "Serial no. :", kLeft, y);
+  QLabel* serial =
+      Add("LblSerialCaption", QT_TRANSLATE_NOOP("pagerprog", "Serial no. :"), kLeft, y);
   Add("TxtSerial", QString(), serial->geometry().right() + 5, y, FieldWidth("serial", "alnum"));
   const int numberWidth = FieldWidth("TxtPagerNumber", "digits");
-  const int captionWidth = Width("Pager number :");
-  Add("LblPagerNumberCaption", "Pager number :", kRight - numberWidth - 5 - captionWidth, y);
+  const int captionWidth = Width(QT_TRANSLATE_NOOP("pagerprog", "Pager number :"));
+  Add("LblPagerNumberCaption", QT_TRANSLATE_NOOP("pagerprog", "Pager number :"),
+      kRight - numberWidth - 5 - captionWidth, y);
   Add("LblPagerNumberTxt", QString(), kRight - numberWidth, y, numberWidth);
   return kDetailTop;
 }
@@ -156,33 +161,36 @@ int TPrintReport::LayTitle()
 int TPrintReport::LayAddresses(int y)
 {
   Rule(y);
-  Add("LblAddressesHeader", "Addresses", kLeft, y + 4);
+  Add("LblAddressesHeader", QT_TRANSLATE_NOOP("pagerprog", "Addresses"), kLeft, y + 4);
   Rule(y + 20);
   const int colRow = kLeft;
   const int colCheck = colRow + Width("[8]") + 6;
   const int colAddress = colCheck + kMarkWidth + 6;
-  const int addressWidth = std::max(FieldWidth(Address(1), "digits"), Width("PN"));
+  const int addressWidth =
+      std::max(FieldWidth(Address(1), "digits"), Width(QT_TRANSLATE_NOOP("pagerprog", "PN")));
   const int colPermission = colAddress + addressWidth + kGap;
-  const int permissionWidth = Width("Permission");
+  const int permissionWidth = Width(QT_TRANSLATE_NOOP("pagerprog", "Permission"));
   const int colMsgType = colPermission + permissionWidth + kGap;
-  const int msgTypeWidth = std::max(FieldWidth(MsgType(1)), Width("Msg type"));
+  const int msgTypeWidth =
+      std::max(FieldWidth(MsgType(1)), Width(QT_TRANSLATE_NOOP("pagerprog", "Msg type")));
   const int colName = colMsgType + msgTypeWidth + kGap;
   const int nameWidth = FieldWidth(CapcodeName(1));
   const double toneStride = (kRight - kLeft) / 4.0;
   auto toneColumn = [&](int t) { return kLeft + int(toneStride * t); };
-  const int formatWidth = std::max(FieldWidth(Format(1, 0)), Width("A Tone"));
+  const int formatWidth = std::max(FieldWidth(Format(1, 0)), Width(QStringLiteral("A Tone")));
   const int toneNameWidth = FieldWidth(ToneName(1, 0));
 
   const int head = y + 26;
-  Add("LblHeadPN", "PN", colAddress, head);
-  Add("LblHeadPermission", "Permission", colPermission, head);
-  Add("LblHeadMsgType", "Msg type", colMsgType, head);
-  Add("LblHeadName", "Name", colName, head);
+  Add("LblHeadPN", QT_TRANSLATE_NOOP("pagerprog", "PN"), colAddress, head);
+  Add("LblHeadPermission", QT_TRANSLATE_NOOP("pagerprog", "Permission"), colPermission, head);
+  Add("LblHeadMsgType", QT_TRANSLATE_NOOP("pagerprog", "Msg type"), colMsgType, head);
+  Add("LblHeadName", QT_TRANSLATE_NOOP("pagerprog", "Name"), colName, head);
   for (int t = 0; t < 4; ++t) {
-    Add(QStringLiteral("LblHeadTone%1").arg(kTones[t]), QStringLiteral("%1 Tone").arg(kTones[t]),
-        toneColumn(t), head + kLineHeight);
-    Add(QStringLiteral("LblHeadUC%1").arg(kTones[t]), "UC", toneColumn(t) + formatWidth + 6,
+    Add(QStringLiteral("LblHeadTone%1").arg(kTones[t]),
+        Template(QT_TRANSLATE_NOOP("pagerprog", "%1 Tone")).arg(kTones[t]), toneColumn(t),
         head + kLineHeight);
+    Add(QStringLiteral("LblHeadUC%1").arg(kTones[t]), QT_TRANSLATE_NOOP("pagerprog", "UC"),
+        toneColumn(t) + formatWidth + 6, head + kLineHeight);
   }
   const int rowHeight = 3 * kLineHeight + 4;
   const int first = head + 2 * kLineHeight + 6;
@@ -209,21 +217,24 @@ int TPrintReport::LayAddresses(int y)
 int TPrintReport::LayFolders(int y)
 {
   Rule(y);
-  Add("LblFoldersHeader", "Folders", kLeft, y + 4);
+  Add("LblFoldersHeader", QT_TRANSLATE_NOOP("pagerprog", "Folders"), kLeft, y + 4);
   Rule(y + 20);
   const int numberWidth = Width("[16]");
   const int titleAt = numberWidth + 2 + kMarkWidth + 4;
   const int titleWidth = FieldWidth(FolderTitle(0));
   const int lengthAt = titleAt + titleWidth + 4;
-  const int lengthWidth = std::max(FieldWidth(FolderLength(0), "digits"), Width("Length"));
+  const int lengthWidth = std::max(FieldWidth(FolderLength(0), "digits"),
+                                   Width(QT_TRANSLATE_NOOP("pagerprog", "Length")));
   const int block = lengthAt + lengthWidth;
   const int perLine = std::max(1, (kRight - kLeft + 2 * kGap) / (block + 2 * kGap));
   const int stride = perLine > 1 ? (kRight - kLeft - block) / (perLine - 1) : 0;
   const int head = y + 26;
   for (int c = 0; c < perLine; ++c) {
     const int x = kLeft + stride * c;
-    Add(QStringLiteral("LblHeadTitle%1").arg(c + 1), "Title", x + titleAt, head);
-    Add(QStringLiteral("LblHeadLength%1").arg(c + 1), "Length", x + lengthAt, head);
+    Add(QStringLiteral("LblHeadTitle%1").arg(c + 1), QT_TRANSLATE_NOOP("pagerprog", "Title"),
+        x + titleAt, head);
+    Add(QStringLiteral("LblHeadLength%1").arg(c + 1), QT_TRANSLATE_NOOP("pagerprog", "Length"),
+        x + lengthAt, head);
   }
   for (int k = 0; k < kFolders; ++k) {
     const int x = kLeft + stride * (k % perLine);
@@ -240,7 +251,7 @@ int TPrintReport::LayFolders(int y)
 int TPrintReport::LaySettings(int y)
 {
   Rule(y);
-  Add("LblSettingsHeader", "Settings", kLeft, y + 4);
+  Add("LblSettingsHeader", QT_TRANSLATE_NOOP("pagerprog", "Settings"), kLeft, y + 4);
   Rule(y + 20);
   int line = y + 24;
 
@@ -256,15 +267,16 @@ int TPrintReport::LaySettings(int y)
     Add(name, QString(), x + captionWidth, line, valueWidth);
     x += captionWidth + valueWidth + kGap;
   };
-  pair("Hello message :", "LblHelloMsgTxt", FieldWidth("hellomsg1"));
+  pair(QT_TRANSLATE_NOOP("pagerprog", "Hello message :"), "LblHelloMsgTxt",
+       FieldWidth("hellomsg1"));
   const int tone = FieldWidth("tonepatternA", "hex");
-  pair("Tone pattern A :", "LblTonePatternATxt", tone);
-  pair("B :", "LblTonePatternBTxt", tone);
-  pair("C :", "LblTonePatternCTxt", tone);
-  pair("D :", "LblTonePatternDTxt", tone);
-  pair("Power on :", "LblTonePatternPoweronTxt", tone);
-  pair("Low cell :", "LblTonePatternLowcellTxt", tone);
-  pair("Urgent call :", "LblTonePatternUrgentcallTxt", tone);
+  pair(QT_TRANSLATE_NOOP("pagerprog", "Tone pattern A :"), "LblTonePatternATxt", tone);
+  pair(QT_TRANSLATE_NOOP("pagerprog", "B :"), "LblTonePatternBTxt", tone);
+  pair(QT_TRANSLATE_NOOP("pagerprog", "C :"), "LblTonePatternCTxt", tone);
+  pair(QT_TRANSLATE_NOOP("pagerprog", "D :"), "LblTonePatternDTxt", tone);
+  pair(QT_TRANSLATE_NOOP("pagerprog", "Power on :"), "LblTonePatternPoweronTxt", tone);
+  pair(QT_TRANSLATE_NOOP("pagerprog", "Low cell :"), "LblTonePatternLowcellTxt", tone);
+  pair(QT_TRANSLATE_NOOP("pagerprog", "Urgent call :"), "LblTonePatternUrgentcallTxt", tone);
 
   // A value, a mark, or a mark or value followed by a second value.
   struct Row {
@@ -279,55 +291,83 @@ int TPrintReport::LaySettings(int y)
   const int mhz = Width(" " + FindField("channelfreq")->suffix + " ");
   const std::vector<std::vector<Row>> columns = {
       {
-          {"LCD hold time :", "LblLCDHoldtimeTxt", FieldWidth("lcdholdtime", "digits"),
-           "LblLCDONTxt", FieldWidth("lcd_on_time"), "LCD  ON :"},
-          {"LCD contrast :", "LblLCDContrastTxt", FieldWidth("contrast", "digits"), "LblLCDOFFTxt",
-           FieldWidth("lcd_off_time"), "LCD OFF :"},
-          {"Date format :", "LblDateFormatTxt", FieldWidth("dateformat")},
-          {"Auto spacing :", "LblAutoSpaceTxt", FieldWidth("autospace")},
-          {"Msg display time :", "LblMsgDispTimeTxt", FieldWidth("msgdisptime")},
-          {"Alert time :", "LblAlertTimeTxt", FieldWidth("alerttime")},
-          {"Low cell delay :", "LblLowCellDelayTxt", FieldWidth("lowcell")},
-          {"Out of range delay :", "LblRangeTimeTxt", FieldWidth("rangetime", "digits") + sec},
-          {"Public call no. :", "LblPublicCallNoTxt", FieldWidth("pubcallno")},
-          {"Baud rate :", "LblBaudRateTxt", FieldWidth("baudrate")},
-          {"Polarity :", "LblPolarityTxt", FieldWidth("polarity")},
-          {"Channel freq :", "LblChannelFreqTxt",
+          {QT_TRANSLATE_NOOP("pagerprog", "LCD hold time :"), "LblLCDHoldtimeTxt",
+           FieldWidth("lcdholdtime", "digits"), "LblLCDONTxt", FieldWidth("lcd_on_time"),
+           QT_TRANSLATE_NOOP("pagerprog", "LCD  ON :")},
+          {QT_TRANSLATE_NOOP("pagerprog", "LCD contrast :"), "LblLCDContrastTxt",
+           FieldWidth("contrast", "digits"), "LblLCDOFFTxt", FieldWidth("lcd_off_time"),
+           QT_TRANSLATE_NOOP("pagerprog", "LCD OFF :")},
+          {QT_TRANSLATE_NOOP("pagerprog", "Date format :"), "LblDateFormatTxt",
+           FieldWidth("dateformat")},
+          {QT_TRANSLATE_NOOP("pagerprog", "Auto spacing :"), "LblAutoSpaceTxt",
+           FieldWidth("autospace")},
+          {QT_TRANSLATE_NOOP("pagerprog", "Msg display time :"), "LblMsgDispTimeTxt",
+           FieldWidth("msgdisptime")},
+          {QT_TRANSLATE_NOOP("pagerprog", "Alert time :"), "LblAlertTimeTxt",
+           FieldWidth("alerttime")},
+          {QT_TRANSLATE_NOOP("pagerprog", "Low cell delay :"), "LblLowCellDelayTxt",
+           FieldWidth("lowcell")},
+          {QT_TRANSLATE_NOOP("pagerprog", "Out of range delay :"), "LblRangeTimeTxt",
+           FieldWidth("rangetime", "digits") + sec},
+          {QT_TRANSLATE_NOOP("pagerprog", "Public call no. :"), "LblPublicCallNoTxt",
+           FieldWidth("pubcallno")},
+          {QT_TRANSLATE_NOOP("pagerprog", "Baud rate :"), "LblBaudRateTxt", FieldWidth("baudrate")},
+          {QT_TRANSLATE_NOOP("pagerprog", "Polarity :"), "LblPolarityTxt", FieldWidth("polarity")},
+          {QT_TRANSLATE_NOOP("pagerprog", "Channel freq :"), "LblChannelFreqTxt",
            FieldWidth("channelfreq", "digits") + mhz + FieldWidth("channelspace")},
       },
       {
-          {"Backlight intensity :", "LblBackLightTxt", FieldWidth("backlight")},
-          {"Del menu :", "LblPrivateFunCon", 0, "LblDelMenuTxt", FieldWidth("delMenu")},
-          {"Urgent call mode :", "LblUrgentCallModeTxt", FieldWidth("urgcallmode")},
-          {"Urgent call type :", "LblUrgentCallTypeTxt", FieldWidth("urgcalltype")},
-          {"Public folder mode :", "LblPublicFolderModeTxt", FieldWidth("pubfoldermode")},
-          {"Repeat call check :", "LblRepeatCallCheckTxt", FieldWidth("repeatcallcheck")},
-          {"Repeat call rejection :", "LblRepeatCallRejectionTxt", FieldWidth("repeatcallreject")},
-          {"Numeric char. set :", "LblNumericCharSetTxt", FieldWidth("numset")},
-          {"Character set :", "LblCharacterSetTxt", FieldWidth("language")},
-          {"Menu language :", "LblMenuLanguageTxt", FieldWidth("menulanguage")},
-          {"Display before messages :", "LblNameDisplayTxt", FieldWidth("cmbNameDisplay")},
-          {"Use address names in menu :", "LblCapcodeNameDisplayTxt"},
-          {"Reception disabled (OTA-kill) :", "LblOtaKillCmdTxt"},
-          {"Message info mode :", "LblMsgInfoModeTxt"},
-          {"Hand programming :", "LblHandProgramTxt", 0, "LblPassWordTxt",
-           FieldWidth("password", "digits")},
+          {QT_TRANSLATE_NOOP("pagerprog", "Backlight intensity :"), "LblBackLightTxt",
+           FieldWidth("backlight")},
+          {QT_TRANSLATE_NOOP("pagerprog", "Del menu :"), "LblPrivateFunCon", 0, "LblDelMenuTxt",
+           FieldWidth("delMenu")},
+          {QT_TRANSLATE_NOOP("pagerprog", "Urgent call mode :"), "LblUrgentCallModeTxt",
+           FieldWidth("urgcallmode")},
+          {QT_TRANSLATE_NOOP("pagerprog", "Urgent call type :"), "LblUrgentCallTypeTxt",
+           FieldWidth("urgcalltype")},
+          {QT_TRANSLATE_NOOP("pagerprog", "Public folder mode :"), "LblPublicFolderModeTxt",
+           FieldWidth("pubfoldermode")},
+          {QT_TRANSLATE_NOOP("pagerprog", "Repeat call check :"), "LblRepeatCallCheckTxt",
+           FieldWidth("repeatcallcheck")},
+          {QT_TRANSLATE_NOOP("pagerprog", "Repeat call rejection :"), "LblRepeatCallRejectionTxt",
+           FieldWidth("repeatcallreject")},
+          {QT_TRANSLATE_NOOP("pagerprog", "Numeric char. set :"), "LblNumericCharSetTxt",
+           FieldWidth("numset")},
+          {QT_TRANSLATE_NOOP("pagerprog", "Character set :"), "LblCharacterSetTxt",
+           FieldWidth("language")},
+          {QT_TRANSLATE_NOOP("pagerprog", "Menu language :"), "LblMenuLanguageTxt",
+           FieldWidth("menulanguage")},
+          {QT_TRANSLATE_NOOP("pagerprog", "Display before messages :"), "LblNameDisplayTxt",
+           FieldWidth("cmbNameDisplay")},
+          {QT_TRANSLATE_NOOP("pagerprog", "Use address names in menu :"),
+           "LblCapcodeNameDisplayTxt"},
+          {QT_TRANSLATE_NOOP("pagerprog", "Reception disabled (OTA-kill) :"), "LblOtaKillCmdTxt"},
+          {QT_TRANSLATE_NOOP("pagerprog", "Message info mode :"), "LblMsgInfoModeTxt"},
+          {QT_TRANSLATE_NOOP("pagerprog", "Hand programming :"), "LblHandProgramTxt", 0,
+           "LblPassWordTxt", FieldWidth("password", "digits")},
       },
       {
-          {"Auto backlight :", "LblAutoBackLightTxt"},
-          {"Del all includes unread messages :", "LblDelall_w_unreadTxt"},
-          {"Individually assigned urgent calls :", "LblMethod28aTxt"},
-          {"Remind alert :", "LblUnreadAlertTxt"},
-          {"Public folder OTA disable :", "LblOtaTxt"},
-          {"Quiet sound :", "LblQuietSoundTxt"},
-          {"Out of range special display :", "LblOutRangeSpecialTxt"},
-          {"Special low battery option :", "LblLowBatterySpecialTxt"},
-          {"Beep when charger loses power :", "LblChargerBeepRemindTxt"},
-          {"Lock alert mode to vibrator :", "LblLockVibrateTxt"},
-          {"Most recent message mode :", "LblMostRecentMsgTxt"},
-          {"Reject corrupted private messages :", "LblRejectBadMsgTxt"},
-          {"Show power off menu :", "LblShowPowerOffMenuTxt"},
-          {"Use pager buzzer when charging :", "LblUseInternalBuzzerTxt"},
+          {QT_TRANSLATE_NOOP("pagerprog", "Auto backlight :"), "LblAutoBackLightTxt"},
+          {QT_TRANSLATE_NOOP("pagerprog", "Del all includes unread messages :"),
+           "LblDelall_w_unreadTxt"},
+          {QT_TRANSLATE_NOOP("pagerprog", "Individually assigned urgent calls :"),
+           "LblMethod28aTxt"},
+          {QT_TRANSLATE_NOOP("pagerprog", "Remind alert :"), "LblUnreadAlertTxt"},
+          {QT_TRANSLATE_NOOP("pagerprog", "Public folder OTA disable :"), "LblOtaTxt"},
+          {QT_TRANSLATE_NOOP("pagerprog", "Quiet sound :"), "LblQuietSoundTxt"},
+          {QT_TRANSLATE_NOOP("pagerprog", "Out of range special display :"),
+           "LblOutRangeSpecialTxt"},
+          {QT_TRANSLATE_NOOP("pagerprog", "Special low battery option :"),
+           "LblLowBatterySpecialTxt"},
+          {QT_TRANSLATE_NOOP("pagerprog", "Beep when charger loses power :"),
+           "LblChargerBeepRemindTxt"},
+          {QT_TRANSLATE_NOOP("pagerprog", "Lock alert mode to vibrator :"), "LblLockVibrateTxt"},
+          {QT_TRANSLATE_NOOP("pagerprog", "Most recent message mode :"), "LblMostRecentMsgTxt"},
+          {QT_TRANSLATE_NOOP("pagerprog", "Reject corrupted private messages :"),
+           "LblRejectBadMsgTxt"},
+          {QT_TRANSLATE_NOOP("pagerprog", "Show power off menu :"), "LblShowPowerOffMenuTxt"},
+          {QT_TRANSLATE_NOOP("pagerprog", "Use pager buzzer when charging :"),
+           "LblUseInternalBuzzerTxt"},
       },
   };
   // How wide a row's value part is, its second value included.
@@ -378,15 +418,15 @@ int TPrintReport::LaySettings(int y)
 
   // The OTA kill message on a line of its own.
   const int last = bandBottom + 6;
-  const int captionWidth = Width("OTA kill message :") + 3;
-  Add("Cap_LblOtaKillMsgTxt", "OTA kill message :", kLeft, last);
+  const int captionWidth = Width(QT_TRANSLATE_NOOP("pagerprog", "OTA kill message :")) + 3;
+  Add("Cap_LblOtaKillMsgTxt", QT_TRANSLATE_NOOP("pagerprog", "OTA kill message :"), kLeft, last);
   Add("LblOtaKillMsgTxt", QString(), kLeft + captionWidth, last, FieldWidth("otaKillMsg"));
   return last + kLineHeight;
 }
 
 QLabel* TPrintReport::Add(const QString& name, const QString& text, int x, int y, int width)
 {
-  auto* l = new QLabel(text, this);
+  auto* l = new QLabel(Shown(text), this);
   l->setObjectName(name);
   l->setFont(font_);
   l->move(x, y);
@@ -491,9 +531,11 @@ void TPrintReport::FillSettingsRows(const Fields& f)
   };
   for (const auto& [labelName, field] : texts)
     label(labelName)->setText(Text(f, field));
-  label("LblRangeTimeTxt")->setText(Text(f, "rangetime") + ' ' + f.caption("L_rangetimeSec"));
+  label("LblRangeTimeTxt")
+      ->setText(Text(f, "rangetime") + ' ' + Shown(f.caption("L_rangetimeSec")));
   label("LblChannelFreqTxt")
-      ->setText(Text(f, "channelfreq") + ' ' + f.caption("LblMHz") + ' ' + Text(f, "channelspace"));
+      ->setText(Text(f, "channelfreq") + ' ' + Shown(f.caption("LblMHz")) + ' ' +
+                Text(f, "channelspace"));
   label("LblUrgentCallTypeTxt")
       ->setText(Checked(f, "method28a") ? QString() : Text(f, "urgcalltype"));
 

@@ -608,14 +608,29 @@ QString LabelName(const FieldDescriptor& field)
   return field.labelName.isEmpty() ? QStringLiteral("Lbl_") + field.name : field.labelName;
 }
 
-QString AccessibleName(const FieldDescriptor& field)
+namespace {
+
+// A label's or a button's caption, without its mnemonic mark and colon.
+QString Unmarked(QString caption)
 {
-  if (!field.accessible.isEmpty())
-    return field.accessible;
-  // A label's or a button's caption, without its mnemonic mark and colon.
-  QString caption = field.label.isEmpty() ? field.text : field.label;
   caption.remove(QLatin1Char('&'));
   if (caption.endsWith(QLatin1Char(':')))
     caption.chop(1);
   return caption.trimmed();
+}
+
+} // namespace
+
+QString AccessibleName(const FieldDescriptor& field)
+{
+  if (!field.accessible.isEmpty())
+    return field.accessible;
+  return Unmarked(field.label.isEmpty() ? field.text : field.label);
+}
+
+QString ShownAccessibleName(const FieldDescriptor& field)
+{
+  if (!field.accessible.isEmpty())
+    return Shown(field.accessible);
+  return Unmarked(Shown(field.label.isEmpty() ? field.text : field.label));
 }

@@ -75,5 +75,7 @@ const FieldDescriptor* FindField(const QString& name);
 QString LabelName(const FieldDescriptor& field);
 
 // What assistive technology calls the control: its row or folder with its
-// column, or the caption of its label, check box or button.
+// column, or the caption of its label, check box or button; in English, or
+// as the window shows it (in the user's language).
 QString AccessibleName(const FieldDescriptor& field);
+QString ShownAccessibleName(const FieldDescriptor& field);

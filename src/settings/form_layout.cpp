@@ -238,7 +238,7 @@ QWidget* MakeControl(const FieldDescriptor& d, FontBook& fonts, FormUse use, QWi
   }
   w->setObjectName(d.name);
   if (d.kind != FieldKind::Label)
-    w->setAccessibleName(Shown(AccessibleName(d)));
+    w->setAccessibleName(ShownAccessibleName(d));
   if (!d.hint.isEmpty())
     tk::SetHint(w, d.hint);
   if (d.flags & Disabled)

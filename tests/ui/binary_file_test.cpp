@@ -62,7 +62,7 @@ protected:
 // A valid image whose settings differ from the defaults in a visible way.
 QByteArray ChangedImage(int version = 3)
 {
-  TForm1 source;
+  SettingsForm source(FormUse::Shown);
   Fields& f = source.fields();
   f.PagerFirmwareMajor = uint8_t(version);
   tk::SetText(f.edit("hellomsg1"), "FROM A FILE");

@@ -43,12 +43,13 @@ protected:
   QTemporaryDir dir;
   QString Path(const QString& name) const { return dir.filePath(name); }
 
-  QStringList Log(TForm1& form) const
+  // The window's form or the settings form alone.
+  template <class Form> QStringList Log(Form& form) const
   {
     return form.fields().widget("Memo1")->property("plainText").toString().split('\n');
   }
 
-  void Import(TForm1& form, const QByteArray& bytes)
+  template <class Form> void Import(Form& form, const QByteArray& bytes)
   {
     WriteAll(Path("in.csv"), bytes);
     ImportCsvFile(form.fields(), Path("in.csv"));
@@ -59,7 +60,7 @@ protected:
 
 TEST_F(CsvFiles, DefaultExportMatchesTheDocumentedFile)
 {
-  TForm1 form;
+  SettingsForm form(FormUse::Shown);
   ExportCsvFile(form.fields(), Path("a.csv"));
   EXPECT_EQ(Log(form).last(), LogMessages[MsgSavedDataTo] + Path("a.csv"));
   const QByteArray fixture = DefaultsFixture();
@@ -86,7 +87,7 @@ TEST_F(CsvFiles, ExportThenImportRestoresEveryFieldTheFileHolds)
                             "d"))
       << "one byte per character";
   for (const QByteArray& bytes : {crlf, QByteArray(crlf).replace("\r\n", "\n")}) {
-    TForm1 target;
+    SettingsForm target(FormUse::Shown);
     tk::SelectItem(target.fields().list("pll"), 2); // as the source: not in the file
     Import(target, bytes);
     EXPECT_EQ(Log(target).last(), LogMessages[MsgLoadedDataFrom] + Path("in.csv"));
@@ -99,14 +100,14 @@ TEST_F(CsvFiles, ExportThenImportRestoresEveryFieldTheFileHolds)
 // line by line as it should.
 TEST_F(CsvFiles, ALineBreakInATextKeepsTheLinesInTheirPlaces)
 {
-  TForm1 source;
+  SettingsForm source(FormUse::Shown);
   tk::SetText(source.fields().edit("Capcode2ToneA"), QStringLiteral("TWO\nLINES\rX"));
   tk::SetText(source.fields().edit("lcdholdtime"), QStringLiteral("42"));
   ExportCsvFile(source.fields(), Path("breaks.csv"));
   const QByteArray bytes = ReadAll(Path("breaks.csv"));
   EXPECT_EQ(bytes.count("\r\n"), 83);
   EXPECT_EQ(bytes.count('\n'), 83);
-  TForm1 target;
+  SettingsForm target(FormUse::Shown);
   Import(target, bytes);
   EXPECT_EQ(Log(target).last(), LogMessages[MsgLoadedDataFrom] + Path("in.csv"));
   EXPECT_EQ(target.fields().edit("Capcode2ToneA")->text(), "TWO LINES X");
@@ -115,7 +116,7 @@ TEST_F(CsvFiles, ALineBreakInATextKeepsTheLinesInTheirPlaces)
 
 TEST_F(CsvFiles, ImportIntoAWindowHoldingOtherFoldersGivesExactlyTheFileFolders)
 {
-  TForm1 source;
+  SettingsForm source(FormUse::Shown);
   MakeBusy(source.fields());
   ExportCsvFile(source.fields(), Path("busy.csv"));
 
@@ -144,7 +145,7 @@ TEST_F(CsvFiles, ShortFilesAndUnterminatedLines)
   const QByteArray fixture = DefaultsFixture();
   {
     // Nine lines: rows 1 to 4 and names 1 to 3.
-    TForm1 form;
+    SettingsForm form(FormUse::Shown);
     MakeBusy(form.fields());
     QList<QByteArray> lines = fixture.split('\n').mid(0, 9);
     Import(form, lines.join('\n') + '\n');
@@ -158,7 +159,7 @@ TEST_F(CsvFiles, ShortFilesAndUnterminatedLines)
   {
     // Ending after its first folder line: the folders still follow the
     // message types (every address here is private).
-    TForm1 form;
+    SettingsForm form(FormUse::Shown);
     const QList<QByteArray> lines =
         WithLine(fixture, 22, "[1],Yes,FOLDER 00,5,,,,,,,,,,").split('\n').mid(0, 22);
     Import(form, lines.join('\n') + '\n');
@@ -166,7 +167,7 @@ TEST_F(CsvFiles, ShortFilesAndUnterminatedLines)
   }
   {
     // The last line has no line end: it is not read.
-    TForm1 form;
+    SettingsForm form(FormUse::Shown);
     QByteArray bytes = WithLine(fixture, 83, "Message info mode:,Yes,");
     bytes.chop(2);
     Import(form, bytes);
@@ -174,7 +175,7 @@ TEST_F(CsvFiles, ShortFilesAndUnterminatedLines)
     Import(form, bytes + "\r\n");
     EXPECT_TRUE(form.fields().check("msgInfoMode")->isChecked());
   }
-  TForm1 form;
+  SettingsForm form(FormUse::Shown);
   ImportCsvFile(form.fields(), Path("missing.csv"));
   EXPECT_EQ(Log(form).last(), LogMessages[MsgLoadFailed]);
 }
@@ -264,7 +265,7 @@ TEST_F(CsvFiles, ValuesThatCannotBeUsedTakeTheirFallbacks)
   const QByteArray fixture = DefaultsFixture();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text.constData());
-    TForm1 form;
+    SettingsForm form(FormUse::Shown);
     MakeBusy(form.fields());
     tk::SetText(form.fields().edit("tonepatternD"), "1234");
     Import(form, WithLine(fixture, c.line, c.text));
@@ -281,7 +282,7 @@ TEST_F(CsvFiles, FolderChainsFollowTheBoxBefore)
   file = WithLine(file, 29, "[8],No,FOLDER 07,5,,,,,,,,,,");
   file = WithLine(file, 30, "[9],Yes,FOLDER 08,5,,,,,,,,,,");
   file = WithLine(file, 31, "[10],Yes,FOLDER 09,7,,,,,,,,,,");
-  TForm1 form;
+  SettingsForm form(FormUse::Shown);
   Import(form, file);
   Fields& f = form.fields();
   EXPECT_FALSE(f.check("pubboxact1")->isChecked()) << "folder 2 follows folder 1";
@@ -322,14 +323,14 @@ TEST(CommaLocale, CsvWritesTheCommaFrequencyAndReadsItBack)
   if (QLocale().decimalPoint() != QStringLiteral(","))
     GTEST_SKIP() << "needs a locale with a decimal comma";
   QTemporaryDir dir;
-  TForm1 form;
+  SettingsForm form(FormUse::Shown);
   ExportCsvFile(form.fields(), dir.filePath("c.csv"));
   QFile file(dir.filePath("c.csv"));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QList<QByteArray> lines = file.readAll().split('\n');
   EXPECT_EQ(lines[53], "Channel freq:,471,00000,MHz@,25 kHz,\r");
 
-  TForm1 other;
+  SettingsForm other(FormUse::Shown);
   tk::SetText(other.fields().edit("channelfreq"), "460,00000");
   ImportCsvFile(other.fields(), dir.filePath("c.csv"));
   EXPECT_EQ(other.fields().edit("channelfreq")->text(), "471,00000");
@@ -358,7 +359,7 @@ TEST_F(CsvFiles, NoListIsLeftWithNothingSelected)
   }
   files.emplace_back("every cell junk", junk);
 
-  TForm1 form;
+  SettingsForm form(FormUse::Shown);
   for (const auto& [what, bytes] : files) {
     SCOPED_TRACE(what.toStdString());
     Import(form, bytes);

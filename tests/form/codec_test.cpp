@@ -1,6 +1,5 @@
 // Encoding the settings into an image and decoding an image into them.
 
-#include "app/main_window.h"
 #include "base/log_messages.h"
 #include "base/toolkit.h"
 #include "busy_settings.h"
@@ -14,6 +13,7 @@
 #include "settings/field_names.h"
 #include "settings/field_table.h"
 #include "settings/folders.h"
+#include "settings/settings_form.h"
 
 #include <QPlainTextEdit>
 
@@ -79,7 +79,7 @@ void MakeCrowded(Fields& f)
 
 TEST(Encoder, DefaultsGiveTheDocumentedBytes)
 {
-  TForm1 form;
+  SettingsForm form(FormUse::Shown);
   const Image image = Encode(form.fields());
   struct Run {
     int offset;
@@ -110,11 +110,11 @@ TEST(Encoder, DefaultsGiveTheDocumentedBytes)
 
 TEST(Codec, DefaultsSurviveEncodingAndDecodingIntoAChangedWindow)
 {
-  TForm1 defaults;
+  SettingsForm defaults(FormUse::Shown);
   const auto expected = StoredSettings(defaults.fields());
   const Image image = Encode(defaults.fields());
 
-  TForm1 form;
+  SettingsForm form(FormUse::Shown);
   Fields& f = form.fields();
   MakeBusy(f);
   DecodeAsLoaded(f, image);
@@ -124,12 +124,12 @@ TEST(Codec, DefaultsSurviveEncodingAndDecodingIntoAChangedWindow)
 
 TEST(Codec, BusySettingsSurviveEncodeDecodeEncodeByteForByte)
 {
-  TForm1 source;
+  SettingsForm source(FormUse::Shown);
   MakeBusy(source.fields());
   const Image first = Encode(source.fields());
   const auto expected = StoredSettings(source.fields());
 
-  TForm1 target;
+  SettingsForm target(FormUse::Shown);
   Fields& f = target.fields();
   MakeCrowded(f);
   const qsizetype lines = LogLines(f).size();
@@ -142,7 +142,7 @@ TEST(Codec, BusySettingsSurviveEncodeDecodeEncodeByteForByte)
 
 TEST(Decoder, EdgeCasesOfStoredValues)
 {
-  TForm1 base;
+  SettingsForm base(FormUse::Shown);
   const Image defaults = Encode(base.fields());
   struct Case {
     const char* what;
@@ -180,7 +180,7 @@ TEST(Decoder, EdgeCasesOfStoredValues)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TForm1 form;
+    SettingsForm form(FormUse::Shown);
     Fields& f = form.fields();
     Image image = defaults;
     for (const auto& [offset, value] : c.patch)
@@ -190,7 +190,7 @@ TEST(Decoder, EdgeCasesOfStoredValues)
   }
 
   // A hello message filling its 14 bytes, followed by no zero.
-  TForm1 form;
+  SettingsForm form(FormUse::Shown);
   Image image = defaults;
   const char hello[] = "ABCDEFGHIJKLMN";
   for (size_t i = 0; i < 14; ++i)
@@ -244,7 +244,7 @@ TEST(Encoder, EdgeCasesOfFieldValues)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TForm1 form;
+    SettingsForm form(FormUse::Shown);
     Fields& f = form.fields();
     f.PagerFirmwareMajor = uint8_t(c.firmware);
     tk::SetText(f.edit(c.field), QString::fromUtf8(c.text));
@@ -254,7 +254,7 @@ TEST(Encoder, EdgeCasesOfFieldValues)
     EXPECT_EQ(f.edit(c.field)->text(), QString::fromUtf8(c.textAfter));
   }
 
-  TForm1 form;
+  SettingsForm form(FormUse::Shown);
   Fields& f = form.fields();
   tk::SelectItem(f.list("lowcell"), 1);
   tk::SetChecked(f.check("method28a"), true);
@@ -283,7 +283,7 @@ TEST(Encoder, RefusesFoldersThatCannotBeStored)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TForm1 form;
+    SettingsForm form(FormUse::Shown);
     Fields& f = form.fields();
     tk::SelectItem(f.list("msgtype1"), 1);
     msgtypeChange(f);

@@ -1,0 +1,185 @@
+// The window in German, its files in English: a CSV written with the German
+// catalogue installed is the one written without it and reads back the
+// same; and every text the window shows is the catalogue's.
+
+#include "app/main_window.h"
+#include "app/series_panel.h"
+#include "app/translations.h"
+#include "base/toolkit.h"
+#include "files/csv_file.h"
+#include "report/print_report.h"
+#include "settings/fields.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+// The German catalogue for the test's span, the program's English after.
+class German {
+public:
+  German() { installed = InstallTranslations(QLocale(QLocale::German, QLocale::Germany)); }
+  ~German() { RemoveTranslations(); }
+  German(const German&) = delete;
+  German& operator=(const German&) = delete;
+  bool installed = false;
+};
+
+QByteArray Exported(Fields& f, const QString& path)
+{
+  EXPECT_TRUE(ExportCsvFile(f, path));
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The catalogue's texts that German says the same ("Normal", "Pager",
+// "Hardware", the chips' names): shown as they are, yet translated.
+std::set<QString> SameInGerman()
+{
+  std::set<QString> same;
+  QFile file(QStringLiteral(PAGERPROG_TRANSLATIONS "/pagerprog_de.ts"));
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+  QXmlStreamReader xml(&file);
+  QString source;
+  while (!xml.atEnd()) {
+    if (!xml.readNextStartElement())
+      continue;
+    if (xml.name() == QLatin1String("source"))
+      source = xml.readElementText();
+    else if (xml.name() == QLatin1String("translation") && xml.readElementText() == source)
+      same.insert(source);
+  }
+  return same;
+}
+
+// Every text a widget shows, in the widgets' order, by the widget's name.
+std::vector<std::pair<QString, QString>> ShownTexts(QWidget* top)
+{
+  std::vector<std::pair<QString, QString>> texts;
+  const auto add = [&](const QObject* o, const char* what, const QString& text) {
+    texts.emplace_back(o->objectName() + QLatin1Char('/') + QLatin1String(what), text);
+  };
+  QList<QWidget*> widgets = top->findChildren<QWidget*>();
+  widgets.prepend(top);
+  for (QWidget* w : widgets) {
+    add(w, "tip", w->toolTip());
+    add(w, "accessible", w->accessibleName());
+    if (auto* l = qobject_cast<QLabel*>(w))
+      add(w, "text", l->text());
+    if (auto* b = qobject_cast<QAbstractButton*>(w))
+      add(w, "text", b->text());
+    if (auto* g = qobject_cast<QGroupBox*>(w))
+      add(w, "title", g->title());
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+      add(w, "placeholder", e->placeholderText());
+    if (auto* s = qobject_cast<QSpinBox*>(w))
+      add(w, "special", s->specialValueText());
+    if (auto* c = qobject_cast<QComboBox*>(w))
+      for (int i = 0; i < c->count(); ++i)
+        add(w, "item", c->itemText(i));
+    if (auto* t = qobject_cast<QTabWidget*>(w))
+      for (int i = 0; i < t->count(); ++i)
+        add(w, "tab", t->tabText(i));
+    if (auto* m = qobject_cast<QMenu*>(w))
+      add(w, "title", m->title());
+    for (const QAction* a : w->actions()) {
+      add(a, "action", a->text());
+      add(a, "action tip", a->toolTip());
+    }
+  }
+  return texts;
+}
+
+// Texts that are names, not words: the same in every language.
+bool IsAName(const QString& text)
+{
+  static const QStringList names = {AppTitle, AboutText, QStringLiteral("PrintReport")};
+  return names.contains(text) || !text.contains(QRegularExpression(QStringLiteral("[A-Za-z]{2}")));
+}
+
+TEST(Translation, ACsvFileIsWrittenAndReadInEnglishWhateverTheWindowShows)
+{
+  QTemporaryDir dir;
+  TForm1 english;
+  tk::SelectItem(english.fields().list("msgtype2"), 1);
+  tk::SelectItem(english.fields().list("language"), 1);
+  const QByteArray file = Exported(english.fields(), dir.filePath("english.csv"));
+  ASSERT_FALSE(file.isEmpty());
+
+  const German german;
+  ASSERT_TRUE(german.installed);
+  TForm1 window;
+  ASSERT_NE(window.fields().list("msgtype2")->itemText(1), QStringLiteral("Public"))
+      << "the window shows German";
+  ASSERT_TRUE(ImportCsvFile(window.fields(), dir.filePath("english.csv")));
+  EXPECT_EQ(window.fields().list("msgtype2")->currentIndex(), 1);
+  EXPECT_EQ(window.fields().list("language")->currentIndex(), 1);
+  EXPECT_EQ(tk::CurrentSource(window.fields().list("msgtype2")), QStringLiteral("Public"));
+  EXPECT_EQ(Exported(window.fields(), dir.filePath("german.csv")), file)
+      << "the same file, byte for byte";
+  // The window's log says it in German; what a sink (the link trace) gets
+  // is English.
+  QStringList sunk;
+  window.fields().SetLogSink([&](const QString& line) { sunk << line; });
+  ASSERT_TRUE(ImportCsvFile(window.fields(), dir.filePath("english.csv")));
+  ASSERT_FALSE(sunk.isEmpty());
+  EXPECT_TRUE(sunk.last().startsWith(QStringLiteral("Loaded data from ")))
+      << sunk.last().toStdString();
+  const QString view = window.fields().widget("Memo1")->property("plainText").toString();
+  EXPECT_TRUE(view.split(QLatin1Char('\n')).last().startsWith(QStringLiteral("Daten geladen aus ")))
+      << view.toStdString();
+}
+
+// A text the code spells outside the catalogue shows English in the German
+// window: each text of the German window is compared with the same
+// widget's in the English one.
+TEST(Translation, EveryTextTheWindowAndTheReportShowIsTheCatalogues)
+{
+  const std::set<QString> same = SameInGerman();
+  ASSERT_GT(same.size(), 10u);
+  const auto texts = [](bool german) {
+    std::unique_ptr<German> catalogue = german ? std::make_unique<German>() : nullptr;
+    TForm1 window;
+    window.ShowSeriesClick();
+    std::vector<std::pair<QString, QString>> all = ShownTexts(&window);
+    TPrintReport report;
+    report.Fill(window.fields());
+    // Its captions; its values are the fields' own.
+    for (auto& shown : ShownTexts(&report))
+      if (shown.first.startsWith(QStringLiteral("Cap_")) ||
+          shown.first.startsWith(QStringLiteral("LblHead")) ||
+          shown.first.contains(QStringLiteral("Caption")) ||
+          shown.first.contains(QStringLiteral("Header")))
+        all.push_back(std::move(shown));
+    all.emplace_back(QStringLiteral("report/title"), report.title());
+    return all;
+  };
+  const auto english = texts(false);
+  const auto german = texts(true);
+  ASSERT_EQ(english.size(), german.size());
+  QStringList untranslated;
+  for (size_t i = 0; i < english.size(); ++i) {
+    ASSERT_EQ(english[i].first, german[i].first) << "the same widgets in the same order";
+    const QString& text = english[i].second;
+    if (text == german[i].second && !IsAName(text) && same.count(text) == 0)
+      untranslated << english[i].first + QStringLiteral(": ") + text;
+  }
+  untranslated.removeDuplicates();
+  EXPECT_TRUE(untranslated.isEmpty()) << untranslated.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace
