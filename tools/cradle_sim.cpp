@@ -31,7 +31,8 @@ const char* kHelp = R"(cradle-sim: a simulated Vodoreruze cradle with a pager in
 
 Prints the path of its pseudo-terminal on the first line of its output; open
 that path as the cradle's serial port (pagerprog finds it when the path is in
-PAGERPROG_EXTRA_PORTS). Runs until killed, or until --hangup-after.
+PAGERPROG_EXTRA_PORTS). Runs until killed; after --hangup-after its line is
+down, its path still taken.
 
 Pager:
   --image FILE            serve this 1024-byte image (default: a built-in one)
@@ -522,9 +523,13 @@ int Serve(const Options& options, const Line& line)
         // Let the last answer reach the other side's reader before the line
         // drops (a reader's thread, not the program's tick: not scaled).
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        close(line.slave);
         close(line.master);
-        return 0;
+        // The far end's name stays taken until the simulator is killed:
+        // a program that looks for the cradle again at that path finds a
+        // line that is down, never another simulator's line that took the
+        // freed name.
+        while (true)
+          pause();
       }
     }
   }

@@ -1,5 +1,6 @@
 // Saves a picture of the main window on each of its tabs, and of the
-// Pagers view, for looking at the layout without a display; with
+// Pagers view and the report (a PDF), for looking at the layout without a
+// display; with
 // "series", also of a series running in the Series panel on the cradles
 // connected (PAGERPROG_EXTRA_PORTS names simulated ones), a few seconds in:
 // window_snapshots OUTDIR [WIDTHxHEIGHT] [series]
@@ -7,6 +8,8 @@
 #include "app/main_window.h"
 #include "app/pagers_view.h"
 #include "app/series_panel.h"
+#include "app/translations.h"
+#include "report/print_report.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -20,6 +23,9 @@ int main(int argc, char** argv)
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
   Application app(argc, argv);
+  // In the locale's language, as the program starts (the manual's are
+  // taken under LANG=C).
+  InstallTranslations();
   const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
   TForm1 form;
   form.Repair1Click(); // shows the tab "Hardware"
@@ -58,5 +64,9 @@ int main(int argc, char** argv)
   form.ShowPagersClick();
   QCoreApplication::processEvents();
   form.Pagers()->grab().save(QDir(out).filePath(QStringLiteral("pagers.png")));
+  // The printed report of the form as it stands.
+  TPrintReport report;
+  report.Fill(form.fields());
+  report.WritePdf(QDir(out).filePath(QStringLiteral("report.pdf")));
   return 0;
 }

@@ -568,8 +568,17 @@ void TPrintReport::PaintPage(QPainter& painter, const QRectF& target) const
 {
   painter.save();
   // Fit the 794 x 1123 page into the target, keeping its proportions.
-  const double scale = std::min(target.width() / kPageWidth, target.height() / kPageHeight);
+  double scale = std::min(target.width() / kPageWidth, target.height() / kPageHeight);
   painter.translate(target.topLeft());
+  // Captions longer than the English ones (a translation) can push the
+  // last lines past the sheet: the page is then shrunk to hold them all,
+  // centred, with the margin it has at the top below them too.
+  const int bottom = rules_.empty() ? kPageHeight : rules_.back() + kTitleTop;
+  if (bottom > kPageHeight) {
+    const double shrink = double(kPageHeight) / bottom;
+    painter.translate(kPageWidth * (1 - shrink) / 2 * scale, 0);
+    scale *= shrink;
+  }
   painter.scale(scale, scale);
   painter.setPen(Qt::black);
 

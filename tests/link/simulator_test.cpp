@@ -181,6 +181,12 @@ TEST(Simulator, HangUpAfterNFramesEndsTheLine)
   link.Send(CmdStatusPoll);
   link.Send(CmdStatusPoll);
   EXPECT_EQ(link.Receive(2).size(), 2u);
-  EXPECT_TRUE(WaitFor([&] { return sim.Exited(); }));
   EXPECT_TRUE(WaitFor([&] { return !link.port().Receiving(); })) << "the receive thread ends";
+  // The path stays taken while the simulator lives: opened again, it is a
+  // line that is down, never another simulator's that got the freed name.
+  EXPECT_FALSE(sim.Exited());
+  const int again = open(sim.path().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  EXPECT_LT(again, 0) << "opened a line that should be down";
+  if (again >= 0)
+    close(again);
 }

@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
+#include <QPicture>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -180,6 +182,22 @@ TEST(Translation, EveryTextTheWindowAndTheReportShowIsTheCatalogues)
   }
   untranslated.removeDuplicates();
   EXPECT_TRUE(untranslated.isEmpty()) << untranslated.join(QLatin1Char('\n')).toStdString();
+}
+
+// German captions run longer than English ones: the page still holds all
+// of the report, whatever its language.
+TEST(Translation, TheReportFitsItsPageInGerman)
+{
+  const German german;
+  TForm1 window;
+  TPrintReport report;
+  report.Fill(window.fields());
+  QPicture page;
+  QPainter painter(&page);
+  report.PaintPage(painter, QRectF(0, 0, TPrintReport::kPageWidth, TPrintReport::kPageHeight));
+  painter.end();
+  EXPECT_LE(page.boundingRect().bottom(), TPrintReport::kPageHeight);
+  EXPECT_LE(page.boundingRect().right(), TPrintReport::kPageWidth);
 }
 
 } // namespace
