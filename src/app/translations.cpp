@@ -1,5 +1,7 @@
 #include "app/translations.h"
 
+#include "base/shown_text.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -24,6 +26,7 @@ std::unique_ptr<QTranslator>& Toolkit()
 
 void RemoveTranslations()
 {
+  SetTranslated(false);
   for (std::unique_ptr<QTranslator>* t : {&Program(), &Toolkit()})
     if (*t) {
       QCoreApplication::removeTranslator(t->get());
@@ -40,6 +43,7 @@ bool InstallTranslations(const QLocale& locale)
     return false;
   QCoreApplication::installTranslator(program.get());
   Program() = std::move(program);
+  SetTranslated(true);
   // The file dialogs' and the print preview's own words, where Debian's
   // Qt translations are installed.
   auto toolkit = std::make_unique<QTranslator>();

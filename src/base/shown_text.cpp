@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 namespace {
@@ -17,6 +18,8 @@ struct Pattern {
   std::vector<int> order; // the %n of each capture, in the text's order
   bool prefix = false;
 };
+
+std::atomic<bool> translated{false};
 
 QMutex& Lock()
 {
@@ -117,9 +120,14 @@ QString Template(const char* source)
   return text;
 }
 
+void SetTranslated(bool translatedNow)
+{
+  translated = translatedNow;
+}
+
 QString Shown(const QString& english)
 {
-  if (english.isEmpty())
+  if (english.isEmpty() || !translated)
     return english;
   if (QString exact = Exact(english); exact != english)
     return exact;

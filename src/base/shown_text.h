@@ -16,6 +16,9 @@ inline constexpr const char* kTextContext = "pagerprog";
 
 // The English text as the user reads it.
 QString Shown(const QString& english);
+// Whether a catalogue is installed (the window's start says so); without
+// one every text shows as it is, unlooked-up.
+void SetTranslated(bool translatedNow);
 
 // Templates texts are made from: their literal parts with %1..%9 between,
 // ("%i" stands for %1), or a prefix the argument follows ("Saved data to " + file), marked by
