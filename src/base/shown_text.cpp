@@ -131,36 +131,59 @@ QString Shown(const QString& english)
     return english;
   if (QString exact = Exact(english); exact != english)
     return exact;
-  KnowLogTexts();
-  const QMutexLocker locked(&Lock());
-  for (const Pattern& t : Templates()) {
-    const QRegularExpressionMatch m = t.pattern.match(english);
-    if (!m.hasMatch())
-      continue;
-    const QString translated = Exact(t.source);
-    if (translated == t.source)
-      return english;
-    if (t.prefix)
-      return translated + m.captured(1);
-    // Each argument in its place in the translation, itself translated
-    // when the catalogue knows it whole.
-    QString arguments[10];
-    for (size_t i = 0; i < t.order.size(); ++i)
-      arguments[t.order[i]] = Exact(m.captured(int(i) + 1));
-    // One pass, so that an argument holding "%2" stays as it is.
-    QString out;
-    for (qsizetype i = 0; i < translated.size(); ++i) {
-      const QChar c = translated[i];
-      const QChar next = i + 1 < translated.size() ? translated[i + 1] : QChar();
-      if (c == QLatin1Char('%') &&
-          ((next >= QLatin1Char('1') && next <= QLatin1Char('9')) || next == QLatin1Char('i'))) {
-        out += arguments[next == QLatin1Char('i') ? 1 : next.unicode() - '0'];
-        ++i;
-      } else {
-        out += c;
-      }
+  // A line of one cradle of several carries its label first
+  // ("[2 ttyUSB1] Put a pager in this cradle.").
+  if (english.startsWith(QLatin1Char('['))) {
+    const qsizetype end = english.indexOf(QStringLiteral("] "));
+    if (end > 0) {
+      const qsizetype rest = end + 2;
+      const QString shownRest = Shown(english.mid(rest));
+      if (shownRest != QStringView(english).mid(rest))
+        return english.left(rest) + shownRest;
     }
-    return out;
   }
-  return english;
+  KnowLogTexts();
+  // The template it was made from, and what was put in it.
+  QString source;
+  bool prefix = false;
+  std::vector<int> order;
+  QStringList captured;
+  {
+    const QMutexLocker locked(&Lock());
+    for (const Pattern& t : Templates()) {
+      const QRegularExpressionMatch m = t.pattern.match(english);
+      if (!m.hasMatch())
+        continue;
+      source = t.source;
+      prefix = t.prefix;
+      order = t.order;
+      for (size_t i = 0; i < order.size(); ++i)
+        captured << m.captured(int(i) + 1);
+      break;
+    }
+  }
+  const QString shownTemplate = Exact(source);
+  if (source.isEmpty() || shownTemplate == source)
+    return english;
+  if (prefix)
+    return shownTemplate + captured.value(0);
+  // Each argument in its place in the translation, shown itself (a text of
+  // the catalogue, or one made from a template in turn: always shorter).
+  QString arguments[10];
+  for (size_t i = 0; i < order.size(); ++i)
+    arguments[order[i]] = Shown(captured[qsizetype(i)]);
+  // One pass, so that an argument holding "%2" stays as it is.
+  QString out;
+  for (qsizetype i = 0; i < shownTemplate.size(); ++i) {
+    const QChar c = shownTemplate[i];
+    const QChar next = i + 1 < shownTemplate.size() ? shownTemplate[i + 1] : QChar();
+    if (c == QLatin1Char('%') &&
+        ((next >= QLatin1Char('1') && next <= QLatin1Char('9')) || next == QLatin1Char('i'))) {
+      out += arguments[next == QLatin1Char('i') ? 1 : next.unicode() - '0'];
+      ++i;
+    } else {
+      out += c;
+    }
+  }
+  return out;
 }

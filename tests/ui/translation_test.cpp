@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "app/series_panel.h"
 #include "app/translations.h"
+#include "base/shown_text.h"
 #include "base/toolkit.h"
 #include "files/csv_file.h"
 #include "report/print_report.h"
@@ -111,6 +112,40 @@ bool IsAName(const QString& text)
 {
   static const QStringList names = {AppTitle, AboutText, QStringLiteral("PrintReport")};
   return names.contains(text) || !text.contains(QRegularExpression(QStringLiteral("[A-Za-z]{2}")));
+}
+
+// A log line is shown by its catalogue entry, or by the template it was
+// made from with its arguments, shown in turn, put in the translation's
+// places; what no entry knows stays as it is.
+TEST(Translation, ALogLineIsShownByItsTextOrItsTemplate)
+{
+  const struct {
+    const char* english;
+    const char* shown;
+  } cases[] = {
+      {"Operation cancelled.", "Vorgang abgebrochen."},
+      {"Saved data to /tmp/a.bin", "Daten gespeichert in /tmp/a.bin"},
+      {"Cannot open /dev/ttyUSB0: it is in use by another program: minicom (process 7).",
+       "/dev/ttyUSB0 lässt sich nicht öffnen: ein anderes Programm verwendet es: minicom "
+       "(Prozess 7)."},
+      {"No backup: the pager could not be read. The write goes on.",
+       "Keine Sicherung: der Pager ließ sich nicht lesen. Das Schreiben geht weiter."},
+      {"Address [3] is invalid. It should be within 8-2007663; 2007672-2045055; 2045064-2097143.",
+       "Adresse [3] ist ungültig. Sie muss in 8-2007663; 2007672-2045055; 2045064-2097143 "
+       "liegen."},
+      {"[2 ttyUSB1] Put a pager in this cradle.",
+       "[2 ttyUSB1] Einen Pager in diese Ladeschale legen."},
+      {"Cannot open /dev/%2x: no such file.", "/dev/%2x lässt sich nicht öffnen: no such file."},
+      {"A line no catalogue knows", "A line no catalogue knows"},
+  };
+  {
+    const German german;
+    for (const auto& c : cases)
+      EXPECT_EQ(Shown(QString::fromUtf8(c.english)), QString::fromUtf8(c.shown)) << c.english;
+  }
+  for (const auto& c : cases)
+    EXPECT_EQ(Shown(QString::fromUtf8(c.english)), QString::fromUtf8(c.english))
+        << "English again once the catalogue is gone";
 }
 
 TEST(Translation, ACsvFileIsWrittenAndReadInEnglishWhateverTheWindowShows)
