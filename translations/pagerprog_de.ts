@@ -314,6 +314,10 @@
         <source>Done</source>
         <translation>Fertig</translation>
     </message>
+    <message>
+        <source>Series</source>
+        <translation>Serie</translation>
+    </message>
 </context>
 <context>
     <name>TForm1</name>
@@ -586,6 +590,10 @@ Lizenz: proprietär, alle Rechte vorbehalten.
 Sicherungen: %1
 Pager-Register: %2
 Einstellungen: %3</translation>
+    </message>
+    <message>
+        <source>%1 manual</source>
+        <translation>Handbuch zu %1</translation>
     </message>
 </context>
 <context>

@@ -1137,7 +1137,7 @@ void TForm1::ManualClick()
 {
   QDialog dialog(this);
   dialog.setObjectName("ManualWindow");
-  dialog.setWindowTitle(QStringLiteral("%1 manual").arg(AppTitle));
+  dialog.setWindowTitle(tr("%1 manual").arg(AppTitle));
   auto* layout = new QVBoxLayout(&dialog);
   auto* text = new QTextBrowser;
   text->setObjectName("ManualText");

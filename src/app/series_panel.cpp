@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -61,7 +62,7 @@ void ShowPending(QLabel* label, const QString& text)
 } // namespace
 
 SeriesPanel::SeriesPanel(SeriesPanelHost& host, QWidget* parent)
-    : QDockWidget(QStringLiteral("Series"), parent), host_(host)
+    : QDockWidget(tr("Series"), parent), host_(host)
 {
   setObjectName(QStringLiteral("SeriesPanel"));
   auto* body = new QWidget(this);
@@ -451,7 +452,8 @@ void SeriesPanel::ShowSummary()
   const double minutes = started_.isValid() ? double(started_.elapsed()) / 60000.0 : 0;
   QString text = tr("%1 programmed, %2 failed").arg(programmed_).arg(failed_);
   if (minutes > 0.05)
-    text += tr(", %1 pagers per minute").arg(double(programmed_ + failed_) / minutes, 0, 'f', 1);
+    text += tr(", %1 pagers per minute")
+                .arg(QLocale().toString(double(programmed_ + failed_) / minutes, 'f', 1));
   ShowPending(SeriesSummary, text + QLatin1Char('.'));
 }
 

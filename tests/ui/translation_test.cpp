@@ -14,6 +14,8 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
+#include <QDockWidget>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -99,6 +101,8 @@ std::vector<std::pair<QString, QString>> ShownTexts(QWidget* top)
         add(w, "tab", t->tabText(i));
     if (auto* m = qobject_cast<QMenu*>(w))
       add(w, "title", m->title());
+    if (qobject_cast<QDockWidget*>(w) != nullptr || qobject_cast<QDialog*>(w) != nullptr)
+      add(w, "window title", w->windowTitle());
     for (const QAction* a : w->actions()) {
       add(a, "action", a->text());
       add(a, "action tip", a->toolTip());
