@@ -904,11 +904,11 @@ Einstellungen: %3</translation>
     </message>
     <message>
         <source>Auto spacing</source>
-        <translation>Automatischer Abstand</translation>
+        <translation>Auto-Abstand</translation>
     </message>
     <message>
         <source>Msg display time</source>
-        <translation>Anzeigedauer Nachricht</translation>
+        <translation>Anzeigedauer</translation>
     </message>
     <message>
         <source>120 sec</source>
@@ -928,7 +928,7 @@ Einstellungen: %3</translation>
     </message>
     <message>
         <source>Low cell delay</source>
-        <translation>Verzögerung Batterie schwach</translation>
+        <translation>Verzög. Batterie schwach</translation>
     </message>
     <message>
         <source>0: always on</source>
@@ -936,7 +936,7 @@ Einstellungen: %3</translation>
     </message>
     <message>
         <source>Out of range delay</source>
-        <translation>Verzögerung außer Reichweite</translation>
+        <translation>Verzög. außer Reichweite</translation>
     </message>
     <message>
         <source>sec</source>
@@ -1040,7 +1040,7 @@ Einstellungen: %3</translation>
     </message>
     <message>
         <source>Backlight intensity</source>
-        <translation>Helligkeit der Beleuchtung</translation>
+        <translation>Beleuchtung</translation>
     </message>
     <message>
         <source>Del menu</source>
@@ -1092,7 +1092,7 @@ Einstellungen: %3</translation>
     </message>
     <message>
         <source>Public folder mode</source>
-        <translation>Modus öffentliche Ordner</translation>
+        <translation>Öffentliche Ordner</translation>
     </message>
     <message>
         <source>CT independent</source>
@@ -1104,7 +1104,7 @@ Einstellungen: %3</translation>
     </message>
     <message>
         <source>Repeat call check</source>
-        <translation>Prüfung wiederholter Rufe</translation>
+        <translation>Wiederholung prüfen</translation>
     </message>
     <message>
         <source>1-2 min</source>
@@ -1124,7 +1124,7 @@ Einstellungen: %3</translation>
     </message>
     <message>
         <source>Repeat call rejection</source>
-        <translation>Abweisung wiederholter Rufe</translation>
+        <translation>Wiederholung abweisen</translation>
     </message>
     <message>
         <source>0-9,&apos;NL&apos;U&apos;SP&apos;-][</source>
@@ -1136,7 +1136,7 @@ Einstellungen: %3</translation>
     </message>
     <message>
         <source>Numeric char. set</source>
-        <translation>Numerischer Zeichensatz</translation>
+        <translation>Ziffern-Zeichensatz</translation>
     </message>
     <message>
         <source>U.S.</source>
@@ -1176,7 +1176,7 @@ Einstellungen: %3</translation>
     </message>
     <message>
         <source>DENMARK/NORWAY</source>
-        <translation>DÄNEMARK/NORWEGEN</translation>
+        <translation>DÄNEMARK/NORW.</translation>
     </message>
     <message>
         <source>Character set</source>
@@ -1240,7 +1240,7 @@ Einstellungen: %3</translation>
     </message>
     <message>
         <source>Display before messages</source>
-        <translation>Anzeige vor Nachrichten</translation>
+        <translation>Vor Nachrichten zeigen</translation>
     </message>
     <message>
         <source>Passcode:</source>
@@ -1252,7 +1252,7 @@ Einstellungen: %3</translation>
     </message>
     <message>
         <source>Use address names in menu</source>
-        <translation>Adressnamen im Menü verwenden</translation>
+        <translation>Adressnamen im Menü</translation>
     </message>
     <message>
         <source>Message info mode</source>
@@ -1264,7 +1264,7 @@ Einstellungen: %3</translation>
     </message>
     <message>
         <source>Del all includes unread messages</source>
-        <translation>Alle löschen schließt ungelesene Nachrichten ein</translation>
+        <translation>Alle löschen auch ungelesene</translation>
     </message>
     <message>
         <source>Hand programming</source>
@@ -1272,7 +1272,7 @@ Einstellungen: %3</translation>
     </message>
     <message>
         <source>Individually assigned urgent calls</source>
-        <translation>Einzeln zugewiesene dringende Rufe</translation>
+        <translation>Dringende Rufe einzeln</translation>
     </message>
     <message>
         <source>Remind alert</source>
@@ -1280,7 +1280,7 @@ Einstellungen: %3</translation>
     </message>
     <message>
         <source>Public folder OTA disable</source>
-        <translation>Öffentliche Ordner per OTA sperren</translation>
+        <translation>Öffentl. Ordner per OTA sperren</translation>
     </message>
     <message>
         <source>Can be control by OTA +++ or --- command</source>
@@ -1300,7 +1300,7 @@ Einstellungen: %3</translation>
     </message>
     <message>
         <source>Beep when charger loses power</source>
-        <translation>Piepen, wenn das Ladegerät keinen Strom mehr hat</translation>
+        <translation>Piepen bei Ladestromausfall</translation>
     </message>
     <message>
         <source>Lock alert mode to vibrator</source>
@@ -1308,7 +1308,7 @@ Einstellungen: %3</translation>
     </message>
     <message>
         <source>Reject corrupted private messages</source>
-        <translation>Beschädigte private Nachrichten abweisen</translation>
+        <translation>Beschäd. private Nachr. abweisen</translation>
     </message>
     <message>
         <source>Most recent message mode</source>
@@ -1320,7 +1320,7 @@ Einstellungen: %3</translation>
     </message>
     <message>
         <source>Use pager buzzer when charging</source>
-        <translation>Summer des Pagers beim Laden verwenden</translation>
+        <translation>Summer beim Laden</translation>
     </message>
     <message>
         <source>Reception disabled (OTA-kill)</source>

@@ -14,6 +14,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDockWidget>
 #include <QFile>
@@ -237,6 +238,19 @@ TEST(Translation, TheReportFitsItsPageInGerman)
   painter.end();
   EXPECT_LE(page.boundingRect().bottom(), TPrintReport::kPageHeight);
   EXPECT_LE(page.boundingRect().right(), TPrintReport::kPageWidth);
+}
+
+// German captions are longer: the window still takes no more than a
+// 1366 x 768 laptop's screen, less a title bar and a task bar, as the
+// English one.
+TEST(Translation, TheGermanWindowFitsALaptopScreen)
+{
+  const German german;
+  TForm1 window;
+  window.show();
+  QCoreApplication::processEvents();
+  EXPECT_LE(window.sizeHint().width(), 1366);
+  EXPECT_LE(window.sizeHint().height(), 768 - 70);
 }
 
 } // namespace
