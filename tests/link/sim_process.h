@@ -77,6 +77,14 @@ public:
     }
     if (!paths_.empty())
       path_ = paths_.front();
+    // Each path stays taken until this test's process ends, whatever becomes
+    // of the simulator: the kernel gives a freed pseudo-terminal's name to
+    // the next one made, and a program still looking for its cradle at the
+    // path would take the line of another test's simulator running beside.
+    // A line whose simulator has gone stays down: opened, it fails.
+    for (const std::string& taken : paths_)
+      if (const int fd = open(taken.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK); fd >= 0)
+        HeldPaths().push_back(fd);
     if (stream)
       std::fclose(stream);
   }
@@ -105,6 +113,13 @@ public:
   }
 
 private:
+  // Never closed: the process's end closes them.
+  static std::vector<int>& HeldPaths()
+  {
+    static std::vector<int> held;
+    return held;
+  }
+
   pid_t pid_ = -1;
   std::string path_;
   std::vector<std::string> paths_;
