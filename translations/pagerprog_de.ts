@@ -2218,5 +2218,65 @@ Einstellungen: %3</translation>
         <source>The record waits in the outbox %1 until the pager registry answers again.</source>
         <translation>Der Eintrag wartet im Postausgang %1, bis das Pager-Register wieder antwortet.</translation>
     </message>
+    <message>
+        <source>Using the cradle on %1 of the %2 cradle ports connected (the cradle at the window&apos;s foot chooses another; Series programs on all of them).</source>
+        <translation>Die Ladeschale an %1 von %2 angeschlossenen Ladeschalen wird verwendet (die Auswahl am Fuß des Fensters wählt eine andere; Serie programmiert auf allen).</translation>
+    </message>
+    <message>
+        <source>Outbox %1: %2</source>
+        <translation>Postausgang %1: %2</translation>
+    </message>
+    <message>
+        <source>Pager registry %1: %2</source>
+        <translation>Pager-Register %1: %2</translation>
+    </message>
+    <message>
+        <source>Pager registry %1: this program was installed without the PostgreSQL driver (libqt6sql6-psql).</source>
+        <translation>Pager-Register %1: dieses Programm wurde ohne den PostgreSQL-Treiber (libqt6sql6-psql) installiert.</translation>
+    </message>
+    <message>
+        <source>Pager registry %1 is of a newer version (%2) than this program knows (%3): it is left as it is.</source>
+        <translation>Das Pager-Register %1 hat eine neuere Version (%2), als dieses Programm kennt (%3): es bleibt, wie es ist.</translation>
+    </message>
+    <message>
+        <source>no connection to the server</source>
+        <translation>keine Verbindung zum Server</translation>
+    </message>
+    <message>
+        <source>does not answer</source>
+        <translation>antwortet nicht</translation>
+    </message>
+    <message>
+        <source>No pager of serial %1 in the pager registry %2.</source>
+        <translation>Kein Pager mit der Seriennummer %1 im Pager-Register %2.</translation>
+    </message>
+    <message>
+        <source>Cannot read the folder %1</source>
+        <translation>Der Ordner %1 lässt sich nicht lesen</translation>
+    </message>
+    <message>
+        <source>Not a postgresql:// URL: %1</source>
+        <translation>Keine postgresql://-URL: %1</translation>
+    </message>
+    <message>
+        <source>The server&apos;s address is not closed with &apos;]&apos;: %1</source>
+        <translation>Die Adresse des Servers ist nicht mit „]“ geschlossen: %1</translation>
+    </message>
+    <message>
+        <source>Not a port number: %1 in %2</source>
+        <translation>Keine Portnummer: %1 in %2</translation>
+    </message>
+    <message>
+        <source>Not a port number in %1</source>
+        <translation>Keine Portnummer in %1</translation>
+    </message>
+    <message>
+        <source>Not a connection option: %1 in %2</source>
+        <translation>Keine Verbindungsoption: %1 in %2</translation>
+    </message>
+    <message>
+        <source>Not a connection option in %1</source>
+        <translation>Keine Verbindungsoption in %1</translation>
+    </message>
 </context>
 </TS>

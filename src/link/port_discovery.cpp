@@ -1,6 +1,7 @@
 #include "link/port_discovery.h"
 
 #include "base/log_messages.h"
+#include "base/shown_text.h"
 #include "image/image_buffer.h"
 #include "link/pager_link.h"
 #include "link/port_diagnosis.h"
@@ -252,9 +253,10 @@ bool PortDiscovery::watch_serialTimer()
         // The window programs on one cradle: which, when there are more,
         // counted now (the list may be older than the last unplug).
         if (const qsizetype connected = lister_ ? lister_().size() : 0; connected > 1)
-          log_(QStringLiteral("Using the cradle on %1 of the %2 cradle ports connected "
-                              "(the cradle at the window's foot chooses another; Series "
-                              "programs on all of them).")
+          log_(Template(QT_TRANSLATE_NOOP(
+                            "pagerprog", "Using the cradle on %1 of the %2 cradle ports connected "
+                                         "(the cradle at the window's foot chooses another; Series "
+                                         "programs on all of them)."))
                    .arg(QString::fromStdString(image_.CradlePortName))
                    .arg(connected));
       }

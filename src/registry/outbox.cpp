@@ -1,6 +1,7 @@
 #include "registry/outbox.h"
 
 #include "base/append_file.h"
+#include "base/shown_text.h"
 #include "base/visible_text.h"
 
 #include <QAtomicInt>
@@ -86,7 +87,8 @@ std::unique_ptr<Outbox> Outbox::Open(const QString& path, QString* error)
   std::unique_ptr<Outbox> outbox(new Outbox(connection, path));
   QSqlDatabase db = Db(connection);
   const auto fail = [&](const QSqlError& e) {
-    *error = QStringLiteral("Outbox %1: %2").arg(path, VisibleText(e.text().trimmed()));
+    *error = Template(QT_TRANSLATE_NOOP("pagerprog", "Outbox %1: %2"))
+                 .arg(path, VisibleText(e.text().trimmed()));
     return nullptr;
   };
   if (!db.open())
@@ -144,8 +146,8 @@ Outcome Outbox::Add(const QString& registry, const RegistryEvent& e)
   q.bindValue(QStringLiteral(":written"), e.imageWritten);
   q.bindValue(QStringLiteral(":model"), text(e.model));
   if (!q.exec())
-    return Outcome::Failure(
-        QStringLiteral("Outbox %1: %2").arg(path_, VisibleText(q.lastError().text().trimmed())));
+    return Outcome::Failure(Template(QT_TRANSLATE_NOOP("pagerprog", "Outbox %1: %2"))
+                                .arg(path_, VisibleText(q.lastError().text().trimmed())));
   return Outcome::Success();
 }
 
@@ -184,8 +186,8 @@ Outcome Outbox::Deliver(Registry& registry, int* delivered)
       " WHERE registry = :r ORDER BY n"));
   q.bindValue(QStringLiteral(":r"), registry.Path());
   if (!q.exec())
-    return Outcome::Failure(
-        QStringLiteral("Outbox %1: %2").arg(path_, VisibleText(q.lastError().text().trimmed())));
+    return Outcome::Failure(Template(QT_TRANSLATE_NOOP("pagerprog", "Outbox %1: %2"))
+                                .arg(path_, VisibleText(q.lastError().text().trimmed())));
   std::vector<std::pair<qint64, RegistryEvent>> waiting;
   while (q.next()) {
     RegistryEvent e;

@@ -1,4 +1,5 @@
 #include "registry/registry.h"
+#include "base/shown_text.h"
 #include "registry/registry_detail.h"
 
 #include "registry/server_url.h"
@@ -255,7 +256,8 @@ QString Registry::Failed(const QString& what) const
 {
   // The server's text is outside text: a line of its own, its newlines and
   // control characters shown, never acted on.
-  QString text = QStringLiteral("Pager registry %1: %2").arg(path_, VisibleText(what.trimmed()));
+  QString text = Template(QT_TRANSLATE_NOOP("pagerprog", "Pager registry %1: %2"))
+                     .arg(path_, VisibleText(what.trimmed()));
   if (!secret_.isEmpty())
     text.replace(secret_, QLatin1String("***"));
   return text;
@@ -296,8 +298,9 @@ std::unique_ptr<Registry> Registry::OpenServer(const QString& url, QString* erro
     return nullptr;
   const QString connection = NextConnectionName();
   if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL"))) {
-    *error = QStringLiteral("Pager registry %1: this program was installed without the "
-                            "PostgreSQL driver (libqt6sql6-psql).")
+    *error = Template(QT_TRANSLATE_NOOP("pagerprog",
+                                        "Pager registry %1: this program was installed without the "
+                                        "PostgreSQL driver (libqt6sql6-psql)."))
                  .arg(ShownUrl(url));
     return nullptr;
   }
@@ -475,8 +478,10 @@ Outcome Registry::Migrate()
   if (version > kSchemaVersion) {
     QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
     return Outcome::Failure(
-        QStringLiteral("Pager registry %1 is of a newer version (%2) than this program knows (%3): "
-                       "it is left as it is.")
+        Template(QT_TRANSLATE_NOOP(
+                     "pagerprog",
+                     "Pager registry %1 is of a newer version (%2) than this program knows (%3): "
+                     "it is left as it is."))
             .arg(path_)
             .arg(version)
             .arg(kSchemaVersion));
@@ -588,8 +593,9 @@ bool Registry::BeginWriting(QSqlError* failure) const
 {
   // A server connection that could not be made again is no connection.
   if (!Db(connection_).isOpen()) {
-    *failure = QSqlError(QString(), QStringLiteral("no connection to the server"),
-                         QSqlError::ConnectionError);
+    *failure = QSqlError(
+        QString(), QStringLiteral(QT_TRANSLATE_NOOP("pagerprog", "no connection to the server")),
+        QSqlError::ConnectionError);
     return false;
   }
   // SQLite: the write lock from the start, so that a transaction that reads
@@ -1261,8 +1267,9 @@ bool Registry::Reachable(QString* error)
     }
   }
   if (error)
-    *error = Failed(db.lastError().text().isEmpty() ? QStringLiteral("does not answer")
-                                                    : db.lastError().text());
+    *error = Failed(db.lastError().text().isEmpty()
+                        ? QStringLiteral(QT_TRANSLATE_NOOP("pagerprog", "does not answer"))
+                        : db.lastError().text());
   return false;
 }
 
@@ -1508,10 +1515,12 @@ Outcome Registry::SetState(const QString& serial, PagerState state, const QStrin
   const std::optional<qint64> pager = PagerOf(serial, &why);
   if (!pager) {
     db.rollback();
-    return Outcome::Failure(why.isEmpty() ? QStringLiteral("No pager of serial %1 in the pager "
-                                                           "registry %2.")
-                                                .arg(serial, path_)
-                                          : why);
+    return Outcome::Failure(
+        why.isEmpty()
+            ? Template(QT_TRANSLATE_NOOP("pagerprog", "No pager of serial %1 in the pager "
+                                                      "registry %2."))
+                  .arg(serial, path_)
+            : why);
   }
   QSqlError failure;
   const QString now = ClockText(connection_, NowSql(), &failure);

@@ -1,5 +1,6 @@
 #include "registry/registry_import.h"
 
+#include "base/shown_text.h"
 #include "registry/registry.h"
 
 #include <QCryptographicHash>
@@ -239,7 +240,8 @@ Outcome ImportAll(Registry& registry, const QString& path, const QString& desk,
     return ImportFile(registry, target, desk, *counts);
   QDir dir(path);
   if (!target.isDir() || !dir.isReadable())
-    return Outcome::Failure(QStringLiteral("Cannot read the folder %1").arg(path));
+    return Outcome::Failure(
+        Template(QT_TRANSLATE_NOOP("pagerprog", "Cannot read the folder %1")).arg(path));
   // Oldest first, as they were made: the registry's order is its history.
   for (const QFileInfo& file : dir.entryInfoList(
            {QStringLiteral("*.bin"), QStringLiteral("*.eep"), QStringLiteral("*.csv")}, QDir::Files,

@@ -1,5 +1,7 @@
 #include "registry/server_url.h"
 
+#include "base/shown_text.h"
+
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -40,7 +42,8 @@ std::optional<ServerUrl> ParseServerUrl(const QString& url, QString* error)
 {
   const QString scheme = Scheme(url);
   if (scheme.isEmpty()) {
-    *error = QStringLiteral("Not a postgresql:// URL: %1").arg(ShownUrl(url));
+    *error =
+        Template(QT_TRANSLATE_NOOP("pagerprog", "Not a postgresql:// URL: %1")).arg(ShownUrl(url));
     return std::nullopt;
   }
   QString rest = url.mid(scheme.size());
@@ -68,7 +71,9 @@ std::optional<ServerUrl> ParseServerUrl(const QString& url, QString* error)
   if (rest.startsWith(QLatin1Char('['))) {
     const qsizetype close = rest.indexOf(QLatin1Char(']'));
     if (close < 0) {
-      *error = QStringLiteral("The server's address is not closed with ']': %1").arg(ShownUrl(url));
+      *error = Template(QT_TRANSLATE_NOOP("pagerprog",
+                                          "The server's address is not closed with ']': %1"))
+                   .arg(ShownUrl(url));
       return std::nullopt;
     }
     server.host = rest.mid(1, close - 1);
@@ -88,8 +93,10 @@ std::optional<ServerUrl> ParseServerUrl(const QString& url, QString* error)
       // What stands there may be part of a password that was not encoded.
       static const QRegularExpression plain(QStringLiteral("^[0-9]{1,8}$"));
       *error = plain.match(text).hasMatch()
-                   ? QStringLiteral("Not a port number: %1 in %2").arg(text, ShownUrl(url))
-                   : QStringLiteral("Not a port number in %1").arg(ShownUrl(url));
+                   ? Template(QT_TRANSLATE_NOOP("pagerprog", "Not a port number: %1 in %2"))
+                         .arg(text, ShownUrl(url))
+                   : Template(QT_TRANSLATE_NOOP("pagerprog", "Not a port number in %1"))
+                         .arg(ShownUrl(url));
       return false;
     }
     server.port = port;
@@ -108,8 +115,10 @@ std::optional<ServerUrl> ParseServerUrl(const QString& url, QString* error)
     if (!keyIsWord || value.contains(QLatin1Char(';'))) {
       // A key that is no word may be the tail of a password not encoded.
       *error = keyIsWord
-                   ? QStringLiteral("Not a connection option: %1 in %2").arg(key, ShownUrl(url))
-                   : QStringLiteral("Not a connection option in %1").arg(ShownUrl(url));
+                   ? Template(QT_TRANSLATE_NOOP("pagerprog", "Not a connection option: %1 in %2"))
+                         .arg(key, ShownUrl(url))
+                   : Template(QT_TRANSLATE_NOOP("pagerprog", "Not a connection option in %1"))
+                         .arg(ShownUrl(url));
       return std::nullopt;
     }
     if (key == QLatin1String("host"))

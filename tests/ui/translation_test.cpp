@@ -8,6 +8,7 @@
 #include "base/shown_text.h"
 #include "base/toolkit.h"
 #include "files/csv_file.h"
+#include "registry/registry.h"
 #include "report/print_report.h"
 #include "settings/fields.h"
 
@@ -151,6 +152,17 @@ TEST(Translation, ALogLineIsShownByItsTextOrItsTemplate)
   for (const auto& c : cases)
     EXPECT_EQ(Shown(QString::fromUtf8(c.english)), QString::fromUtf8(c.english))
         << "English again once the catalogue is gone";
+  // A text of a layer below, made where it happens from its template: a
+  // registry that cannot be opened.
+  QTemporaryDir dir;
+  QFile(dir.filePath("file")).open(QIODevice::WriteOnly);
+  const QString where = dir.filePath("file/registry.sqlite");
+  QString why;
+  EXPECT_EQ(Registry::Open(where, &why), nullptr);
+  const German german;
+  EXPECT_TRUE(
+      Shown(why).startsWith(QStringLiteral("Pager-Register ") + where + QStringLiteral(": ")))
+      << why.toStdString();
 }
 
 TEST(Translation, ACsvFileIsWrittenAndReadInEnglishWhateverTheWindowShows)
