@@ -2278,5 +2278,17 @@ Einstellungen: %3</translation>
         <source>Not a connection option in %1</source>
         <translation>Keine Verbindungsoption in %1</translation>
     </message>
+    <message>
+        <source>lost</source>
+        <translation>verloren</translation>
+    </message>
+    <message>
+        <source>retired</source>
+        <translation>außer Dienst</translation>
+    </message>
+    <message>
+        <source>in service</source>
+        <translation>in Dienst</translation>
+    </message>
 </context>
 </TS>

@@ -1,5 +1,6 @@
 #include "app/pagers_view.h"
 
+#include "base/shown_text.h"
 #include "files/atomic_write.h"
 #include "registry/subscriber_list.h"
 
@@ -148,7 +149,7 @@ QString RegistryEntriesModel::Text(const RegistryEntry& e, int column) const
   case 4:
     return e.desk;
   case 5:
-    return PagerStateText(e.state);
+    return Shown(PagerStateText(e.state));
   default:
     break;
   }

@@ -217,13 +217,13 @@ QString PagerStateText(PagerState state)
 {
   switch (state) {
   case PagerState::Lost:
-    return QStringLiteral("lost");
+    return QStringLiteral(QT_TRANSLATE_NOOP("pagerprog", "lost"));
   case PagerState::Retired:
-    return QStringLiteral("retired");
+    return QStringLiteral(QT_TRANSLATE_NOOP("pagerprog", "retired"));
   case PagerState::InService:
     break;
   }
-  return QStringLiteral("in service");
+  return QStringLiteral(QT_TRANSLATE_NOOP("pagerprog", "in service"));
 }
 
 QString DefaultRegistryPath()
