@@ -33,18 +33,16 @@ std::vector<Pattern>& Templates()
   return templates;
 }
 
-void Add(Pattern t);
-Pattern Made(const QString& source);
-Pattern Prefixed(const QString& source);
+void Add(const QString& source, bool prefix);
 
 // The log's own templates are known from the start.
 void KnowLogTexts()
 {
   static const bool known = [] {
     for (const QString& source : LogTemplates())
-      Add(Made(source));
+      Add(source, false);
     for (const QString& source : LogPrefixes())
-      Add(Prefixed(source));
+      Add(source, true);
     return true;
   }();
   (void)known;
@@ -86,13 +84,15 @@ Pattern Prefixed(const QString& source)
   return t;
 }
 
-void Add(Pattern t)
+// Known by its source: a template registered again (each text made from
+// it registers it) costs a look, not a pattern made anew.
+void Add(const QString& source, bool prefix)
 {
   const QMutexLocker locked(&Lock());
   std::vector<Pattern>& all = Templates();
-  if (std::any_of(all.begin(), all.end(), [&](const Pattern& o) { return o.source == t.source; }))
+  if (std::any_of(all.begin(), all.end(), [&](const Pattern& o) { return o.source == source; }))
     return;
-  all.push_back(std::move(t));
+  all.push_back(prefix ? Prefixed(source) : Made(source));
   // The longest literal first: the most particular template wins.
   std::stable_sort(all.begin(), all.end(), [](const Pattern& a, const Pattern& b) {
     return a.source.size() > b.source.size();
@@ -104,13 +104,13 @@ void Add(Pattern t)
 void RegisterTemplates(const QStringList& templates)
 {
   for (const QString& source : templates)
-    Add(Made(source));
+    Add(source, false);
 }
 
 void RegisterPrefixes(const QStringList& prefixes)
 {
   for (const QString& source : prefixes)
-    Add(Prefixed(source));
+    Add(source, true);
 }
 
 QString Template(const char* source)

@@ -27,10 +27,9 @@ SettingsForm& CliRun::NewForm()
 std::unique_ptr<Registry> CliRun::OpenRegistry(QString* error)
 {
   // A password on the command line is said once.
-  static bool said = false;
-  if (QString ignored; !said && IsServerUrl(options.registry))
+  if (QString ignored; !passwordSaid_ && IsServerUrl(options.registry))
     if (const auto url = ParseServerUrl(options.registry, &ignored);
-        url && !url->password.isEmpty() && !std::exchange(said, true))
+        url && !url->password.isEmpty() && !std::exchange(passwordSaid_, true))
       terminal.Err(
           QStringLiteral("The password in --registry is in the list of processes, where every "
                          "user of this machine sees it: keep it in ~/.pgpass, PGPASSWORD or a "

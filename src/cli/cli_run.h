@@ -110,5 +110,6 @@ private:
   std::unique_ptr<Registry> registry_;
   std::unique_ptr<Outbox> outbox_;
   bool registryTried_ = false;
+  bool passwordSaid_ = false;
   QString registryProblem_;
 };

@@ -2,8 +2,6 @@
 
 #include "base/visible_text.h"
 
-#include <QElapsedTimer>
-
 #include <unistd.h>
 #include <utility>
 
@@ -159,12 +157,9 @@ void Terminal::PrintProgress(TransferStep step, int done)
 {
   if (!ShowsProgress())
     return;
-  static const QElapsedTimer clock = [] {
-    QElapsedTimer started;
-    started.start();
-    return started;
-  }();
-  std::fputs(progressLine_.Update(step, done, clock.elapsed()).toLocal8Bit().constData(), stderr);
+  if (!clock_.isValid())
+    clock_.start();
+  std::fputs(progressLine_.Update(step, done, clock_.elapsed()).toLocal8Bit().constData(), stderr);
   std::fflush(stderr);
 }
 

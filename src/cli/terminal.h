@@ -10,6 +10,7 @@
 #include "base/outcome.h"
 #include "cli/progress_line.h"
 
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
@@ -79,6 +80,8 @@ private:
   void EndProgressLine();
 
   ProgressLine progressLine_;
+  // Started at the first progress shown: the line's times count from it.
+  QElapsedTimer clock_;
   // The log lines of finished file operations not yet printed: printed
   // before any other line, unless a later failure says one of them itself
   // (an error report at the load that the save then fails on).
