@@ -107,12 +107,6 @@ void RegisterTemplates(const QStringList& templates)
     Add(source, false);
 }
 
-void RegisterPrefixes(const QStringList& prefixes)
-{
-  for (const QString& source : prefixes)
-    Add(source, true);
-}
-
 QString Template(const char* source)
 {
   QString text = QString::fromUtf8(source);

@@ -39,14 +39,6 @@ const PagerModel* ModelOfIdentity(uint8_t code)
   return nullptr;
 }
 
-const PagerModel* ModelNamed(const QString& name)
-{
-  for (const PagerModel* m : Models())
-    if (name == QLatin1String(m->identity.name))
-      return m;
-  return nullptr;
-}
-
 std::vector<ModelIdentity> ModelIdentities()
 {
   std::vector<ModelIdentity> identities;

@@ -9,8 +9,6 @@
 
 #include "image/model_identity.h"
 
-#include <QString>
-
 #include <vector>
 
 class Fields;
@@ -40,9 +38,7 @@ const std::vector<const PagerModel*>& PagerModels();
 // A model known from now on (one described outside the program's list,
 // such as a test's); it must outlive every use.
 void AddPagerModel(const PagerModel& model);
-// The model of an identity code, or of a name as the registry records it;
-// nullptr for none.
+// The model of an identity code; nullptr for none.
 const PagerModel* ModelOfIdentity(uint8_t code);
-const PagerModel* ModelNamed(const QString& name);
 // The identities of every model, as the link accepts them.
 std::vector<ModelIdentity> ModelIdentities();
